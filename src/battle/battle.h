@@ -1,0 +1,4 @@
+// battle/battle.h - one turn-based battle against the rolled enemies.
+#pragma once
+
+void runBattle();

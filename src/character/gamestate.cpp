@@ -1,0 +1,45 @@
+// character/gamestate.cpp - the one record of the player and the story, and the new-game values.
+#include "character/gamestate.h"
+
+#include "world/events.h"
+#include "world/movement.h"
+
+GameStateRecord GameState;
+
+void newGameDefaults() {
+    stepDirection = 4;
+    GameState.mapNumber = 1;
+    GameState.insideBuilding = 1;
+    stepTile = 3;
+    GameState.hitPoints = 90;
+    GameState.maxHitPoints = 100;
+    GameState.gold = 450;
+    GameState.agilityActive = 0;
+    GameState.attackSkill = 0;
+    GameState.defenceSkill = 0;
+    GameState.poisoned = 0;
+    GameState.weaponName = "Dagger";
+    GameState.weaponBonus = 1;
+    GameState.armourName = "Cloth";
+    GameState.armourBonus = 1;
+    GameState.agilityPotions = 1;
+    GameState.antidotes = 1;
+    GameState.fullPotions = 1;
+    GameState.smallPotions = 1;
+    GameState.scalps = 0;
+    GameState.hasRingOfFire = 0;
+    GameState.hasGoldenDiadem = 0;
+    GameState.hasBlackAmulet = 0;
+    GameState.hasElfRing = 0;
+    GameState.questState = 0;
+    GameState.ringOfFireGiven = 0;
+    GameState.goldenDiademGiven = 0;
+    GameState.blackAmuletGiven = 0;
+    GameState.elfRingGiven = 0;
+    GameState.dragonSpearGiven = 0;
+    pendingScript = " ";
+    slideX = 0;
+    slideY = 0;
+    walkAnimFrame = 0;
+    walkAnimDelay = 0;
+}

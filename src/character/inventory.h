@@ -1,0 +1,4 @@
+// character/inventory.h - what the player carries, and drinking potions.
+#pragma once
+
+void showInventory();

@@ -1,0 +1,4 @@
+// character/status.cpp - the character sheet.
+// Placeholder: replaced by the real routines of this file.
+#include "character/status.h"
+void showStatus() {}

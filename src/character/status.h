@@ -1,0 +1,4 @@
+// character/status.h - the character sheet.
+#pragma once
+
+void showStatus();

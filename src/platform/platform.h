@@ -1,0 +1,73 @@
+// platform/platform.h - everything the game asks of the host machine, and nothing else.
+//
+// Two backends sit behind this header: SDL2 (a real window, keyboard and sound device) and
+// headless (a virtual 70 Hz clock, keys from an input script, PNG screenshots). The game never
+// knows which one runs. This header includes nothing of the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct Rgb6 {
+    uint8_t r, g, b;  // 6-bit components, 0..63
+};
+
+enum class ScreenMode { Game, FontError };  // 320x200 full screen, or 640x350 in a window
+
+// Command-line settings, parsed by the program's main and handed to the backend once.
+struct Options {
+    bool headless = false;
+    bool window = false;
+    bool integerScale = false;
+    bool paceMonitor = false;
+    int scale = 0;               // 0: the largest that fits
+    std::string dataDir = "data";
+    std::string soundFont;       // empty: search
+    std::string inputScript;     // headless only
+    std::string finalShot;       // headless only
+    std::string audioOut;        // headless only
+    std::string recordFile;
+    std::string replayFile;
+    bool seedGiven = false;
+    uint32_t seed = 0;
+};
+
+// Parses argv into opts; on a bad option prints one line on stderr and returns false.
+bool parseOptions(int argc, char** argv, Options& opts);
+
+// Starts the chosen backend. Returns false (after one line on stderr) when it cannot run,
+// for example when there is no display.
+bool start(const Options& opts);
+void shutdown();
+
+void setWindowTitle(const std::string& title);
+void openScreen(ScreenMode mode);
+
+// Shows the array (width x height palette indices) with the palette; cheap when unchanged.
+void present(const uint8_t* pixels, int width, int height, const Rgb6* palette);
+
+void pumpEvents();                   // typed keys into the queue, held keys into the table
+bool popTypedKey(std::string& key);  // false when the queue is empty
+bool isHeld(int scanCode);           // DOS scan codes: 72 up, 80 down, 75 left, 77 right
+void waitForNextRetrace();           // 70 Hz, whatever the monitor does
+void idle();                         // an empty key poll: present if due, sleep briefly
+
+// The clock.
+struct TimeOfDay {
+    int hour, minute, second, month, day, year;
+};
+TimeOfDay now();
+uint32_t secondsTimer();  // seconds since midnight, for seeding
+
+void beep();
+
+// Audio: the sound layer registers one mixer that fills interleaved stereo 16-bit frames at 48 kHz.
+// The SDL2 backend calls it from its audio thread; the headless backend from waitForNextRetrace.
+using AudioMixer = void (*)(int16_t* frames, int frameCount, void* user);
+void setAudioMixer(AudioMixer mixer, void* user);
+void lockAudio();
+void unlockAudio();
+
+}  // namespace platform

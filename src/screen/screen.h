@@ -1,0 +1,48 @@
+// screen/screen.h - the screen array, its palette, drawing operations and the keyboard, game side.
+//
+// Everything here works on memory; the platform seam shows it and feeds the keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+
+// The current mode's pixels, row by row with a stride of screenWidth. The game mode is 320x200;
+// the font-error mode is 640x350.
+extern uint8_t screenPixels[640 * 350];
+extern int screenWidth;
+extern int screenHeight;
+extern platform::Rgb6 screenPalette[256];
+
+enum DrawMode { drawOpaque, drawAnd, drawOr, drawTransparent };
+
+void openScreen(platform::ScreenMode mode);  // clears, default VGA palette, homes the text cursor
+void clearScreen();                          // colour 0 everywhere, text cursor to row 1, column 1
+void drawBox(int x1, int y1, int x2, int y2, int colour, bool filled);
+// image points at an ImageBuffer: 16-bit width x 8, 16-bit height, then the pixels.
+void drawImage(int x, int y, const uint8_t* image, DrawMode mode);
+void setPaletteEntry(int index, int red, int green, int blue);
+void setDefaultPalette();  // the standard VGA 256-colour palette
+
+// The built-in 8x8 text font on the 40x25 text grid (row and column from 1).
+void setTextColour(int foreground, int background = -1);  // -1 keeps the background
+void setTextCursor(int row, int column);
+void printText(const std::string& text, bool endLine);
+std::string readLine();  // echoes at the cursor; Backspace edits; Enter ends
+
+// Keyboard: "" when nothing was typed; extended keys are char 255 then the scan code.
+std::string nextTypedKey();
+bool keyHeld(int scanCode);
+void waitRetrace();  // presents the array and waits for the next retrace
+void beep();
+
+constexpr int kScanUp = 72;
+constexpr int kScanDown = 80;
+constexpr int kScanLeft = 75;
+constexpr int kScanRight = 77;
+// Typed-key texts of the arrow keys.
+extern const std::string kKeyUp, kKeyDown, kKeyLeft, kKeyRight;

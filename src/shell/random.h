@@ -1,0 +1,12 @@
+// shell/random.h - the game's one random generator, uniform on [0, 1), the same on every machine.
+#pragma once
+
+#include <cstdint>
+
+void seedRandom(uint32_t seed);
+double randomUnit();             // a fresh u in [0, 1)
+int rollDie(int n);              // floor(n x u) + 1, a whole number from 1 to n
+
+// Tests put their own sequence of u in place of the generator; nullptr restores it.
+using RandomSource = double (*)();
+void overrideRandomSource(RandomSource source);
