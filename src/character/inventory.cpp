@@ -1,4 +1,111 @@
 // character/inventory.cpp - what the player carries, and drinking potions.
-// Placeholder: replaced by the real routines of this file.
 #include "character/inventory.h"
-void showInventory() {}
+
+#include "character/gamestate.h"
+#include "character/menu.h"
+#include "screen/font.h"
+#include "screen/screen.h"
+#include "screen/tilebank.h"
+#include "screen/window.h"
+#include "shell/music.h"
+#include "world/view.h"
+
+namespace {
+
+struct OwnedItem {
+    const char* text;
+    int32_t GameStateRecord::*flag;
+    int32_t ownedValue;  // the flag's value that means owned (the spear is questState 1)
+    int y;
+    int colour;
+};
+
+const OwnedItem kItems[] = {
+    {"# Ring Of Fire", &GameStateRecord::hasRingOfFire, 1, 30, 4},
+    {"# Golden Diadem", &GameStateRecord::hasGoldenDiadem, 1, 40, 14},
+    {"# Black Amulett", &GameStateRecord::hasBlackAmulet, 1, 50, 8},
+    {"# Elf Ring", &GameStateRecord::hasElfRing, 1, 60, 2},
+    {"# Dragon Spear", &GameStateRecord::questState, 1, 70, 9},
+};
+
+struct PotionRow {
+    int32_t GameStateRecord::*count;
+    TileImage icon;
+    const char* countText;
+    const char* useText;
+    int y;
+    int useY;
+};
+
+const PotionRow kPotions[] = {
+    {&GameStateRecord::fullPotions, imgPoti, "Full Potions: ", "A) Use Full Potion", 30, 80},
+    {&GameStateRecord::smallPotions, imgPoti2, "Half Potions: ", "B) Use Small Potion", 40, 90},
+    {&GameStateRecord::antidotes, imgPoison1, "Poison Antidote: ", "C) Use Poison Antidote", 50, 100},
+    {&GameStateRecord::agilityPotions, imgPoti3, "Agility Potion: ", "D) Use Agility Potion", 60, 110},
+};
+
+void drawInventory() {
+    drawStatusPanel();
+    drawFrame(1, 1, 318, 20);
+    drawFrame(1, 20, 180, 125);
+    drawFrame(180, 20, 318, 125);
+    drawText("Potions/Herbs", 9, 20, 5, 1);
+    drawText("Items", 9, 230, 5, 1);
+    for (const OwnedItem& item : kItems) {
+        if (GameState.*item.flag == item.ownedValue) drawText(item.text, item.colour, 210, item.y, 1);
+    }
+    for (const PotionRow& row : kPotions) {
+        int32_t count = GameState.*row.count;
+        if (count < 1) continue;
+        drawImage(10, row.y, tileImage(row.icon), drawOpaque);
+        drawText(row.countText + numText(count), 15, 30, row.y, 1);
+    }
+    for (const PotionRow& row : kPotions) {
+        if (GameState.*row.count >= 1) drawText(row.useText, 15, 6, row.useY, 1);
+    }
+}
+
+// What one potion does; it is used up even when it changes nothing.
+void drink(int which) {
+    switch (which) {
+        case 0: GameState.hitPoints = GameState.maxHitPoints; break;
+        case 1:
+            GameState.hitPoints += 10;
+            if (GameState.hitPoints > GameState.maxHitPoints) GameState.hitPoints = GameState.maxHitPoints;
+            break;
+        case 2: GameState.poisoned = 0; break;
+        default: GameState.agilityActive = 1; break;
+    }
+    GameState.*kPotions[which].count -= 1;
+}
+
+int potionForKey(const std::string& key) {
+    if (key.size() != 1) return -1;
+    switch (key[0]) {
+        case 'A': case 'a': return 0;
+        case 'B': case 'b': return 1;
+        case 'C': case 'c': return 2;
+        case 'D': case 'd': return 3;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+void showInventory() {
+    drawInventory();
+    for (;;) {
+        std::string key = nextTypedKey();
+        int which = potionForKey(key);
+        if (which >= 0 && GameState.*kPotions[which].count >= 1) {
+            drink(which);
+            drawInventory();
+            continue;
+        }
+        if (key == "\x1b") {
+            refreshView();
+            return;
+        }
+        musicTick();
+    }
+}

@@ -1,6 +1,103 @@
 // character/menu.cpp - the game menu with its status panel, and the quit question.
-// Placeholder: replaced by the real routines of this file.
 #include "character/menu.h"
-void gameMenu() {}
-void confirmQuit() {}
-void drawStatusPanel() {}
+
+#include <cmath>
+
+#include "character/gamestate.h"
+#include "character/inventory.h"
+#include "character/saveload.h"
+#include "character/status.h"
+#include "screen/font.h"
+#include "screen/screen.h"
+#include "screen/tilebank.h"
+#include "screen/window.h"
+#include "shell/music.h"
+#include "shell/title.h"
+#include "world/view.h"
+
+namespace {
+
+const char* const kEntries[4] = {"Inventory", "Status", "Save Game", "Quit"};
+constexpr int kEntryY[4] = {140, 150, 160, 170};
+
+void drawEntries(int selection) {
+    for (int i = 0; i < 4; ++i) drawText(kEntries[i], i + 1 == selection ? 9 : 15, 250, kEntryY[i], 1);
+}
+
+std::string waitForTypedKey() {
+    std::string key;
+    while ((key = nextTypedKey()).empty()) {
+    }
+    return key;
+}
+
+}  // namespace
+
+int hitPointPercent(int hitPoints, int maxHitPoints) {
+    if (maxHitPoints <= 0) return 0;
+    // nearbyint rounds an exact half to the even neighbour under the default rounding mode.
+    return static_cast<int>(std::nearbyint(static_cast<double>(hitPoints) / maxHitPoints * 100.0));
+}
+
+void drawStatusPanel() {
+    drawFrame(1, 130, 235, 185);
+    drawText("Name: " + GameState.playerName, 175, 6, 145, 1);
+    drawImage(8, 155, tileImage(imgGold), drawOpaque);
+    drawText("= " + numText(GameState.gold), 15, 30, 164, 1);
+    drawText("Hp:" + numText(GameState.hitPoints) + "/" + numText(GameState.maxHitPoints), 15, 145, 140, 1);
+    drawBox(120, 150, 220, 157, 172, false);
+    // Without a maximum (only a hand-edited save holds one of 0 or less) the bar stays empty.
+    if (GameState.maxHitPoints > 0) {
+        int p = hitPointPercent(GameState.hitPoints, GameState.maxHitPoints);
+        drawBox(121, 151, 121 + p - 2, 154, 77, true);
+        drawBox(121, 154, 121 + p - 2, 156, 79, true);
+    }
+    if (GameState.poisoned == 1) drawText("Poisoned!", 4, 120, 164, 1);
+}
+
+bool confirmQuit() {
+    drawFrame(100, 20, 250, 100);
+    drawText("Really Quit ? Y/N", 14, 110, 40, 1);
+    for (;;) {
+        std::string key = nextTypedKey();
+        if (key == "n" || key == "N") {
+            refreshView();
+            return false;
+        }
+        if (key == "y" || key == "Y") {
+            titleScreen();
+            return true;
+        }
+    }
+}
+
+// Opening the menu afresh after a sub-screen is one more turn of the outer loop, so visiting the
+// sub-screens any number of times never deepens the call stack, and one escape leaves the menu.
+void gameMenu() {
+    for (;;) {
+        drawStatusPanel();
+        drawFrame(240, 130, 315, 185);
+        int selection = 1;
+        std::string key;
+        for (;;) {
+            drawEntries(selection);
+            key = waitForTypedKey();
+            if (key == "\x1b") {
+                refreshView();
+                return;
+            }
+            if (key == kKeyDown) selection = selection == 4 ? 1 : selection + 1;
+            if (key == kKeyUp) selection = selection == 1 ? 4 : selection - 1;
+            musicTick();
+            if (key == "\r") break;
+        }
+        switch (selection) {
+            case 1: showInventory(); break;
+            case 2: showStatus(); break;
+            case 3: saveGame(); break;
+            default:
+                if (confirmQuit()) return;
+                break;
+        }
+    }
+}

@@ -2,5 +2,8 @@
 #pragma once
 
 void gameMenu();
-void confirmQuit();
+// The quit question; true when the player said yes (and the title screen has run since).
+bool confirmQuit();
 void drawStatusPanel();
+// The hit-point bar's length p: hitPoints / maxHitPoints x 100, rounded half to even.
+int hitPointPercent(int hitPoints, int maxHitPoints);

@@ -1,5 +1,137 @@
 // character/saveload.cpp - the one save slot, "save.dat".
-// Placeholder: replaced by the real routines of this file.
 #include "character/saveload.h"
-void saveGame() {}
-void loadGame() {}
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "screen/font.h"
+#include "screen/window.h"
+#include "shell/items.h"
+#include "shell/music.h"
+#include "world/exits.h"
+#include "world/movement.h"
+#include "world/view.h"
+
+SaveStep failSaveAt = saveStepNone;
+
+namespace {
+
+const char* const kSaveFile = "save.dat";
+
+// The 30 saved fields in file order: three texts, the rest numbers.
+struct SavedField {
+    std::string GameStateRecord::*text;
+    int32_t GameStateRecord::*number;
+};
+
+using S = GameStateRecord;
+const SavedField kSavedFields[30] = {
+    {&S::playerName, nullptr},    {nullptr, &S::mapNumber},       {nullptr, &S::playerColumn},
+    {nullptr, &S::playerRow},     {nullptr, &S::hitPoints},       {nullptr, &S::maxHitPoints},
+    {nullptr, &S::gold},          {nullptr, &S::fullPotions},     {nullptr, &S::smallPotions},
+    {nullptr, &S::antidotes},     {nullptr, &S::agilityPotions},  {nullptr, &S::poisoned},
+    {nullptr, &S::agilityActive}, {&S::weaponName, nullptr},      {nullptr, &S::weaponBonus},
+    {&S::armourName, nullptr},    {nullptr, &S::armourBonus},     {nullptr, &S::attackSkill},
+    {nullptr, &S::defenceSkill},  {nullptr, &S::hasRingOfFire},   {nullptr, &S::hasGoldenDiadem},
+    {nullptr, &S::hasBlackAmulet}, {nullptr, &S::hasElfRing},     {nullptr, &S::questState},
+    {nullptr, &S::ringOfFireGiven}, {nullptr, &S::goldenDiademGiven}, {nullptr, &S::blackAmuletGiven},
+    {nullptr, &S::elfRingGiven},  {nullptr, &S::dragonSpearGiven}, {nullptr, &S::scalps},
+};
+
+// A one-line message in the save window, then a key.
+void tellPlayer(const char* text, int colour, int x) {
+    drawFrame(50, 50, 290, 80);
+    drawText(text, colour, x, 60, 1);
+    waitKey();
+}
+
+bool failing(SaveStep step) { return failSaveAt == step; }
+
+}  // namespace
+
+std::string saveLine(const GameStateRecord& state) {
+    std::string line;
+    for (int i = 0; i < 30; ++i) {
+        const SavedField& f = kSavedFields[i];
+        line += f.text ? textItem(state.*f.text) : numberItem(state.*f.number);
+        line += i < 29 ? "," : "\r\n";
+    }
+    return line;
+}
+
+bool readSaveFile(const std::string& fileName, GameStateRecord& state) {
+    ItemReader reader;
+    if (!reader.open(fileName)) return false;
+    for (const SavedField& f : kSavedFields) {
+        if (f.text)
+            state.*f.text = reader.readTextItem();
+        else
+            state.*f.number = reader.readNumberItem();
+    }
+    reader.close();
+    return true;
+}
+
+bool writeSaveFile(const std::string& fileName, const GameStateRecord& state) {
+    const std::string line = saveLine(state);
+    const std::string fresh = fileName + ".new";
+    std::FILE* f = failing(saveStepCreate) ? nullptr : std::fopen(fresh.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "gloomfen: cannot create %s: %s\n", fresh.c_str(),
+                     failing(saveStepCreate) ? "injected failure" : std::strerror(errno));
+        return false;
+    }
+    bool ok = !failing(saveStepWrite) && std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    ok = ok && !failing(saveStepFlush) && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    ok = (std::fclose(f) == 0) && ok;
+    ok = ok && !failing(saveStepRename) && std::rename(fresh.c_str(), fileName.c_str()) == 0;
+    if (!ok) {
+        std::fprintf(stderr, "gloomfen: saving %s failed; the previous save is kept\n", fileName.c_str());
+        std::remove(fresh.c_str());
+    }
+    return ok;
+}
+
+void saveGame() {
+    drawFrame(50, 50, 290, 80);
+    if (GameState.insideBuilding == 0) {
+        drawText("Must be Inside a Building to Save Game!", 15, 56, 60, 1);
+    } else if (writeSaveFile(kSaveFile, GameState)) {
+        // The message comes after the write, so it never claims a save that did not happen.
+        drawText("Game Saved!", 15, 130, 60, 1);
+    } else {
+        drawText("Save failed!", 12, 130, 60, 1);
+    }
+    waitKey();
+    refreshView();
+}
+
+bool loadGame() {
+    GameStateRecord loaded = GameState;
+    if (!readSaveFile(kSaveFile, loaded)) {
+        tellPlayer("No saved game found.", 15, 110);
+        return false;
+    }
+    // Saving happens only inside a building, so a save of an area without one was not written
+    // by the game; refusing it keeps the running state as it was.
+    if (interiorFile(loaded.mapNumber).empty()) {
+        tellPlayer("Saved game is damaged.", 15, 104);
+        return false;
+    }
+    loaded.insideBuilding = GameState.insideBuilding;
+    GameState = loaded;
+    stepDirection = 4;
+    GameState.insideBuilding = 0;
+    stepTile = -9;
+    currentSong = 0;
+    checkExits();  // re-enters the saved building as if through its door, two rows up
+    GameState.playerRow += 2;
+    slideX = 0;
+    slideY = 0;
+    walkAnimFrame = 0;
+    walkAnimDelay = 0;
+    return true;
+}

@@ -3,5 +3,21 @@
 
 #include <string>
 
+#include "character/gamestate.h"
+
 void saveGame();
-void loadGame();
+// Loads "save.dat" and re-enters the saved building. Returns false, after telling the player in a
+// window, when there is no save or it names an area without an interior; the game is then unchanged.
+bool loadGame();
+
+// The save line of a record, exactly as written to the file (30 items, CR LF at the end).
+std::string saveLine(const GameStateRecord& state);
+// Reads the 30 items of a save file into state; false when the file cannot be opened.
+bool readSaveFile(const std::string& fileName, GameStateRecord& state);
+// Writes the save safely: a new file beside the old one, flushed to disk, then renamed over it.
+// Returns false, leaving any earlier save untouched, when a step fails.
+bool writeSaveFile(const std::string& fileName, const GameStateRecord& state);
+
+// Tests make one step of writing fail: the create, write, flush or rename.
+enum SaveStep { saveStepNone, saveStepCreate, saveStepWrite, saveStepFlush, saveStepRename };
+extern SaveStep failSaveAt;

@@ -1,7 +1,139 @@
 // character/shops.cpp - the potion, weapon and armour shops and the inn.
-// Placeholder: replaced by the real routines of this file.
 #include "character/shops.h"
-void potionShop() {}
-void weaponShop() {}
-void armourShop() {}
-void innStay() {}
+
+#include "character/gamestate.h"
+#include "screen/font.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "shell/music.h"
+
+namespace {
+
+// One row of a shop: what it shows, what it costs and what a purchase changes. A potion row adds
+// one to a count; an equipment row replaces the held weapon or armour, name and bonus together.
+struct ShopRow {
+    const char* text;
+    int32_t price;
+    int32_t GameStateRecord::*count;  // potion rows
+    const char* itemName;             // equipment rows
+    int32_t bonus;
+    const char* message;
+};
+
+struct Shop {
+    ShopRow rows[4];
+    std::string GameStateRecord::*nameField;  // equipment shops: weaponName or armourName
+    int32_t GameStateRecord::*bonusField;
+};
+
+const Shop kPotionShop = {
+    {{" A) Full Potion  -50 gold", 50, &GameStateRecord::fullPotions, nullptr, 0, " You Bought a Full Potion"},
+     {" B) Small Potion  -10 gold", 10, &GameStateRecord::smallPotions, nullptr, 0, " You Bought a Small Potion"},
+     {" C) Poison Antidote  -20 gold", 20, &GameStateRecord::antidotes, nullptr, 0,
+      " You Bought a Poison Antidote"},
+     {" D) Agility Potion  -25 gold ", 25, &GameStateRecord::agilityPotions, nullptr, 0,
+      " You Bought a Agility Potion "}},
+    nullptr,
+    nullptr,
+};
+
+const Shop kWeaponShop = {
+    {{" A) Broad Sword  (+2)  -200 gold", 200, nullptr, "Broad Sword", 2, " You Bought a Broad Sword"},
+     {" B) Long Sword   (+3)  -400 gold", 400, nullptr, "Long Sword", 3, " You Bought a Long Sword"},
+     {" C) Battle Axe   (+4)  -500 gold", 500, nullptr, "Battle Axe", 4, " You Bought a Battle Axe"},
+     {" D) Elf Sword    (+6)  -1000 gold", 1000, nullptr, "Elf Sword", 6, " You Bought a Elf Sword"}},
+    &GameStateRecord::weaponName,
+    &GameStateRecord::weaponBonus,
+};
+
+const Shop kArmourShop = {
+    {{" A) Leather Cloak (+2)  -150 gold", 150, nullptr, "Leather Cloak", 2, " You Bought a Leather Cloak"},
+     {" B) Ring Mail     (+3)  -350 gold", 350, nullptr, "Ring Mail", 3, " You Bought a Ring Mail"},
+     {" C) Plate Mail    (+4)  -450 gold", 450, nullptr, "Plate Mail", 4, " You Bought a Plate Mail"},
+     {" D) Bear Cloak    (+6)  -900 gold", 900, nullptr, "Bear Cloak", 6, " You Bought a Bear Cloak"}},
+    &GameStateRecord::armourName,
+    &GameStateRecord::armourBonus,
+};
+
+constexpr int kRowY[4] = {30, 40, 50, 60};
+
+void drawShop(const Shop& shop) {
+    drawFrame(40, 20, 260, 190);
+    drawText(" Gold:" + numText(GameState.gold), 14, 43, 130, 1);
+    for (int i = 0; i < 4; ++i) drawText(shop.rows[i].text, 15, 43, kRowY[i], 1);
+    drawText(" E) Nothing Please ", 15, 43, 72, 1);
+}
+
+// Polls with the music running until a key arrives.
+std::string pollKey() {
+    for (;;) {
+        musicTick();
+        std::string key = nextTypedKey();
+        if (!key.empty()) return key;
+    }
+}
+
+void buy(const Shop& shop, const ShopRow& row) {
+    if (GameState.gold < row.price) {
+        drawText(" Not Enough Money ", 15, 43, 92, 1);
+        return;
+    }
+    if (row.count) {
+        GameState.*row.count += 1;
+    } else {
+        GameState.*shop.nameField = row.itemName;
+        GameState.*shop.bonusField = row.bonus;
+    }
+    GameState.gold -= row.price;
+    drawText(row.message, 15, 43, 92, 1);
+}
+
+void runShop(const Shop& shop) {
+    for (;;) {
+        drawShop(shop);
+        for (;;) {
+            std::string key = pollKey();
+            if (key == "E" || key == "e") return;
+            int row = -1;
+            if (key.size() == 1) {
+                char c = key[0];
+                if (c >= 'a' && c <= 'd') row = c - 'a';
+                if (c >= 'A' && c <= 'D') row = c - 'A';
+            }
+            if (row < 0) continue;  // any other key: nothing is redrawn
+            buy(shop, shop.rows[row]);
+            waitKey();
+            break;  // the window is drawn again with the new gold
+        }
+    }
+}
+
+}  // namespace
+
+void potionShop() { runShop(kPotionShop); }
+void weaponShop() { runShop(kWeaponShop); }
+void armourShop() { runShop(kArmourShop); }
+
+void innStay() {
+    drawFrame(40, 20, 260, 190);
+    drawText(" Gold:" + numText(GameState.gold), 14, 43, 130, 1);
+    drawText("      The Lonely Souls Inn", 2, 43, 30, 1);
+    drawText(" Do you want to stay for a night?", 15, 43, 50, 1);
+    drawText(" Price: 30 gold", 15, 43, 60, 1);
+    drawText(" Y/N ", 14, 43, 70, 1);
+    for (;;) {
+        std::string key = pollKey();
+        if (key == "Y" || key == "y") {
+            if (GameState.gold >= 30) {
+                drawText("Thank's.Enjoy your sleep.", 15, 43, 90, 1);
+                GameState.hitPoints = GameState.maxHitPoints;
+                GameState.gold -= 30;
+            } else {
+                drawText("Sorry,not enough Gold!", 15, 43, 90, 1);
+            }
+            waitKey();
+            return;
+        }
+        if (key == "n" || key == "N") return;
+    }
+}

@@ -1,4 +1,24 @@
 // character/status.cpp - the character sheet.
-// Placeholder: replaced by the real routines of this file.
 #include "character/status.h"
-void showStatus() {}
+
+#include "character/gamestate.h"
+#include "screen/font.h"
+#include "screen/window.h"
+#include "world/view.h"
+
+// Draws the sheet and waits for a key; the game menu opens afresh when this returns.
+void showStatus() {
+    const GameStateRecord& s = GameState;
+    drawFrame(1, 1, 315, 128);
+    drawText("Status / Weapons", 9, 20, 5, 1);
+    drawText("Name: " + s.playerName, 15, 15, 25, 1);
+    drawText("Hit Points:" + numText(s.hitPoints) + "/" + numText(s.maxHitPoints), 15, 15, 35, 1);
+    drawText("Gold:" + numText(s.gold), 15, 15, 45, 1);
+    drawText("Weapon:" + s.weaponName + " + " + numText(s.weaponBonus), 79, 15, 65, 1);
+    drawText("Armour:" + s.armourName + " + " + numText(s.armourBonus), 79, 15, 75, 1);
+    drawText("Total Attack Skill:" + numText(s.attackSkill + s.weaponBonus), 108, 15, 95, 1);
+    drawText("Total Defence Skill:" + numText(s.defenceSkill + s.armourBonus), 109, 15, 105, 1);
+    drawText("Scalps:" + numText(s.scalps), 4, 220, 105, 1);
+    waitKey();
+    refreshView();
+}
