@@ -5,8 +5,17 @@
 #include <string>
 
 // Indexed by character code 0..128, row 0..8 and column 0..6; rows and columns 1-based.
+// A cell is 1 (set) or 0 (clear); anything else brings up the font error screen when drawn.
 extern int32_t fontGlyphs[129][9][7];
 
+// How many times the font error screen has been shown since start-up.
+extern int fontErrorScreens;
+
 void FontLoad();
+// Draws text in colour at (x, y) scaled by 1..10; only set cells are painted. Characters with
+// codes beyond the table (129..255) draw nothing but still take their place.
 void drawText(const std::string& text, int colour, int x, int y, int scale);
 std::string numText(int32_t n);
+
+// The screen that blames a damaged font file: shown for every bad cell that is drawn.
+void fontErrorScreen();

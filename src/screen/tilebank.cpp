@@ -9,7 +9,7 @@ namespace {
 constexpr size_t kTile = 808, kPotion = 320, kSingle = 520, kSheet = 4160;
 }
 
-const TileFile kTileFiles[kTileImageCount] = {
+constexpr TileFile kTileFiles[kTileImageCount] = {
     {"black.mdt", kTile},   {"grass1.mdt", kTile},  {"grass2.mdt", kTile},  {"water1.mdt", kTile},
     {"tree1.mdt", kTile},   {"tree2.mdt", kTile},   {"tree3.mdt", kTile},   {"tree4.mdt", kTile},
     {"wall01.mdt", kTile},  {"wall02.mdt", kTile},  {"floor1.mdt", kTile},  {"path01.mdt", kTile},
@@ -31,10 +31,57 @@ const TileFile kTileFiles[kTileImageCount] = {
     {"guy.mdt", kSheet},
 };
 
-// Placeholder: replaced by the real routines of this file.
-void LoadTiles() {}
-void clearTiles() {}
-static uint8_t placeholderImage[4160];
-const uint8_t* tileImage(TileImage) { return placeholderImage; }
-uint8_t* tileBuffer(TileImage) { return placeholderImage; }
-const uint8_t* playerSheet(int) { return placeholderImage; }
+namespace {
+constexpr size_t totalCapacity() {
+    size_t total = 0;
+    for (const TileFile& file : kTileFiles) total += file.capacity;
+    return total;
+}
+
+// Every buffer of the bank, back to back in load order; static, so zero at program start.
+uint8_t bankBytes[totalCapacity()];
+size_t bankOffsets[kTileImageCount];
+bool offsetsReady = false;
+
+// An image of width 0 for an id outside the bank: it draws nothing.
+const uint8_t kNoImage[4] = {0, 0, 0, 0};
+
+void prepareOffsets() {
+    if (offsetsReady) return;
+    size_t offset = 0;
+    for (int i = 0; i < kTileImageCount; ++i) {
+        bankOffsets[i] = offset;
+        offset += kTileFiles[i].capacity;
+    }
+    offsetsReady = true;
+}
+
+bool validId(TileImage id) { return id >= 0 && id < kTileImageCount; }
+}  // namespace
+
+void clearTiles() { std::memset(bankBytes, 0, sizeof bankBytes); }
+
+void LoadTiles() {
+    // A file that is missing leaves its buffer zero-filled: an image of width 0.
+    clearTiles();
+    for (int i = 0; i < kTileImageCount; ++i)
+        loadImageFile(kTileFiles[i].fileName, tileBuffer(static_cast<TileImage>(i)),
+                      kTileFiles[i].capacity);
+}
+
+uint8_t* tileBuffer(TileImage id) {
+    prepareOffsets();
+    if (!validId(id)) return nullptr;
+    return bankBytes + bankOffsets[id];
+}
+
+const uint8_t* tileImage(TileImage id) {
+    if (!validId(id)) return kNoImage;
+    return tileBuffer(id);
+}
+
+const uint8_t* playerSheet(int frame) {
+    if (frame < 0) frame = 0;
+    if (frame >= kPlayerFrames) frame = kPlayerFrames - 1;
+    return tileImage(imgGuy) + static_cast<size_t>(kPlayerFrameBytes) * frame;
+}

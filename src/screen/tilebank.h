@@ -32,8 +32,9 @@ constexpr int kPlayerFrames = 16;
 
 void LoadTiles();
 void clearTiles();  // zero-fills every buffer (tests)
-// The buffer of one image (an ImageBuffer; width 0 when its file did not load).
+// The buffer of one image (an ImageBuffer; width 0 when its file did not load). An id outside
+// the bank gives an empty image from tileImage and nullptr from tileBuffer.
 const uint8_t* tileImage(TileImage id);
 uint8_t* tileBuffer(TileImage id);
-// Frame k (0..15) of the player sheet: facing x 4 + walkAnimFrame.
+// Frame k (0..15) of the player sheet: facing x 4 + walkAnimFrame; k is held within 0..15.
 const uint8_t* playerSheet(int frame);

@@ -1,5 +1,22 @@
 // screen/window.cpp - the game's window frame and the wait for any key.
-// Placeholder: replaced by the real routines of this file.
 #include "screen/window.h"
-void drawFrame(int, int, int, int) {}
-void waitKey() {}
+
+#include "screen/screen.h"
+#include "shell/music.h"
+
+void drawFrame(int x1, int y1, int x2, int y2) {
+    // A bevel of three rings, light, dark, light, around a black panel.
+    drawBox(x1, y1, x2, y2, 200, false);
+    drawBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1, 140, false);
+    drawBox(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 200, false);
+    drawBox(x1 + 3, y1 + 3, x2 - 3, y2 - 3, 0, false);
+    drawBox(x1 + 4, y1 + 4, x2 - 4, y2 - 4, 0, true);
+}
+
+void waitKey() {
+    std::string key;
+    do {
+        musicTick();
+        key = nextTypedKey();
+    } while (key.empty());
+}

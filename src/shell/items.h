@@ -1,11 +1,13 @@
 // shell/items.h - the reader of every comma-separated text data file, and the writer of the save.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 // One source of items: an open text file or a typed line, read character by character.
+// The callers know how many items of which kind to read; past the end every item is empty.
 struct ItemReader {
     // Opens a data file by bare name (case forgiving); false when it cannot be opened, and the
     // source then reads as empty.
@@ -17,18 +19,23 @@ struct ItemReader {
     int32_t readNumberItem();   // at most 11 characters; 0 when not a number or past the end
     std::string readTextItem(); // at most 1024 characters; "" past the end
 
-    // internals
-    std::FILE* file = nullptr;
+    // internals: the whole source is held in memory (data files are a few kilobytes)
     std::string text;
     size_t textPos = 0;
-    bool fromText = false;
-    int pushedBack = -2;  // -2: nothing pushed back
-    int getChar();
-    void ungetChar(int c);
+    bool opened = false;
+    int getChar();   // -1 at the end of the source
+    int peekChar();  // the next character without taking it, -1 at the end
     std::string readItem(size_t limit, bool asNumber);
 };
+
+constexpr size_t kNumberItemLimit = 11;
+constexpr size_t kTextItemLimit = 1024;
 
 // The item writer of the save file.
 std::string textItem(const std::string& value);  // between double quotes, nothing escaped
 std::string numberItem(int32_t value);            // decimal, minus sign when negative
-int32_t numberValue(const std::string& item);     // the number rules applied to stored characters
+// One line of the save file: the items joined by commas, then a carriage return and line feed.
+std::string itemLine(const std::vector<std::string>& items);
+// The number rules applied to stored characters: optional sign, leading digits, else 0.
+// A value beyond the 32-bit range is held at the nearest end of it.
+int32_t numberValue(const std::string& item);

@@ -1,9 +1,181 @@
 // shell/startup.cpp - start-up, the loading screen, the main loop and the way out.
-// Placeholder: replaced by the real routines of this file.
 #include "shell/startup.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+
+#include "battle/defeat.h"
+#include "character/gamestate.h"
+#include "character/menu.h"
+#include "platform/platform.h"
+#include "screen/font.h"
+#include "screen/image.h"
+#include "screen/screen.h"
+#include "screen/tilebank.h"
+#include "screen/window.h"
+#include "script/script.h"
+#include "shell/music.h"
+#include "shell/random.h"
+#include "shell/sound.h"
+#include "shell/title.h"
+#include "world/events.h"
+#include "world/movement.h"
+#include "world/view.h"
+
 std::string typedKey;
-int gameMain(int, char**) { return 0; }
-void loadingScreen() {}
-void mainLoopPass() {}
-void quitGame() { std::exit(0); }
+
+const char* const kSongFiles[kSongCount] = {"Battle.mid", "DUNGEON.MID", "FATHEME.MID",
+                                            "INTRO.MID", "ORCESTRA.MID"};
+
+namespace {
+const char kWindowTitle[] = "Gloomfen - Hollow Realm Tale III";
+const char kLoadingTitle[] = "Loading Gloomfen - Hollow Realm Tale III";
+
+std::string twoDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+std::string fourDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", n);
+    return text;
+}
+
+// A path given on the command line still names the same file once the game is in its data folder.
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+// A wait for a typed key that does not service the music.
+void waitKeySilently() {
+    while (nextTypedKey().empty()) {
+    }
+}
+
+// Loads the five songs in table order; the first that fails is named on the screen, and after a
+// key the program ends without trying the rest.
+void loadSongs() {
+    for (int i = 0; i < kSongCount; ++i) {
+        SongHandle handle = FMUSIC_LoadSong(kSongFiles[i]);
+        if (handle == 0) {
+            printText(std::string("Error: Failed to load '") + kSongFiles[i] + "'!", true);
+            waitKeySilently();
+            quitGame();
+        }
+        songHandles[i] = handle;
+        FMUSIC_SetLooping(handle, 1);
+    }
+}
+}  // namespace
+
+std::string clockLine(const platform::TimeOfDay& t) {
+    return "Time: " + twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second) +
+           "   Date: " + twoDigits(t.month) + "-" + twoDigits(t.day) + "-" + fourDigits(t.year);
+}
+
+void loadingScreen() {
+    clearScreen();
+    setTextColour(1);
+    for (int column = 1; column <= 40; ++column) {
+        setTextCursor(1, column);
+        printText(std::string(1, static_cast<char>(219)), true);
+    }
+    setTextColour(15, 1);
+    setTextCursor(1, 1);
+    printText(kLoadingTitle, true);
+    setTextColour(7, 0);
+    printText("", true);
+    printText(clockLine(platform::now()), true);
+    printText("", true);
+
+    printText("FontLoad    : ", false);
+    FontLoad();
+    printText("Done!", true);
+    printText("SetupPalette: ", false);
+    SetupPalette();
+    printText("Done!", true);
+    printText("InitVars    : ", false);
+    printText("Done!", true);
+    printText("LoadTiles   : ", false);
+    LoadTiles();
+    printText("Done!", true);
+    printText("LoadMap     : ", false);
+    printText("Done!", true);
+    printText("Load MIDIs  : ", false);
+    loadSongs();
+    printText("Done!", true);
+    printText("", true);
+    printText("Gloomfen is Loaded!", true);
+    printText("", true);
+    printText("Press Any key to Continue...", true);
+
+    waitKey();
+    titleScreen();
+}
+
+void mainLoopPass() {
+    if (GameState.questState == 2 || GameState.hitPoints <= 0) {
+        // The key of the previous game's last pass is dispatched once more below.
+        showDefeat();
+        titleScreen();
+    } else if (GameState.questState == 3) {
+        titleScreen();
+    } else {
+        requestedSong = (GameState.mapNumber >= 1 && GameState.mapNumber <= 9) ? 1 : 2;
+        musicTick();
+        typedKey = nextTypedKey();
+    }
+
+    if (typedKey == " ") {
+        interact();
+    } else if (typedKey == "\x1b") {
+        gameMenu();
+    } else if (typedKey == "H" || typedKey == "h" || typedKey == "?") {
+        runScript("help.npc");
+    } else if (typedKey == "M" || typedKey == "m") {
+        toggleMute();
+    } else if (typedKey == "Q") {
+        quitGame();
+    }
+
+    tryStep();
+    refreshView();
+    animateStep();
+}
+
+void quitGame() {
+    if (chdir("..") != 0) {
+        // Nothing depends on the folder once the program ends.
+    }
+    FSOUND_Close();
+    platform::shutdown();
+    std::exit(0);
+}
+
+int gameMain(int argc, char** argv) {
+    platform::Options opts;
+    if (!platform::parseOptions(argc, argv, opts)) return 2;
+    if (!platform::start(opts)) return 1;
+    const std::string soundFont = absolutePath(opts.soundFont);
+
+    if (chdir(opts.dataDir.c_str()) != 0) {
+        // The game goes on; the loads that follow fail and show it.
+        std::fprintf(stderr, "gloomfen: data folder '%s' not found\n", opts.dataDir.c_str());
+    }
+    seedRandom(opts.seedGiven ? opts.seed : platform::secondsTimer());
+    platform::setWindowTitle(kWindowTitle);
+    setSoundFontPath(soundFont);
+    FSOUND_Init(48000, 8, 0);
+    musicMuted = 0;
+    ::openScreen(platform::ScreenMode::Game);
+    loadingScreen();
+    for (;;) mainLoopPass();
+}

@@ -3,9 +3,18 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 extern std::string typedKey;  // the key read by the main loop's current pass
+
+constexpr int kSongCount = 5;
+// The songs in load order, the index each gets in songHandles.
+extern const char* const kSongFiles[kSongCount];
 
 int gameMain(int argc, char** argv);  // the program: start-up, loading screen, main loop
 void loadingScreen();
 void mainLoopPass();                  // one pass of the main loop
 [[noreturn]] void quitGame();
+
+// The loading screen's clock line: "Time: hh:mm:ss   Date: mm-dd-yyyy".
+std::string clockLine(const platform::TimeOfDay& t);
