@@ -1,4 +1,18 @@
 // battle/defeat.cpp - the screen that ends a lost game.
-// Placeholder: replaced by the real routines of this file.
 #include "battle/defeat.h"
-void showDefeat() {}
+
+#include "screen/font.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "shell/music.h"
+#include "shell/sound.h"
+
+void showDefeat() {
+    // The song is stopped here and now, muted or not; the pump then keeps silence.
+    if (currentSong >= 0 && currentSong <= 4) FMUSIC_StopSong(songHandles[currentSong]);
+    requestedSong = -1;
+    clearScreen();
+    drawText("You have been defeated", 4, 20, 50, 2);
+    drawText("Press any key to Continue.", 4, 20, 80, 1);
+    waitKey();
+}
