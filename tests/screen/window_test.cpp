@@ -1,0 +1,40 @@
+// tests/screen/window_test.cpp - the window frame's rings and panel.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "screen/screen.h"
+#include "screen/window.h"
+
+namespace {
+
+int pixel(int x, int y) { return screenPixels[y * 320 + x]; }
+
+TEST(Frame, RingsAndPanelOfTheStandardWindow) {
+    std::memset(screenPixels, 33, sizeof screenPixels);
+    drawFrame(65, 70, 240, 160);
+    // Ring n is the outline n pixels inside the corners.
+    const int ringColour[] = {200, 140, 200, 0};
+    for (int ring = 0; ring < 4; ++ring) {
+        int x1 = 65 + ring, y1 = 70 + ring, x2 = 240 - ring, y2 = 160 - ring;
+        for (int x = x1; x <= x2; ++x) {
+            ASSERT_EQ(pixel(x, y1), ringColour[ring]) << "ring " << ring << " top x " << x;
+            ASSERT_EQ(pixel(x, y2), ringColour[ring]) << "ring " << ring << " bottom x " << x;
+        }
+        for (int y = y1; y <= y2; ++y) {
+            ASSERT_EQ(pixel(x1, y), ringColour[ring]) << "ring " << ring << " left y " << y;
+            ASSERT_EQ(pixel(x2, y), ringColour[ring]) << "ring " << ring << " right y " << y;
+        }
+    }
+    for (int y = 73; y <= 157; ++y)
+        for (int x = 68; x <= 237; ++x) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
+    // Nothing outside the outer ring is touched.
+    for (int x = 60; x <= 245; ++x) {
+        EXPECT_EQ(pixel(x, 69), 33);
+        EXPECT_EQ(pixel(x, 161), 33);
+    }
+    EXPECT_EQ(pixel(64, 100), 33);
+    EXPECT_EQ(pixel(241, 100), 33);
+}
+
+}  // namespace
