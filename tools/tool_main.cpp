@@ -1,7 +1,49 @@
 // tools/tool_main.cpp - gloomfen-tool: the modding and content tool's entry and subcommand table.
-// Placeholder: replaced by the real tool.
 #include <cstdio>
-int main() {
-    std::puts("gloomfen-tool: no subcommands yet");
+#include <cstring>
+
+#include "commands.h"
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* summary;
+};
+
+const Subcommand kSubcommands[] = {
+    {"pal", cmdPal, "GIMP palette (.gpl) to nmedia.pal and back"},
+    {"mdt", cmdMdt, "indexed PNG to .mdt image and back; the player sheet with --sheet"},
+    {"font", cmdFont, "font text (glyphs of '#' and '.') to font.dat and back"},
+    {"map", cmdMap, "ASCII-art map to .map and back, through the legend"},
+    {"render-map", cmdRenderMap, "one whole map drawn as the game draws it, into a PNG"},
+    {"render-world", cmdRenderWorld, "the eighteen outdoor maps laid out side by side, into a PNG"},
+    {"lint", cmdLint, "check a whole data folder and walk the world for unreachable people"},
+    {"simulate-battles", cmdSimulateBattles, "play many battles against the roster and report"},
+};
+
+void printUsage(std::FILE* out) {
+    std::fputs("usage: gloomfen-tool SUBCOMMAND [ARGS...]   (SUBCOMMAND --help for its own help)\n\n",
+               out);
+    for (const Subcommand& s : kSubcommands) std::fprintf(out, "  %-17s %s\n", s.name, s.summary);
+    std::fputs("\nexit codes: 0 all well, 1 problems found, 2 usage or I/O error\n", out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        printUsage(stderr);
+        return 2;
+    }
+    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
+        printUsage(stdout);
+        return 0;
+    }
+    for (const Subcommand& s : kSubcommands)
+        if (!std::strcmp(argv[1], s.name)) return s.run(argc - 2, argv + 2);
+    std::fprintf(stderr, "gloomfen-tool: unknown subcommand \"%s\"\n", argv[1]);
+    printUsage(stderr);
     return 2;
 }
