@@ -1,8 +1,136 @@
 // world/exits.cpp - what happens after a step: map edges, doors, ways out, and random encounters.
-// Placeholder: replaced by the real routines of this file.
 #include "world/exits.h"
-int encounterRollA, encounterRollB;
-int neighbourMap(int, int) { return 0; }
-std::string interiorFile(int) { return ""; }
-std::string outdoorFile(int) { return ""; }
-void checkExits() {}
+
+#include "character/gamestate.h"
+#include "shell/random.h"
+#include "world/hooks.h"
+#include "world/mapgrid.h"
+#include "world/movement.h"
+
+int encounterRollA = 0;
+int encounterRollB = 0;
+
+namespace {
+
+// Which outdoor map lies beyond each edge; 0 where the world ends. Maps 1 to 9 are a three by
+// three block with map 1 top right; 10 to 13 go on to the left of 9, 14 lies below 11 and 15 to
+// 18 climb upward from 11.
+struct Neighbours {
+    int map, up, down, left, right;
+};
+constexpr Neighbours kNeighbourTable[] = {
+    {1, 0, 4, 2, 0},     {2, 0, 5, 3, 1},    {3, 0, 6, 0, 2},   {4, 1, 7, 5, 0},
+    {5, 2, 8, 6, 4},     {6, 3, 9, 0, 5},    {7, 4, 0, 8, 0},   {8, 5, 0, 9, 7},
+    {9, 6, 0, 10, 8},    {10, 0, 0, 11, 9},  {11, 15, 14, 12, 10}, {12, 0, 0, 13, 11},
+    {13, 0, 0, 0, 12},   {14, 11, 0, 0, 0},  {15, 16, 11, 0, 0}, {16, 17, 15, 0, 0},
+    {17, 18, 16, 0, 0},  {18, 0, 17, 0, 0},
+};
+
+// Where a player who crossed an edge arrives: on the far side of the new map, the other
+// coordinate unchanged. The player's cell is eight columns and five rows into the view.
+struct Arrival {
+    int direction;
+    bool setsColumn;
+    int value;
+};
+constexpr Arrival kArrivals[] = {
+    {1, false, 25},  // up: row 30, the last
+    {2, false, -4},  // down: row 1
+    {3, true, -7},   // right: column 1
+    {4, true, 42},   // left: column 50, the last
+};
+
+// The areas with a building; an interior keeps its area's map number.
+struct Interior {
+    int map;
+    const char* file;
+};
+constexpr Interior kInteriors[] = {
+    {1, "mapin01.map"}, {2, "mapin02.map"}, {3, "mapin03.map"}, {4, "mapin04.map"},
+    {6, "mapin06.map"}, {7, "mapin07.map"}, {8, "mapin08.map"}, {9, "mapin09.map"},
+    {18, "map19.map"},
+};
+
+constexpr int kFirstWildMap = 12;
+constexpr int kLastWildMap = 17;
+constexpr int kOpenFieldMap = 11;
+
+bool isDoor(int code) { return code == -9 || code == -8 || code == 8; }
+bool isWayOut(int code) { return code == 15 || code == 23; }
+
+bool encounterStarts() {
+    if (stepTile != 2 || encounterRollA != encounterRollB) return false;
+    const int map = GameState.mapNumber;
+    if (map >= kFirstWildMap && map <= kLastWildMap) return true;
+    return map == kOpenFieldMap && encounterRollA < 50;
+}
+
+}  // namespace
+
+int neighbourMap(int mapNumber, int direction) {
+    for (const Neighbours& row : kNeighbourTable) {
+        if (row.map != mapNumber) continue;
+        switch (direction) {
+            case 1: return row.up;
+            case 2: return row.down;
+            case 3: return row.right;
+            case 4: return row.left;
+            default: return 0;
+        }
+    }
+    return 0;
+}
+
+bool arrivalPosition(int direction, int& playerRow, int& playerColumn) {
+    for (const Arrival& arrival : kArrivals) {
+        if (arrival.direction != direction) continue;
+        (arrival.setsColumn ? playerColumn : playerRow) = arrival.value;
+        return true;
+    }
+    return false;
+}
+
+std::string interiorFile(int mapNumber) {
+    for (const Interior& row : kInteriors)
+        if (row.map == mapNumber) return row.file;
+    return "";
+}
+
+std::string outdoorFile(int mapNumber) {
+    if (mapNumber < 1 || mapNumber > kOutdoorMaps) return "";
+    const char name[] = {'m', 'a', 'p', static_cast<char>('0' + mapNumber / 10),
+                         static_cast<char>('0' + mapNumber % 10), '\0'};
+    return std::string(name) + ".map";
+}
+
+void checkExits() {
+    // Each rule that changes the map leaves stepTile at 1 or 3, which no later rule acts on.
+    if (stepTile == 0) {
+        const int next = neighbourMap(GameState.mapNumber, stepDirection);
+        int row = GameState.playerRow;
+        int column = GameState.playerColumn;
+        if (next != 0 && arrivalPosition(stepDirection, row, column))
+            loadMap(outdoorFile(next), next, row, column);
+    }
+
+    if (GameState.insideBuilding == 1 && isWayOut(stepTile)) {
+        // Out below the door, in the same column.
+        if (loadMap(outdoorFile(GameState.mapNumber), GameState.mapNumber,
+                    GameState.playerRow + 2, GameState.playerColumn))
+            GameState.insideBuilding = 0;
+    }
+
+    if (GameState.insideBuilding == 0 && isDoor(stepTile)) {
+        // The interior shares the outdoor map's grid: two rows up is just inside the door.
+        const std::string file = interiorFile(GameState.mapNumber);
+        if (!file.empty() && loadMap(file, GameState.mapNumber, GameState.playerRow - 2,
+                                     GameState.playerColumn)) {
+            GameState.insideBuilding = 1;
+            stepTile = 3;
+        }
+    }
+
+    encounterRollA = static_cast<int>(randomUnit() * 100) + 1;
+    encounterRollB = static_cast<int>(randomUnit() * 100) + 1;
+    if (encounterStarts()) worldHooks().battle();
+}

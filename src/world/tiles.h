@@ -16,6 +16,10 @@ struct TileInfo {
     TileRole role;
 };
 
+// The catalogue lists every code from -9 to 99; any other code is drawn black and walkable.
+constexpr int kFirstTileCode = -9;
+constexpr int kLastTileCode = 99;
+
 // Any code, including those below -9 and above 99.
 TileInfo tileInfo(int code);
 bool tileWalkable(int code);
