@@ -1,9 +1,35 @@
 // shell/music.cpp - the song request, the music pump and the mute toggle.
-// Placeholder: replaced by the real routines of this file.
 #include "shell/music.h"
+
 SongHandle songHandles[5];
 int requestedSong = 0;
 int currentSong = 0;
 int musicMuted = 0;
-void musicTick() {}
-void toggleMute() {}
+
+namespace {
+bool namesSong(int index) { return index >= 0 && index <= 4; }
+}  // namespace
+
+// Screens only say which song they want; the switch happens here, once per pass of whichever
+// loop is waiting. While muted nothing switches, so currentSong keeps the song muted last.
+void musicTick() {
+    if (musicMuted != 0) return;
+    if (requestedSong != currentSong) {
+        if (namesSong(currentSong)) FMUSIC_StopSong(songHandles[currentSong]);
+        if (namesSong(requestedSong)) FMUSIC_PlaySong(songHandles[requestedSong]);
+        currentSong = requestedSong;
+    }
+    FSOUND_Update();
+}
+
+// Unmuting plays the song that was current when the music went off, even when another has been
+// requested since; the next musicTick then switches to the requested one.
+void toggleMute() {
+    musicMuted = 1 - musicMuted;
+    if (!namesSong(currentSong)) return;
+    if (musicMuted == 1) {
+        FMUSIC_StopSong(songHandles[currentSong]);
+    } else {
+        FMUSIC_PlaySong(songHandles[currentSong]);
+    }
+}

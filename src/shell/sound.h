@@ -1,6 +1,7 @@
 // shell/sound.h - the sound library the game plays its songs through: MIDI over a SoundFont.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 using SongHandle = int;  // 0: no song
@@ -15,3 +16,29 @@ SongHandle FMUSIC_LoadSong(const char* name);
 signed char FMUSIC_SetLooping(SongHandle song, signed char looping);
 signed char FMUSIC_PlaySong(SongHandle song);
 signed char FMUSIC_StopSong(SongHandle song);
+
+// The seven calls above go through this table. It holds the real library; a test puts a
+// recording fake in its place (and puts realSoundLibrary() back when it is done).
+struct SoundLibrary {
+    signed char (*init)(int mixRate, int maxChannels, unsigned int flags);
+    signed char (*update)();
+    void (*close)();
+    SongHandle (*loadSong)(const char* name);
+    signed char (*setLooping)(SongHandle song, signed char looping);
+    signed char (*playSong)(SongHandle song);
+    signed char (*stopSong)(SongHandle song);
+};
+extern SoundLibrary soundLibrary;
+const SoundLibrary& realSoundLibrary();
+
+// The mixer FSOUND_Init hands to the platform: fills frameCount interleaved stereo frames of
+// 16-bit samples at 48 kHz with the song now playing, or with silence. Runs on the audio thread.
+void mixMusic(int16_t* frames, int frameCount, void* user);
+
+// The SoundFont FSOUND_Init loads: the --soundfont file, else $GLOOMFEN_SOUNDFONT, else the first
+// *.sf2 in the current (data) folder, else the first of the system's General MIDI SoundFonts that
+// exists (default-GM.sf2, FluidR3_GM.sf2, TimGM6mb.sf2). "" when there is none.
+std::string findSoundFont();
+
+// The SoundFont the running engine plays with; "" while silent. Waits for the load to finish.
+std::string soundFontInUse();
