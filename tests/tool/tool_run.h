@@ -1,0 +1,35 @@
+// tests/tool/tool_run.h - running gloomfen-tool from the tests, and the small files they work with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ToolResult {
+    int exitCode;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs gloomfen-tool with the arguments (each quoted for the shell).
+ToolResult runTool(const std::vector<std::string>& args);
+
+// A fresh, empty folder under the build folder for one test.
+std::string scratchFolder(const std::string& name);
+std::string fixture(const std::string& name);  // path of tests/tool/fixtures/<name>
+
+std::vector<uint8_t> fileBytes(const std::string& path);
+std::string fileText(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// An image file: the 0xFD header and one or more ImageBuffers given as (width, height, pixels).
+std::vector<uint8_t> mdtFile(const std::vector<uint8_t>& data);
+std::vector<uint8_t> imageData(int width, int height, const std::vector<uint8_t>& pixels);
+
+// PNG pictures for the image converter: palette PNGs with a given palette, and RGB PNGs.
+void writePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& indices,
+                     const std::vector<uint8_t>& plteRgb);
+void writeRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+// Reads a palette PNG back: its indices and its palette.
+bool readPalettePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& indices,
+                    std::vector<uint8_t>& plteRgb);
