@@ -36,18 +36,11 @@ int cameraAxis(int position, int slide, int cells, int screenSize, bool& centred
     return camera;
 }
 
-struct ViewWindow {
-    int cameraX, cameraY;
-    int firstColumn, firstRow;
-    int offsetX, offsetY;
-    int lastViewColumn, lastViewRow;
-};
-
 // Draws every visible cell whose code is (roofs == true) or is not (roofs == false) a roof.
-void drawCells(const ViewWindow& view, bool roofs) {
-    for (int v = 0; v <= view.lastViewRow; ++v) {
+void drawCells(const ViewLayout& view, bool roofs) {
+    for (int v = 0; v < view.rowsDrawn; ++v) {
         const int y = view.offsetY + kTileSize * v;
-        for (int k = 0; k <= view.lastViewColumn; ++k) {
+        for (int k = 0; k < view.columnsDrawn; ++k) {
             const int code = MapGrid.at(view.firstColumn + k, view.firstRow + v).tile;
             if ((code == kRoofCode) == roofs) drawTile(view.offsetX + kTileSize * k, y, code);
         }
@@ -69,27 +62,32 @@ void drawTile(int x, int y, int code) {
     drawImage(x, y, tileImage(info.picture), drawOr);
 }
 
-void drawView() {
+ViewLayout viewLayout() {
+    ViewLayout view;
     bool centred = false;
-    ViewWindow view;
     view.cameraX = cameraAxis(GameState.playerColumn, slideX, MapGrid.columns, kScreenWidth, centred);
     view.cameraY = cameraAxis(GameState.playerRow, slideY, MapGrid.rows, kScreenHeight, centred);
+    view.centred = centred;
     view.firstColumn = floorDiv(view.cameraX, kTileSize) + 1;
     view.firstRow = floorDiv(view.cameraY, kTileSize) + 1;
     view.offsetX = -(view.cameraX - (view.firstColumn - 1) * kTileSize);
     view.offsetY = -(view.cameraY - (view.firstRow - 1) * kTileSize);
-    view.lastViewColumn = view.offsetX == 0 ? 15 : 16;
-    view.lastViewRow = view.offsetY == 0 ? 9 : 10;
+    view.columnsDrawn = view.offsetX == 0 ? 16 : 17;
+    view.rowsDrawn = view.offsetY == 0 ? 10 : 11;
+    view.playerX = GameState.playerColumn * kTileSize + slideX + 140 - view.cameraX;
+    view.playerY = GameState.playerRow * kTileSize + slideY + 80 - view.cameraY;
+    return view;
+}
 
+void drawView() {
+    const ViewLayout view = viewLayout();
     // Around a small map the cells are the blocking margin and the empty table (tile 0), drawn
     // with "black.mdt"; the box keeps it black even when that picture is missing.
-    if (centred) drawBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, true);
+    if (view.centred) drawBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, true);
 
     drawCells(view, false);
-    const int playerX = GameState.playerColumn * kTileSize + slideX + 140 - view.cameraX;
-    const int playerY = GameState.playerRow * kTileSize + slideY + 80 - view.cameraY;
-    drawImage(playerX, playerY, playerSheet(facing * 4 + walkAnimFrame), drawTransparent);
-    drawCells(view, true);
+    drawImage(view.playerX, view.playerY, playerSheet(facing * 4 + walkAnimFrame), drawTransparent);
+    drawCells(view, true);  // roofs hide the player walking under them
 }
 
 void refreshView() {
