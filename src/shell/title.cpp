@@ -1,5 +1,136 @@
 // shell/title.cpp - the title screen with its menu, and the name entry of a new game.
-// Placeholder: replaced by the real routines of this file.
 #include "shell/title.h"
-void titleScreen() {}
-void nameEntry() {}
+
+#include "character/gamestate.h"
+#include "character/saveload.h"
+#include "screen/font.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "script/scenes.h"
+#include "script/script.h"
+#include "shell/items.h"
+#include "shell/music.h"
+#include "shell/startup.h"
+#include "world/mapgrid.h"
+#include "world/view.h"
+
+const char* const kPresenterLine = "The Gloomfen Team presents";
+const char* const kContactLine = "www.gloomfen.invalid";
+
+namespace {
+
+enum TitleEntry { entryNewGame = 1, entryLoadGame, entryHelp, entryQuit };
+
+constexpr int kEntryCount = 4;
+constexpr int kEntryX = 110;
+const char* const kEntryText[kEntryCount] = {"New Game", "Load Game", "Help/Info", "Quit"};
+constexpr int kEntryY[kEntryCount] = {80, 100, 120, 140};
+constexpr int kSelectedColour = 239;
+constexpr int kEntryColour = 170;
+
+void drawTitle() {
+    drawFrame(65, 70, 240, 160);
+    drawText("GLOOMFEN", 2, 75, 26, 3);
+    drawText(kContactLine, 2, 100, 175, 1);
+    drawText("Hollow Realm Tale III.", 2, 85, 50, 1);
+    drawText(kPresenterLine, 2, 38, 5, 1);
+}
+
+// Drawn over the last drawing: the same cells are set, so this only recolours them.
+void drawEntries(int selection) {
+    for (int i = 0; i < kEntryCount; ++i)
+        drawText(kEntryText[i], i + 1 == selection ? kSelectedColour : kEntryColour, kEntryX, kEntryY[i], 1);
+}
+
+std::string waitTitleKey() {
+    std::string key;
+    do {
+        key = scriptKey();
+        musicTick();
+    } while (key.empty());
+    return key;
+}
+
+// The menu until Enter: the entry chosen.
+int chooseEntry() {
+    int selection = entryNewGame;
+    for (;;) {
+        drawEntries(selection);
+        const std::string key = waitTitleKey();
+        selection = titleSelectionAfter(selection, key);
+        if (key == "\r") return selection;
+    }
+}
+
+void startNewGame() {
+    nameEntry();
+    playIntro();
+    loadMap("mapin01.map", 1, 0, 41);
+    newGameDefaults();
+    refreshView();
+}
+
+void drawNamePrompt() {
+    clearScreen();
+    drawFrame(5, 5, 210, 70);
+    drawText("ENTER YOUR NAME,WARRIOR.", 14, 20, 10, 1);
+    drawText("(Dont use Scandinavian signs,", 15, 20, 20, 1);
+    drawText(" and maximal 13 letters.)", 15, 20, 30, 1);
+    drawText("Name", 12, 22, 56, 1);
+}
+
+}  // namespace
+
+std::string nameFromLine(const std::string& line) {
+    ItemReader reader;
+    reader.openText(line);
+    return reader.readTextItem();
+}
+
+bool acceptNameChar(char ch) { return ch != '"'; }
+
+int titleSelectionAfter(int selection, const std::string& key) {
+    if (key == kKeyDown) return selection == kEntryCount ? 1 : selection + 1;
+    if (key == kKeyUp) return selection == 1 ? kEntryCount : selection - 1;
+    return selection;
+}
+
+void nameEntry() {
+    for (;;) {
+        drawNamePrompt();
+        setTextCursor(8, 8);
+        setTextColour(12);
+        // The name is kept exactly as read; only a name of nothing but blanks is asked again.
+        GameState.playerName = nameFromLine(readLine(acceptNameChar));
+        if (GameState.playerName.find_first_not_of(" \t") != std::string::npos) return;
+    }
+}
+
+void titleScreen() {
+    requestedSong = -1;
+    clearScreen();
+    for (;;) {
+        drawTitle();
+        switch (chooseEntry()) {
+        case entryNewGame:
+            startNewGame();
+            return;
+        case entryLoadGame:
+            // Without a save there is no game to go back to: the title comes again, clean.
+            if (loadGame()) {
+                refreshView();
+                return;
+            }
+            clearScreen();
+            break;
+        case entryHelp:
+            helpAndCredits();
+            break;
+        case entryQuit:
+            clearScreen();
+            setTextCursor(1, 1);
+            printText(kContactLine, true);
+            quitGame();
+        }
+    }
+}
