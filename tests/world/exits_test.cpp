@@ -1,0 +1,213 @@
+// tests/world/exits_test.cpp - map edges, entering and leaving buildings, and random encounters.
+#include "character/gamestate.h"
+#include "screen/screen.h"
+#include "shell/random.h"
+#include "world/exits.h"
+#include "world/mapgrid.h"
+#include "world/movement.h"
+#include "world_fixture.h"
+
+using namespace worldtest;
+
+namespace {
+
+// Each map file carries its own mark: code 100 + n at cell (25, 15), walkable and drawn black.
+constexpr int kMarkColumn = 25, kMarkRow = 15;
+int loadedMark() { return MapGrid.at(kMarkColumn, kMarkRow).tile - 100; }
+
+class Exits : public WorldTest {
+  protected:
+    void writeOutdoor(int n, std::vector<CellCode> cells = {}) {
+        cells.push_back({kMarkColumn, kMarkRow, 100 + n});
+        writeFile(outdoorFile(n), mapText(30, 50, 1, cells));
+    }
+    void startOn(int n, int column, int row, int inside = 0) {
+        ASSERT_TRUE(loadMap(outdoorFile(n), n, row - 5, column - 8));
+        GameState.insideBuilding = inside;
+    }
+    void stepWith(int key) {
+        slideX = slideY = 0;
+        heldKeys = {key};
+        tryStep();
+        heldKeys.clear();
+    }
+};
+
+TEST_F(Exits, NeighbourTableJoinsTheWorldBothWays) {
+    const int opposite[] = {0, 2, 1, 4, 3};
+    int joins = 0;
+    for (int map = 1; map <= kOutdoorMaps; ++map) {
+        for (int direction = 1; direction <= 4; ++direction) {
+            const int next = neighbourMap(map, direction);
+            if (next == 0) continue;
+            ++joins;
+            EXPECT_EQ(neighbourMap(next, opposite[direction]), map) << map << " dir " << direction;
+        }
+    }
+    EXPECT_EQ(joins, 2 * 21);  // the 21 edges between the 18 outdoor maps
+    EXPECT_EQ(neighbourMap(11, 1), 15);
+    EXPECT_EQ(neighbourMap(11, 2), 14);
+    EXPECT_EQ(neighbourMap(9, 4), 10);
+    EXPECT_EQ(neighbourMap(1, 4), 2);
+    EXPECT_EQ(neighbourMap(19, 1), 0);
+    EXPECT_EQ(neighbourMap(5, 0), 0);
+}
+
+TEST_F(Exits, CrossingEachEdgeOfMapFiveArrivesOnTheFarSide) {
+    struct Case {
+        int key, fromColumn, fromRow, map, toColumn, toRow, facing;
+    };
+    const Case cases[] = {
+        {kScanRight, 50, 12, 4, 1, 12, 1},
+        {kScanLeft, 1, 12, 6, 50, 12, 3},
+        {kScanUp, 20, 1, 2, 20, 30, 2},
+        {kScanDown, 20, 30, 8, 20, 1, 0},
+    };
+    for (int n : {2, 4, 5, 6, 8}) writeOutdoor(n);
+    for (const Case& c : cases) {
+        startOn(5, c.fromColumn, c.fromRow);
+        stepWith(c.key);
+        EXPECT_EQ(GameState.mapNumber, c.map);
+        EXPECT_EQ(loadedMark(), c.map);
+        EXPECT_EQ(cellColumn(), c.toColumn) << "to map " << c.map;
+        EXPECT_EQ(cellRow(), c.toRow) << "to map " << c.map;
+        EXPECT_EQ(facing, c.facing);
+        EXPECT_EQ(stepTile, 1);
+        EXPECT_EQ(GameState.insideBuilding, 0);
+    }
+}
+
+TEST_F(Exits, AnEdgeWithoutNeighbourIsAPlainBump) {
+    writeOutdoor(1);
+    startOn(1, 20, 1);
+    stepWith(kScanUp);
+    EXPECT_EQ(GameState.mapNumber, 1);
+    EXPECT_EQ(cellRow(), 1);
+    EXPECT_EQ(stepTile, 0);
+    EXPECT_EQ(facing, 2);
+}
+
+TEST_F(Exits, EdgeOfAnInteriorLeadsOutdoorsAndKeepsTheInsideMark) {
+    writeOutdoor(2);
+    writeFile("mapin01.map", mapText(30, 50, 3));
+    ASSERT_TRUE(loadMap("mapin01.map", 1, 5, -7));  // the player on cell (1, 10)
+    GameState.insideBuilding = 1;
+    stepWith(kScanLeft);
+    EXPECT_EQ(GameState.mapNumber, 2);
+    EXPECT_EQ(loadedMark(), 2);
+    EXPECT_EQ(cellColumn(), 50);
+    EXPECT_EQ(GameState.insideBuilding, 1);
+}
+
+TEST_F(Exits, EnteringAndLeavingABuildingShiftsTwoRows) {
+    struct Case {
+        int map, doorCode;
+        const char* interior;
+        int wayOut;
+    };
+    const Case cases[] = {{2, -9, "mapin02.map", 15}, {6, -8, "mapin06.map", 23},
+                          {18, 8, "map19.map", 15}};
+    for (const Case& c : cases) {
+        // Outside: the door at (20, 15), the path beyond it at (20, 14).
+        writeOutdoor(c.map, {{20, 15, c.doorCode}, {20, 14, 5}});
+        // Inside, on the same grid: the way out at (20, 14), where the building's wall is.
+        writeFile(c.interior, mapText(30, 50, 3, {{20, 14, c.wayOut}, {kMarkColumn, kMarkRow, 150}}));
+        startOn(c.map, 20, 16);
+        stepWith(kScanUp);
+        EXPECT_EQ(loadedMark(), 50) << c.interior;
+        EXPECT_EQ(GameState.mapNumber, c.map);
+        EXPECT_EQ(GameState.insideBuilding, 1);
+        EXPECT_EQ(cellColumn(), 20);
+        EXPECT_EQ(cellRow(), 13);
+        EXPECT_EQ(stepTile, 3);
+        EXPECT_EQ(frontTile, 5);  // still the outdoor cell beyond the door
+        EXPECT_EQ(slideY, 20);    // the step finishes its slide inside
+
+        stepWith(kScanDown);
+        EXPECT_EQ(loadedMark(), c.map) << c.interior;
+        EXPECT_EQ(GameState.insideBuilding, 0);
+        EXPECT_EQ(cellColumn(), 20);
+        EXPECT_EQ(cellRow(), 16);
+        EXPECT_EQ(stepTile, 1);
+    }
+}
+
+TEST_F(Exits, DoorsWithoutABuildingDoNothing) {
+    // Map 12 has no interior; a way-out cell outdoors is just a wall-coloured path.
+    writeOutdoor(12, {{20, 15, -9}, {20, 17, 15}});
+    startOn(12, 20, 16);
+    testing::internal::CaptureStderr();
+    stepWith(kScanUp);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(GameState.insideBuilding, 0);
+    EXPECT_EQ(cellRow(), 15);
+    EXPECT_EQ(stepTile, -9);
+    stepWith(kScanDown);
+    stepWith(kScanDown);
+    EXPECT_EQ(cellRow(), 17);
+    EXPECT_EQ(loadedMark(), 12);
+}
+
+TEST_F(Exits, AMissingInteriorFileLeavesThePlayerOnTheDoor) {
+    writeOutdoor(3, {{20, 15, -9}});
+    startOn(3, 20, 16);
+    testing::internal::CaptureStderr();
+    stepWith(kScanUp);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("mapin03.map"), std::string::npos);
+    EXPECT_EQ(GameState.insideBuilding, 0);
+    EXPECT_EQ(loadedMark(), 3);
+    EXPECT_EQ(cellRow(), 15);
+}
+
+// The encounter rolls come from this list, in order.
+std::vector<double> rolls;
+size_t rollsTaken = 0;
+double nextRoll() { return rollsTaken < rolls.size() ? rolls[rollsTaken++] : 0.999; }
+
+TEST_F(Exits, EncountersByMapAndRolls) {
+    struct Case {
+        int map, stepTile;
+        double u1, u2;
+        int rollA, rollB;
+        bool battle;
+    };
+    const Case cases[] = {
+        {12, 2, 0.42, 0.425, 43, 43, true},  {14, 2, 0.00, 0.001, 1, 1, true},
+        {17, 2, 0.99, 0.995, 100, 100, true}, {14, 2, 0.42, 0.43, 43, 44, false},
+        {14, 1, 0.42, 0.42, 43, 43, false},   {14, 3, 0.42, 0.42, 43, 43, false},
+        {11, 2, 0.485, 0.48, 49, 49, true},   {11, 2, 0.49, 0.495, 50, 50, false},
+        {11, 2, 0.10, 0.20, 11, 21, false},   {10, 2, 0.42, 0.42, 43, 43, false},
+        {18, 2, 0.42, 0.42, 43, 43, false},   {1, 2, 0.42, 0.42, 43, 43, false},
+    };
+    overrideRandomSource(nextRoll);
+    for (const Case& c : cases) {
+        rolls = {c.u1, c.u2};
+        rollsTaken = 0;
+        actions.clear();
+        GameState.mapNumber = c.map;
+        stepTile = c.stepTile;
+        checkExits();
+        EXPECT_EQ(rollsTaken, 2u) << "two fresh rolls on every call";
+        EXPECT_EQ(encounterRollA, c.rollA);
+        EXPECT_EQ(encounterRollB, c.rollB);
+        EXPECT_EQ(actions, c.battle ? std::vector<std::string>{"battle"}
+                                    : std::vector<std::string>{})
+            << "map " << c.map << " step " << c.stepTile << " rolls " << c.rollA << "," << c.rollB;
+    }
+}
+
+TEST_F(Exits, AMapChangeSetsOffNoEncounterOnTheOldCode) {
+    // Crossing from map 12 into map 11 with equal rolls: the new map's stepTile 1 starts nothing.
+    writeOutdoor(11);
+    writeOutdoor(12);
+    startOn(12, 50, 10);
+    overrideRandomSource(nextRoll);
+    rolls = {0.2, 0.2};
+    rollsTaken = 0;
+    stepWith(kScanRight);
+    EXPECT_EQ(GameState.mapNumber, 11);
+    EXPECT_EQ(rollsTaken, 2u);
+    EXPECT_TRUE(actions.empty());
+}
+
+}  // namespace
