@@ -34,34 +34,51 @@ struct Options {
     uint32_t seed = 0;
 };
 
-// Parses argv into opts; on a bad option prints one line on stderr and returns false.
+// Parses argv into opts; on a bad option prints one line on stderr and returns false. --help
+// prints the usage and ends the program. File names are made absolute here, so they keep
+// meaning the same files after the game changes into its data folder.
 bool parseOptions(int argc, char** argv, Options& opts);
+std::string usageText();
 
 // Starts the chosen backend. Returns false (after one line on stderr) when it cannot run,
-// for example when there is no display.
+// for example when there is no display. From here on the program's exit (std::exit from
+// anywhere) finishes the run: recordings and audio files are completed, the final shot written.
 bool start(const Options& opts);
-void shutdown();
+void shutdown();  // the same finishing work, for a program that returns from main
+
+const Options& options();
+std::string dataParentDir();  // the folder holding the data folder (screenshots go there)
+
+// The seed for the game's random generator at start-up: --seed, the input script's leading
+// "seed" line, the seed of a recording being replayed; otherwise the seconds timer.
+uint32_t startSeed();
+// A "seed" line later in an input script reseeds the game through this routine.
+void setReseedHandler(void (*reseed)(uint32_t seed));
 
 void setWindowTitle(const std::string& title);
 void openScreen(ScreenMode mode);
 
 // Shows the array (width x height palette indices) with the palette; cheap when unchanged.
+// The backend keeps the pointers: idle() and screenshots show the same array later.
 void present(const uint8_t* pixels, int width, int height, const Rgb6* palette);
 
 void pumpEvents();                   // typed keys into the queue, held keys into the table
 bool popTypedKey(std::string& key);  // false when the queue is empty
-bool isHeld(int scanCode);           // DOS scan codes: 72 up, 80 down, 75 left, 77 right
+// DOS scan codes: 72 up, 80 down, 75 left, 77 right. The held keys are taken at each retrace,
+// so every pass of a game loop sees one state, and a recording replays it exactly.
+bool isHeld(int scanCode);
 void waitForNextRetrace();           // 70 Hz, whatever the monitor does
 void idle();                         // an empty key poll: present if due, sleep briefly
+uint32_t retraceCount();             // retraces since start
 
 // The clock.
 struct TimeOfDay {
     int hour, minute, second, month, day, year;
 };
 TimeOfDay now();
-uint32_t secondsTimer();  // seconds since midnight, for seeding
+uint32_t secondsTimer();  // seconds since midnight (headless and replays: the start seed)
 
-void beep();
+void beep();  // a short square tone through the audio path
 
 // Audio: the sound layer registers one mixer that fills interleaved stereo 16-bit frames at 48 kHz.
 // The SDL2 backend calls it from its audio thread; the headless backend from waitForNextRetrace.

@@ -28,13 +28,23 @@ void drawImage(int x, int y, const uint8_t* image, DrawMode mode);
 void setPaletteEntry(int index, int red, int green, int blue);
 void setDefaultPalette();  // the standard VGA 256-colour palette
 
-// The built-in 8x8 text font on the 40x25 text grid (row and column from 1).
+// The built-in 8x8 text font on the text grid (row and column from 1): 40 columns by 25 rows of
+// 8 pixels on the game screen; 80 columns by 25 rows of 14 pixels on the 640x350 screen, where each
+// glyph sits in rows 3..10 of its cell. Text paints both cell colours. Printing past the last column
+// continues on the next row; a line end on the last row scrolls the text up one row.
 void setTextColour(int foreground, int background = -1);  // -1 keeps the background
 void setTextCursor(int row, int column);
 void printText(const std::string& text, bool endLine);
-std::string readLine();  // echoes at the cursor; Backspace edits; Enter ends
+int textCursorRow();
+int textCursorColumn();
+// Reads a line typed at the cursor, echoing it in the text colours, until Enter (which moves the
+// cursor to the next row). Backspace removes the last character. Typed characters that accept
+// refuses (and extended keys) are ignored; the line stops growing at the end of the cursor's row.
+// No prompt is shown. The music is not serviced while it waits.
+std::string readLine(bool (*accept)(char) = nullptr);
 
 // Keyboard: "" when nothing was typed; extended keys are char 255 then the scan code.
+// An empty poll lets the host show the screen and rest briefly, so waiting loops cost little.
 std::string nextTypedKey();
 bool keyHeld(int scanCode);
 void waitRetrace();  // presents the array and waits for the next retrace

@@ -1,0 +1,64 @@
+// platform/backend.h - what each host backend provides, and the services they share (inside the platform only).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform::detail {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool start(const Options& opts) = 0;
+    virtual void shutdown() = 0;
+    virtual void setWindowTitle(const std::string& title) = 0;
+    virtual void openScreen(ScreenMode mode) = 0;
+    virtual void present() = 0;  // show the screen source now
+    virtual void pumpEvents() = 0;
+    virtual bool popTypedKey(std::string& key) = 0;
+    virtual bool isHeld(int scanCode) = 0;
+    virtual void waitForNextRetrace() = 0;
+    virtual void idle() = 0;
+    virtual TimeOfDay now() = 0;
+    virtual void lockAudio() {}
+    virtual void unlockAudio() {}
+    virtual void finish() {}  // last work before the program ends (final shots, audio files)
+};
+
+Backend* makeSdlBackend();
+Backend* makeHeadlessBackend();
+
+// The array last handed to present(); pixels is nullptr before the first one.
+struct ScreenSource {
+    const uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    const Rgb6* palette = nullptr;
+};
+const ScreenSource& screenSource();
+uint64_t screenHash();                     // of the source's pixels and palette
+bool writeScreenShot(const std::string& path);  // the source as a PNG, palette applied
+
+// The registered mixer plus the beep, into interleaved stereo 16-bit frames at 48 kHz.
+constexpr int kAudioRate = 48000;
+void mixAudio(int16_t* frames, int frameCount);
+
+// Held arrow keys as bits, the form input scripts and recordings use.
+enum : unsigned { kHoldUp = 1, kHoldDown = 2, kHoldLeft = 4, kHoldRight = 8 };
+unsigned heldArrowMask();
+
+// Every backend reports what the game did, for recordings and replays.
+void noteKeyRead(const std::string& key);
+void noteRetrace(uint32_t retrace);  // after the retrace, held keys already taken
+void reseed(uint32_t seed);          // a "seed" line of a script
+void setForcedSeed(uint32_t seed);   // the seed a headless run starts with
+std::string resolvePath(const std::string& path);  // relative to the folder the program started in
+TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds);
+struct ScriptChecks;
+void setReplayChecks(const ScriptChecks& checks);
+bool recordingActive();
+TimeOfDay recordingStartTime();
+
+}  // namespace platform::detail

@@ -1,0 +1,270 @@
+// platform/input_script.cpp - input scripts: the typed keys, held keys and shots that drive a headless run.
+#include "platform/input_script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/backend.h"
+
+namespace platform::detail {
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    int code;       // the character, or the scan code of an extended key
+    bool extended;
+};
+
+const NamedKey kNamedKeys[] = {
+    {"Enter", 13, false},   {"Escape", 27, false},  {"Space", 32, false},   {"Backspace", 8, false},
+    {"Tab", 9, false},      {"Up", 72, true},       {"Down", 80, true},     {"Left", 75, true},
+    {"Right", 77, true},    {"Home", 71, true},     {"End", 79, true},      {"PageUp", 73, true},
+    {"PageDown", 81, true}, {"Insert", 82, true},   {"Delete", 83, true},   {"F1", 59, true},
+    {"F2", 60, true},       {"F3", 61, true},       {"F4", 62, true},       {"F5", 63, true},
+    {"F6", 64, true},       {"F7", 65, true},       {"F8", 66, true},       {"F9", 67, true},
+    {"F10", 68, true},
+};
+
+const struct {
+    const char* name;
+    unsigned bit;
+} kHeldNames[] = {{"Up", kHoldUp}, {"Down", kHoldDown}, {"Left", kHoldLeft}, {"Right", kHoldRight}};
+
+std::string trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+    return s.substr(a, b - a);
+}
+
+bool parseCount(const std::string& text, long& value) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    value = std::strtol(text.c_str(), nullptr, 10);
+    return true;
+}
+
+bool parseHeld(const std::string& text, unsigned& held) {
+    held = 0;
+    std::stringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, '+')) {
+        bool found = false;
+        for (const auto& h : kHeldNames)
+            if (part == h.name) {
+                held |= h.bit;
+                found = true;
+            }
+        if (!found) return false;
+    }
+    return held != 0;
+}
+
+// "#@hash R HEX", "#@final R HEX", "#@time YYYY-MM-DD HH:MM:SS": the checks of a recording.
+void parseCheck(const std::string& line, ScriptChecks& checks) {
+    unsigned long retrace = 0;
+    unsigned long long hash = 0;
+    TimeOfDay t{};
+    if (std::sscanf(line.c_str(), "#@hash %lu %llx", &retrace, &hash) == 2) {
+        checks.hashes[uint32_t(retrace)] = hash;
+    } else if (std::sscanf(line.c_str(), "#@final %lu %llx", &retrace, &hash) == 2) {
+        checks.hasFinal = true;
+        checks.finalRetrace = uint32_t(retrace);
+        checks.finalHash = hash;
+    } else if (std::sscanf(line.c_str(), "#@time %d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day,
+                           &t.hour, &t.minute, &t.second) == 6) {
+        checks.hasTime = true;
+        checks.startTime = t;
+    }
+}
+
+}  // namespace
+
+bool keyFromName(const std::string& name, std::string& key) {
+    if (name.size() == 1) {
+        key = name;
+        return true;
+    }
+    for (const auto& k : kNamedKeys)
+        if (name == k.name) {
+            key = k.extended ? std::string(1, '\xff') + char(k.code) : std::string(1, char(k.code));
+            return true;
+        }
+    long code = 0;
+    if (name.rfind("Code", 0) == 0 && parseCount(name.substr(4), code) && code >= 0 && code <= 255) {
+        key = std::string(1, char(code));
+        return true;
+    }
+    return false;
+}
+
+std::string nameOfKey(const std::string& key) {
+    for (const auto& k : kNamedKeys) {
+        std::string text;
+        keyFromName(k.name, text);
+        if (text == key) return k.name;
+    }
+    if (key.size() == 1) {
+        const auto c = uint8_t(key[0]);
+        if (c > 32 && c < 127) return key;
+        return "Code" + std::to_string(c);
+    }
+    return "";
+}
+
+std::string nameOfHeld(unsigned held) {
+    std::string out;
+    for (const auto& h : kHeldNames)
+        if (held & h.bit) out += (out.empty() ? "" : "+") + std::string(h.name);
+    return out;
+}
+
+bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& commands,
+                      ScriptChecks& checks, std::string& message) {
+    std::stringstream lines(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(lines, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::string line = trim(raw);
+        if (line.empty()) continue;
+        if (line[0] == '#') {
+            if (line.rfind("#@", 0) == 0) parseCheck(line, checks);
+            continue;
+        }
+        const size_t space = line.find_first_of(" \t");
+        const std::string word = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+        auto fail = [&](const std::string& what) {
+            message = "line " + std::to_string(lineNo) + ": " + what + ": " + line;
+            return false;
+        };
+        ScriptCommand c{};
+        c.line = lineNo;
+        long value = 0;
+        if (word == "seed") {
+            if (!parseCount(trim(rest), value)) return fail("seed needs a number");
+            c.op = ScriptOp::Seed;
+            c.seed = uint32_t(value);
+            commands.push_back(c);
+        } else if (word == "key") {
+            // "key #" types a hash sign: only a line that starts with # is a comment.
+            const std::string name = rest.size() == 1 ? rest : trim(rest);
+            if (!keyFromName(name, c.key)) return fail("unknown key name");
+            c.op = ScriptOp::Key;
+            commands.push_back(c);
+        } else if (word == "type") {
+            // The rest of the line exactly as written, after the single separating blank.
+            if (rest.empty()) return fail("type needs a text");
+            for (char ch : rest) {
+                c.op = ScriptOp::Key;
+                c.key = std::string(1, ch);
+                commands.push_back(c);
+            }
+        } else if (word == "hold") {
+            std::stringstream parts(rest);
+            std::string keys, count, extra;
+            parts >> keys >> count >> extra;
+            if (!parseHeld(keys, c.held)) return fail("hold needs arrow keys such as Up or Right+Up");
+            if (!parseCount(count, value) || !extra.empty()) return fail("hold needs a count of retraces");
+            c.op = ScriptOp::Hold;
+            c.count = value;
+            commands.push_back(c);
+        } else if (word == "wait") {
+            if (!parseCount(trim(rest), value)) return fail("wait needs a count of retraces");
+            c.op = ScriptOp::Wait;
+            c.count = value;
+            commands.push_back(c);
+        } else if (word == "shot") {
+            c.path = trim(rest);
+            if (c.path.empty()) return fail("shot needs a file name");
+            c.op = ScriptOp::Shot;
+            commands.push_back(c);
+        } else {
+            return fail("unknown command");
+        }
+    }
+    return true;
+}
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ShotFn shot, SeedFn seed)
+    : commands_(std::move(commands)), shot_(std::move(shot)), seed_(std::move(seed)) {}
+
+bool ScriptRunner::takeLeadingSeed(uint32_t& seed) {
+    bool found = false;
+    for (size_t i = 0; i < commands_.size();) {
+        const ScriptOp op = commands_[i].op;
+        if (op == ScriptOp::Seed) {
+            seed = commands_[i].seed;
+            found = true;
+            commands_.erase(commands_.begin() + long(i));
+        } else if (op == ScriptOp::Shot) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return found;
+}
+
+bool ScriptRunner::settle() {
+    while (pos_ < commands_.size()) {
+        const ScriptCommand& c = commands_[pos_];
+        if (c.op == ScriptOp::Shot) {
+            if (shot_) shot_(c.path);
+        } else if (c.op == ScriptOp::Seed) {
+            if (seed_) seed_(c.seed);
+        } else if (!(timed(c) && done_ >= c.count)) {
+            return true;
+        }
+        ++pos_;
+        done_ = 0;
+    }
+    return false;
+}
+
+bool ScriptRunner::poll(std::string& key) {
+    if (pos_ >= commands_.size()) return false;
+    if (commands_[pos_].op == ScriptOp::Key) {
+        key = commands_[pos_].key;
+        ++pos_;
+        done_ = 0;
+        emptyPolls_ = 0;
+        return true;
+    }
+    if (++emptyPolls_ < 2) return false;
+    // Blocked: end the running waits and holds, so the next key reaches the waiting loop now.
+    while (pos_ < commands_.size() && timed(commands_[pos_])) {
+        ++pos_;
+        done_ = 0;
+        if (!settle()) return false;
+    }
+    if (pos_ < commands_.size() && commands_[pos_].op == ScriptOp::Key) return poll(key);
+    return false;
+}
+
+void ScriptRunner::retrace() {
+    emptyPolls_ = 0;
+    if (pos_ < commands_.size() && timed(commands_[pos_])) {
+        if (++done_ >= commands_[pos_].count) {
+            ++pos_;
+            done_ = 0;
+        }
+    }
+}
+
+unsigned ScriptRunner::held() const {
+    for (size_t i = pos_; i < commands_.size(); ++i) {
+        const ScriptCommand& c = commands_[i];
+        if (c.op == ScriptOp::Shot || c.op == ScriptOp::Seed) continue;
+        return c.op == ScriptOp::Hold ? c.held : 0;
+    }
+    return 0;
+}
+
+}  // namespace platform::detail

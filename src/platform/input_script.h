@@ -1,0 +1,80 @@
+// platform/input_script.h - input scripts: the typed keys, held keys and shots that drive a headless run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::detail {
+
+enum class ScriptOp { Seed, Key, Hold, Wait, Shot };
+
+struct ScriptCommand {
+    ScriptOp op;
+    std::string key;      // Key: the typed-key text
+    unsigned held = 0;    // Hold: arrow bits (kHoldUp ...)
+    long count = 0;       // Hold, Wait: retraces
+    uint32_t seed = 0;    // Seed
+    std::string path;     // Shot
+    int line = 0;
+};
+
+// What a recording says the replay must show: screen hashes at retraces, and at the end.
+struct ScriptChecks {
+    std::map<uint32_t, uint64_t> hashes;
+    bool hasFinal = false;
+    uint32_t finalRetrace = 0;
+    uint64_t finalHash = 0;
+    bool hasTime = false;
+    TimeOfDay startTime{};
+};
+
+// Parses a whole script. On an error, message names the line and what is wrong.
+bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& commands,
+                      ScriptChecks& checks, std::string& message);
+
+// Key names: a single character, Enter, Escape, Space, Backspace, Tab, Up, Down, Left, Right,
+// Home, End, PageUp, PageDown, Insert, Delete, F1..F10, or CodeN for the character of code N.
+bool keyFromName(const std::string& name, std::string& key);
+std::string nameOfKey(const std::string& key);  // the name a recording writes
+std::string nameOfHeld(unsigned held);           // "Up+Right"
+
+// Plays a script against the game's calls. Commands advance only at the game's input points:
+// a key poll or a retrace wait. Shots and seeds run at the first input point that reaches them.
+class ScriptRunner {
+public:
+    using ShotFn = std::function<void(const std::string& path)>;
+    using SeedFn = std::function<void(uint32_t seed)>;
+
+    ScriptRunner() = default;
+    ScriptRunner(std::vector<ScriptCommand> commands, ShotFn shot, SeedFn seed);
+
+    // The seed lines before the first key, hold or wait: the run's start seed (removed).
+    bool takeLeadingSeed(uint32_t& seed);
+
+    // An input point: runs due shots and seeds and drops finished waits. False once the
+    // script has ended (the run is over).
+    bool settle();
+    // A key poll. Gives the pending key, if any, and moves past it. Two empty polls without a
+    // retrace between them mean the game is blocked waiting for a key: a running wait or hold
+    // ends at once. Call only after settle() returned true.
+    bool poll(std::string& key);
+    void retrace();           // one retrace passed
+    unsigned held() const;    // arrow bits held now
+    bool ended() const { return pos_ >= commands_.size(); }
+
+private:
+    bool timed(const ScriptCommand& c) const { return c.op == ScriptOp::Hold || c.op == ScriptOp::Wait; }
+    std::vector<ScriptCommand> commands_;
+    size_t pos_ = 0;
+    long done_ = 0;          // retraces counted by the current hold or wait
+    int emptyPolls_ = 0;     // since the last retrace
+    ShotFn shot_;
+    SeedFn seed_;
+};
+
+}  // namespace platform::detail

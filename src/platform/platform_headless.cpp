@@ -1,0 +1,185 @@
+// platform/platform_headless.cpp - the host without a window: keys from an input script, a virtual
+// 70 Hz clock that advances only when the game waits for a retrace, PNG shots, music into a WAV file.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/input_script.h"
+
+namespace platform::detail {
+
+namespace {
+
+// A 16-bit stereo 48 kHz WAV file, its sizes filled in when it is closed.
+class WavWriter {
+public:
+    bool open(const std::string& path) {
+        file_ = std::fopen(path.c_str(), "wb");
+        if (!file_) return false;
+        path_ = path;
+        uint8_t header[44] = {};
+        std::fwrite(header, 1, sizeof header, file_);
+        return true;
+    }
+    void write(const int16_t* frames, int count) {
+        if (!file_) return;
+        std::fwrite(frames, sizeof(int16_t) * 2, size_t(count), file_);
+        frames_ += uint64_t(count);
+    }
+    void close() {
+        if (!file_) return;
+        const uint32_t dataBytes = uint32_t(frames_ * 4);
+        uint8_t h[44];
+        auto put32 = [&h](int at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) h[at + i] = uint8_t(v >> (8 * i));
+        };
+        auto put16 = [&h](int at, uint16_t v) {
+            h[at] = uint8_t(v);
+            h[at + 1] = uint8_t(v >> 8);
+        };
+        std::memcpy(h, "RIFF", 4);
+        put32(4, 36 + dataBytes);
+        std::memcpy(h + 8, "WAVEfmt ", 8);
+        put32(16, 16);
+        put16(20, 1);  // PCM
+        put16(22, 2);
+        put32(24, kAudioRate);
+        put32(28, kAudioRate * 4);
+        put16(32, 4);
+        put16(34, 16);
+        std::memcpy(h + 36, "data", 4);
+        put32(40, dataBytes);
+        std::fseek(file_, 0, SEEK_SET);
+        std::fwrite(h, 1, sizeof h, file_);
+        if (std::fclose(file_) != 0) std::fprintf(stderr, "gloomfen: cannot write %s\n", path_.c_str());
+        file_ = nullptr;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    uint64_t frames_ = 0;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    bool start(const Options& opts) override {
+        const std::string& scriptPath = opts.replayFile.empty() ? opts.inputScript : opts.replayFile;
+        std::ifstream in(scriptPath, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "gloomfen: cannot read the input script %s: %s\n", scriptPath.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<ScriptCommand> commands;
+        ScriptChecks checks;
+        std::string message;
+        if (!parseInputScript(text.str(), commands, checks, message)) {
+            std::fprintf(stderr, "gloomfen: %s: %s\n", scriptPath.c_str(), message.c_str());
+            return false;
+        }
+        if (checks.hasTime) startTime_ = checks.startTime;
+        if (!opts.replayFile.empty()) setReplayChecks(checks);
+        runner_ = ScriptRunner(
+            std::move(commands), [](const std::string& path) { writeScreenShot(resolvePath(path)); },
+            [](uint32_t seed) { reseed(seed); });
+        // A headless run is deterministic: the script's leading seed, or 0, unless --seed says.
+        uint32_t seed = 0;
+        runner_.takeLeadingSeed(seed);
+        if (!opts.seedGiven) setForcedSeed(seed);
+        finalShot_ = opts.finalShot;
+        if (!opts.audioOut.empty() && !wav_.open(opts.audioOut)) {
+            std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", opts.audioOut.c_str(), std::strerror(errno));
+            return false;
+        }
+        renderAudio_ = !opts.audioOut.empty();
+        return true;
+    }
+
+    void shutdown() override {}
+    void setWindowTitle(const std::string&) override {}
+    void openScreen(ScreenMode) override {}
+    void present() override {}
+    void pumpEvents() override {}
+
+    bool popTypedKey(std::string& key) override {
+        inputPoint();
+        if (runner_.poll(key)) {
+            noteKeyRead(key);
+            return true;
+        }
+        if (runner_.ended()) exhausted();  // a blocked game ran the script to its end
+        return false;
+    }
+
+    bool isHeld(int scanCode) override {
+        const unsigned held = runner_.held();
+        switch (scanCode) {
+        case 72: return held & kHoldUp;
+        case 80: return held & kHoldDown;
+        case 75: return held & kHoldLeft;
+        case 77: return held & kHoldRight;
+        default: return false;
+        }
+    }
+
+    void waitForNextRetrace() override {
+        inputPoint();
+        ++retraces_;
+        runner_.retrace();
+        if (renderAudio_) {
+            // 48000 / 70 frames per retrace: 685 or 686, the fraction carried.
+            carry_ += kAudioRate;
+            const int frames = carry_ / 70;
+            carry_ %= 70;
+            audio_.resize(size_t(frames) * 2);
+            mixAudio(audio_.data(), frames);
+            wav_.write(audio_.data(), frames);
+        }
+        noteRetrace(retraces_);
+    }
+
+    void idle() override {}
+
+    TimeOfDay now() override { return addSeconds(startTime_, retraces_ / 70); }
+
+    void finish() override {
+        if (!finalShot_.empty()) writeScreenShot(finalShot_);
+        wav_.close();
+    }
+
+private:
+    // Every key poll and retrace wait is an input point: the script's due shots run, and an ended
+    // script ends the run.
+    void inputPoint() {
+        if (!runner_.settle()) exhausted();
+    }
+
+    [[noreturn]] void exhausted() {
+        std::printf("input exhausted at retrace %u\n", retraces_);
+        std::fflush(stdout);
+        std::exit(0);
+    }
+
+    ScriptRunner runner_;
+    uint32_t retraces_ = 0;
+    TimeOfDay startTime_{12, 0, 0, 1, 1, 2000};
+    std::string finalShot_;
+    bool renderAudio_ = false;
+    WavWriter wav_;
+    int carry_ = 0;
+    std::vector<int16_t> audio_;
+};
+
+}  // namespace
+
+Backend* makeHeadlessBackend() { return new HeadlessBackend; }
+
+}  // namespace platform::detail

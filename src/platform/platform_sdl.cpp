@@ -1,0 +1,521 @@
+// platform/platform_sdl.cpp - the real host: an SDL2 window or full screen, the keyboard, a steady
+// 70 Hz retrace clock, the sound device and F12 screenshots.
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform::detail {
+
+namespace {
+
+constexpr int64_t kNanosPerSecond = 1000000000;
+constexpr int kRetraceHz = 70;
+
+int64_t monotonicNanos() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * kNanosPerSecond + ts.tv_nsec;
+}
+
+void sleepUntil(int64_t deadline) {
+    timespec ts;
+    ts.tv_sec = time_t(deadline / kNanosPerSecond);
+    ts.tv_nsec = long(deadline % kNanosPerSecond);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+// The SDL keys that are typed as extended keys: character 255, then the DOS scan code.
+struct ExtendedKey {
+    SDL_Keycode key;
+    int scanCode;
+};
+const ExtendedKey kExtendedKeys[] = {
+    {SDLK_UP, 72},     {SDLK_DOWN, 80},     {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},   {SDLK_HOME, 71},
+    {SDLK_END, 79},    {SDLK_PAGEUP, 73},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82},  {SDLK_DELETE, 83},
+    {SDLK_F1, 59},     {SDLK_F2, 60},       {SDLK_F3, 61},       {SDLK_F4, 62},      {SDLK_F5, 63},
+    {SDLK_F6, 64},     {SDLK_F7, 65},       {SDLK_F8, 66},       {SDLK_F9, 67},      {SDLK_F10, 68},
+    {SDLK_KP_8, 72},   {SDLK_KP_2, 80},     {SDLK_KP_4, 75},     {SDLK_KP_6, 77},
+};
+
+// Held keys: the DOS scan codes the game asks for, and the host keys that hold them.
+struct HeldKey {
+    int scanCode;
+    SDL_Scancode main, keypad;
+};
+const HeldKey kHeldKeys[] = {
+    {72, SDL_SCANCODE_UP, SDL_SCANCODE_KP_8},       {80, SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2},
+    {75, SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4},     {77, SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6},
+    {1, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE},  {28, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
+    {57, SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE},
+};
+
+// Whether an OpenGL renderer is really a software rasteriser (llvmpipe and friends), which costs
+// far more per frame than SDL's own software renderer.
+bool glIsSoftware() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+    if (!name) return false;
+    const std::string renderer = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software", "software"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+class SdlBackend : public Backend {
+public:
+    bool start(const Options& opts) override {
+        opts_ = opts;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "gloomfen: cannot open a display (%s); try --headless for a run without one\n",
+                         SDL_GetError());
+            return false;
+        }
+        fullscreen_ = !opts.window;
+        if (!createWindowAndRenderer()) {
+            SDL_Quit();
+            return false;
+        }
+        SDL_StartTextInput();
+        openAudio();
+        clockStart_ = monotonicNanos();
+        return true;
+    }
+
+    void shutdown() override {
+        if (audio_) {
+            SDL_CloseAudioDevice(audio_);
+            audio_ = 0;
+        }
+        if (sharp_) SDL_DestroyTexture(sharp_);
+        if (frame_) SDL_DestroyTexture(frame_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        sharp_ = frame_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        SDL_Quit();
+    }
+
+    void setWindowTitle(const std::string& title) override {
+        if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    }
+
+    void openScreen(ScreenMode mode) override {
+        if (mode == ScreenMode::FontError && fullscreen_) {
+            // The error screen, and the game screen after it, are shown in a window.
+            fullscreen_ = false;
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowSize(window_, 640, 480);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            SDL_ShowCursor(SDL_ENABLE);
+        }
+        haveLast_ = false;
+        needRedraw_ = true;
+    }
+
+    void present() override {
+        showFrame(false);
+        lastPresentTick_ = currentTick();
+    }
+
+    void pumpEvents() override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                quitPending_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    needRedraw_ = true;
+                break;
+            case SDL_KEYDOWN:
+                keyDown(e.key);
+                break;
+            case SDL_TEXTINPUT:
+                textInput(e.text.text);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    bool popTypedKey(std::string& key) override {
+        inputPoint();
+        if (keys_.empty()) return false;
+        key = keys_.front();
+        keys_.pop_front();
+        noteKeyRead(key);
+        return true;
+    }
+
+    bool isHeld(int scanCode) override {
+        for (const HeldKey& h : kHeldKeys)
+            if (h.scanCode == scanCode) return held_[h.main] || held_[h.keypad];
+        return false;
+    }
+
+    void waitForNextRetrace() override {
+        inputPoint();
+        if (!vsyncPacing_) {
+            // Absolute deadlines on a steady 70 Hz clock: no drift, no spinning. A game that fell
+            // far behind (a stall, a suspended laptop) starts a fresh count instead of racing.
+            ++tick_;
+            int64_t deadline = clockStart_ + tick_ * kNanosPerSecond / kRetraceHz;
+            const int64_t now = monotonicNanos();
+            if (now - deadline > 3 * kNanosPerSecond / kRetraceHz) {
+                clockStart_ = now;
+                tick_ = 0;
+                deadline = now;
+            }
+            sleepUntil(deadline);
+        } else {
+            showFrame(true);  // the renderer waits for the monitor's vertical retrace
+        }
+        pumpEvents();
+        const Uint8* state = SDL_GetKeyboardState(&stateCount_);
+        std::memcpy(held_, state, size_t(std::min(stateCount_, int(SDL_NUM_SCANCODES))));
+        noteRetrace(++retraces_);
+    }
+
+    void idle() override {
+        inputPoint();
+        // Windows drawn before a key wait must be seen: present at most once per tick.
+        const int64_t tick = currentTick();
+        if (tick != lastPresentTick_) {
+            showFrame(false);
+            lastPresentTick_ = tick;
+        }
+        timespec rest{0, 2000000};  // 2 ms: a waiting game costs next to nothing
+        nanosleep(&rest, nullptr);
+    }
+
+    TimeOfDay now() override {
+        if (recordingActive()) return addSeconds(recordingStartTime(), retraces_ / kRetraceHz);
+        std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        return {tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
+    }
+
+    void lockAudio() override {
+        if (audio_) SDL_LockAudioDevice(audio_);
+    }
+    void unlockAudio() override {
+        if (audio_) SDL_UnlockAudioDevice(audio_);
+    }
+
+private:
+    int64_t currentTick() const { return (monotonicNanos() - clockStart_) * kRetraceHz / kNanosPerSecond; }
+
+    // A closed window ends the program at the game's next key poll or retrace wait, the same
+    // point at which a replay of this session's recording ends.
+    void inputPoint() {
+        if (quitPending_) std::exit(0);
+    }
+
+    bool createWindowAndRenderer() {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        int width = 320 * 3, height = 240 * 3;
+        if (fullscreen_) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        } else {
+            int scale = opts_.scale;
+            if (scale <= 0) {
+                SDL_Rect usable{0, 0, 1280, 960};
+                SDL_GetDisplayUsableBounds(0, &usable);
+                scale = std::max(1, std::min((usable.w - 16) / 320, (usable.h - 48) / 240));
+            }
+            width = 320 * scale;
+            height = 240 * scale;
+        }
+        const Uint32 vsync = opts_.paceMonitor ? SDL_RENDERER_PRESENTVSYNC : 0;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            window_ = SDL_CreateWindow("Gloomfen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                       flags);
+            if (!window_) {
+                std::fprintf(stderr, "gloomfen: cannot open a window (%s)\n", SDL_GetError());
+                return false;
+            }
+            if (attempt == 0) {
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+                SDL_RendererInfo info{};
+                if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                    std::strncmp(info.name, "opengl", 6) == 0 && glIsSoftware()) {
+                    // A software OpenGL: SDL's own software renderer is much cheaper.
+                    SDL_DestroyRenderer(renderer_);
+                    SDL_DestroyWindow(window_);
+                    renderer_ = nullptr;
+                    window_ = nullptr;
+                    continue;
+                }
+                if (renderer_) break;
+            }
+            // The software renderer, drawing straight into the window's own framebuffer.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            if (!window_)
+                window_ = SDL_CreateWindow("Gloomfen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                           height, flags);
+            renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+            break;
+        }
+        if (!renderer_) {
+            std::fprintf(stderr, "gloomfen: cannot draw into the window (%s)\n", SDL_GetError());
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        vsyncPacing_ = opts_.paceMonitor && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        if (opts_.paceMonitor && !vsyncPacing_)
+            std::fprintf(stderr, "gloomfen: this display cannot pace by the monitor; using the 70 Hz clock\n");
+        if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
+        return true;
+    }
+
+    void openAudio() {
+        SDL_AudioSpec want{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = [](void*, Uint8* stream, int len) {
+            mixAudio(reinterpret_cast<int16_t*>(stream), len / 4);
+        };
+        SDL_AudioSpec have{};
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!audio_) {
+            std::fprintf(stderr, "gloomfen: no sound device (%s); playing without sound\n", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
+        if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    }
+
+    void keyDown(const SDL_KeyboardEvent& k) {
+        const SDL_Keycode sym = k.keysym.sym;
+        const bool alt = k.keysym.mod & KMOD_ALT;
+        if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt) {
+            if (!k.repeat) toggleFullscreen();
+            return;
+        }
+        if (sym == SDLK_F12) {
+            if (!k.repeat) screenshot();
+            return;
+        }
+        if (alt || (k.keysym.mod & KMOD_CTRL)) return;
+        switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: keys_.push_back("\r"); return;
+        case SDLK_ESCAPE: keys_.push_back("\x1b"); return;
+        case SDLK_BACKSPACE: keys_.push_back("\b"); return;
+        case SDLK_TAB: keys_.push_back("\t"); return;
+        default: break;
+        }
+        const bool numLock = k.keysym.mod & KMOD_NUM;
+        for (const ExtendedKey& x : kExtendedKeys) {
+            if (x.key != sym) continue;
+            const bool keypad = sym == SDLK_KP_8 || sym == SDLK_KP_2 || sym == SDLK_KP_4 || sym == SDLK_KP_6;
+            if (keypad && numLock) return;  // the digit comes as text
+            keys_.push_back(std::string(1, '\xff') + char(x.scanCode));
+            return;
+        }
+    }
+
+    // Letters keep their case; characters beyond Latin-1 have no code in the game and are dropped.
+    void textInput(const char* text) {
+        const auto* p = reinterpret_cast<const unsigned char*>(text);
+        while (*p) {
+            unsigned code = *p++;
+            if (code >= 0xC0 && code < 0xE0 && (*p & 0xC0) == 0x80) {
+                code = ((code & 0x1F) << 6) | (*p++ & 0x3F);
+            } else if (code >= 0x80) {
+                while ((*p & 0xC0) == 0x80) ++p;
+                continue;
+            }
+            if ((code >= 32 && code < 127) || (code >= 160 && code <= 255)) keys_.push_back(std::string(1, char(code)));
+        }
+    }
+
+    void toggleFullscreen() {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+        needRedraw_ = true;
+    }
+
+    void screenshot() {
+        const std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        const std::string base = dataParentDir() + "/gloomfen-" + stamp;
+        std::string path = base + ".png";
+        for (int n = 2; std::FILE* existing = std::fopen(path.c_str(), "rb"); ++n) {
+            std::fclose(existing);
+            path = base + "-" + std::to_string(n) + ".png";
+        }
+        if (writeScreenShot(path)) std::fprintf(stderr, "gloomfen: screenshot %s\n", path.c_str());
+    }
+
+    // Converts the array through the palette into the streaming texture (only when it changed)
+    // and draws it: sharp 4:3 (whole multiples, then smoothed to the final size) or whole factors.
+    void showFrame(bool always) {
+        const ScreenSource& src = screenSource();
+        if (!src.pixels || !renderer_) return;
+        const size_t count = size_t(src.width) * size_t(src.height);
+        const bool changed = !haveLast_ || src.width != lastWidth_ || src.height != lastHeight_ ||
+                             std::memcmp(lastPalette_, src.palette, sizeof lastPalette_) != 0 ||
+                             std::memcmp(lastPixels_.data(), src.pixels, count) != 0;
+        if (!changed && !needRedraw_ && !always) return;
+        if (changed) upload(src, count);
+        render();
+        SDL_RenderPresent(renderer_);
+        needRedraw_ = false;
+    }
+
+    void upload(const ScreenSource& src, size_t count) {
+        if (!frame_ || src.width != lastWidth_ || src.height != lastHeight_) {
+            if (frame_) SDL_DestroyTexture(frame_);
+            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, src.width,
+                                       src.height);
+            SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+            lastPixels_.assign(count, 0);
+        }
+        uint32_t lut[256];
+        for (int i = 0; i < 256; ++i) {
+            const Rgb6& c = src.palette[i];
+            lut[i] = 0xFF000000u | (uint32_t((c.r & 63) * 4) << 16) | (uint32_t((c.g & 63) * 4) << 8) |
+                     uint32_t((c.b & 63) * 4);
+        }
+        void* out = nullptr;
+        int pitch = 0;
+        if (frame_ && SDL_LockTexture(frame_, nullptr, &out, &pitch) == 0) {
+            for (int y = 0; y < src.height; ++y) {
+                const uint8_t* in = src.pixels + size_t(y) * size_t(src.width);
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(y) * size_t(pitch));
+                for (int x = 0; x < src.width; ++x) row[x] = lut[in[x]];
+            }
+            SDL_UnlockTexture(frame_);
+        }
+        std::memcpy(lastPixels_.data(), src.pixels, count);
+        std::memcpy(lastPalette_, src.palette, sizeof lastPalette_);
+        lastWidth_ = src.width;
+        lastHeight_ = src.height;
+        haveLast_ = true;
+    }
+
+    void render() {
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (!frame_ || outW <= 0 || outH <= 0) return;
+        const int w = lastWidth_, h = lastHeight_;
+        if (opts_.integerScale) {
+            int bestA = 1, bestB = 1;
+            pickIntegerFactors(outW, outH, w, h, bestA, bestB);
+            SDL_Rect dst{(outW - w * bestA) / 2, (outH - h * bestB) / 2, w * bestA, h * bestB};
+            SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
+            return;
+        }
+        // The largest 4:3 picture that fits, centred.
+        int fw = outW, fh = outW * 3 / 4;
+        if (fh > outH) {
+            fh = outH;
+            fw = outH * 4 / 3;
+        }
+        SDL_Rect dst{(outW - fw) / 2, (outH - fh) / 2, fw, fh};
+        const int m = std::max(1, fw / w), n = std::max(1, fh / h);
+        if (m * w == fw && n * h == fh) {
+            SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
+            return;
+        }
+        if (!sharp_ || sharpW_ != m * w || sharpH_ != n * h) {
+            if (sharp_) SDL_DestroyTexture(sharp_);
+            sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m * w, n * h);
+            if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+            sharpW_ = m * w;
+            sharpH_ = n * h;
+        }
+        if (!sharp_ || SDL_SetRenderTarget(renderer_, sharp_) != 0) {
+            SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
+            return;
+        }
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, sharp_, nullptr, &dst);
+    }
+
+    // Whole X and Y factors whose picture is closest to 4:3 (5 x 6 is exactly 4:3 for 320x200);
+    // among pictures within 5% of 4:3 the largest, else the closest.
+    static void pickIntegerFactors(int outW, int outH, int w, int h, int& bestA, int& bestB) {
+        double bestError = 1e9;
+        long bestArea = 0;
+        const int maxA = std::max(1, outW / w), maxB = std::max(1, outH / h);
+        for (int a = 1; a <= maxA; ++a) {
+            for (int b = 1; b <= maxB; ++b) {
+                const double aspect = double(w * a) / double(h * b);
+                const double error = std::fabs(aspect - 4.0 / 3.0) / (4.0 / 3.0);
+                const long area = long(w * a) * long(h * b);
+                const bool good = error <= 0.05, bestGood = bestError <= 0.05;
+                bool better;
+                if (good != bestGood) better = good;
+                else if (good) better = area > bestArea;
+                else better = error < bestError - 1e-9 || (std::fabs(error - bestError) < 1e-9 && area > bestArea);
+                if (better) {
+                    bestError = error;
+                    bestArea = area;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+    }
+
+    Options opts_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;
+    SDL_Texture* sharp_ = nullptr;
+    int sharpW_ = 0, sharpH_ = 0;
+    bool fullscreen_ = true;
+    bool vsyncPacing_ = false;
+    bool needRedraw_ = true;
+    bool quitPending_ = false;
+    bool haveLast_ = false;
+    std::vector<uint8_t> lastPixels_;
+    Rgb6 lastPalette_[256] = {};
+    int lastWidth_ = 0, lastHeight_ = 0;
+    std::deque<std::string> keys_;
+    Uint8 held_[SDL_NUM_SCANCODES] = {};
+    int stateCount_ = 0;
+    int64_t clockStart_ = 0;
+    int64_t tick_ = 0;
+    int64_t lastPresentTick_ = -1;
+    uint32_t retraces_ = 0;
+    SDL_AudioDeviceID audio_ = 0;
+};
+
+}  // namespace
+
+Backend* makeSdlBackend() { return new SdlBackend; }
+
+}  // namespace platform::detail

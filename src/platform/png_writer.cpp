@@ -1,0 +1,51 @@
+// platform/png_writer.cpp - screenshots: an array of palette indices written as an RGB PNG.
+#include "platform/png_writer.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace platform::detail {
+
+bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, int height,
+                     const Rgb6* palette) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<uint8_t> row(size_t(width) * 3);
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        std::fprintf(stderr, "gloomfen: cannot write %s: PNG error\n", path.c_str());
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = pixels + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            const Rgb6& c = palette[in[x]];
+            row[size_t(x) * 3] = uint8_t((c.r & 63) * 4);
+            row[size_t(x) * 3 + 1] = uint8_t((c.g & 63) * 4);
+            row[size_t(x) * 3 + 2] = uint8_t((c.b & 63) * 4);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    const bool ok = std::fclose(file) == 0;
+    if (!ok) std::fprintf(stderr, "gloomfen: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,13 @@
+// platform/png_writer.h - screenshots: an array of palette indices written as an RGB PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform::detail {
+// Each 6-bit component shows as value x 4. Returns false (and says why on stderr) on failure.
+bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, int height,
+                     const Rgb6* palette);
+}
