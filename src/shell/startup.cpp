@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,14 +43,6 @@ std::string fourDigits(int n) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d", n);
     return text;
-}
-
-// A path given on the command line still names the same file once the game is in its data folder.
-std::string absolutePath(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd)) return path;
-    return std::string(cwd) + "/" + path;
 }
 
 // A wait for a typed key that does not service the music.
@@ -164,16 +155,19 @@ int gameMain(int argc, char** argv) {
     platform::Options opts;
     if (!platform::parseOptions(argc, argv, opts)) return 2;
     if (!platform::start(opts)) return 1;
-    const std::string soundFont = absolutePath(opts.soundFont);
 
     if (chdir(opts.dataDir.c_str()) != 0) {
         // The game goes on; the loads that follow fail and show it.
         std::fprintf(stderr, "gloomfen: data folder '%s' not found\n", opts.dataDir.c_str());
     }
-    seedRandom(opts.seedGiven ? opts.seed : platform::secondsTimer());
+    // The seconds timer, or --seed, or the seed of a script or recording; a script may reseed.
+    seedRandom(platform::startSeed());
+    platform::setReseedHandler(seedRandom);
     platform::setWindowTitle(kWindowTitle);
-    setSoundFontPath(soundFont);
+    setSoundFontPath(opts.soundFont);
     FSOUND_Init(48000, 8, 0);
+    // However the run ends (a headless script that runs out ends it too), the engine is closed.
+    std::atexit(FSOUND_Close);
     musicMuted = 0;
     ::openScreen(platform::ScreenMode::Game);
     loadingScreen();

@@ -1,0 +1,253 @@
+// tests/shell/startup_test.cpp - the loading screen as a headless run shows it, the failed song,
+// and the main loop's command keys.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "character/gamestate.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "shell/music.h"
+#include "shell/sound.h"
+#include "shell/startup.h"
+
+namespace {
+
+const std::string kSongsDir = std::string(GLOOMFEN_TEST_DIR) + "/fixtures/songs";
+
+// A test palette: entry i is (i mod 64, 63 - i mod 64, i / 4), so the text colours all differ.
+platform::Rgb6 testColour(int i) {
+    return {static_cast<uint8_t>(i % 64), static_cast<uint8_t>(63 - i % 64),
+            static_cast<uint8_t>(i / 4)};
+}
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    bool is(int x, int y, platform::Rgb6 c) const {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return p[0] == c.r * 4 && p[1] == c.g * 4 && p[2] == c.b * 4;
+    }
+};
+
+bool readShot(const std::string& path, Shot& shot) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    shot.width = image.width;
+    shot.height = image.height;
+    shot.rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr) != 0;
+}
+
+// A scratch data folder with the fixture songs (all but the ones left out) and the test palette.
+class DataFolder {
+public:
+    explicit DataFolder(const std::vector<std::string>& leaveOut = {}) {
+        char pattern[] = "/tmp/gloomfen-start-XXXXXX";
+        if (!mkdtemp(pattern)) std::abort();
+        root = pattern;
+        data = root + "/data";
+        mkdir(data.c_str(), 0755);
+        for (const char* song : kSongFiles) {
+            bool skip = false;
+            for (const std::string& l : leaveOut) skip = skip || l == song;
+            if (!skip) copy(kSongsDir + "/" + song, data + "/" + song);
+        }
+        std::string pal = {'\xFD', 0, 0, 0, 0, 0, 4};
+        for (int i = 0; i < 256; ++i) {
+            platform::Rgb6 c = testColour(i);
+            pal += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b), 0};
+        }
+        std::ofstream(data + "/nmedia.pal", std::ios::binary) << pal;
+    }
+    ~DataFolder() { std::system(("rm -rf '" + root + "'").c_str()); }
+    static void copy(const std::string& from, const std::string& to) {
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream(to, std::ios::binary) << in.rdbuf();
+    }
+    std::string root, data;
+};
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs the game headless from the scratch folder's root with the given input script.
+GameRun runGame(const DataFolder& folder, const std::string& script, const std::string& extra = "") {
+    std::ofstream(folder.root + "/input.txt") << script;
+    std::string command = std::string("cd '") + folder.root + "' && timeout 60 '" +
+                          GLOOMFEN_GAME_EXE + "' --headless --seed 1 --input input.txt " + extra +
+                          " 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, got);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// How many of the 8x8 cells of a text row hold any pixel of colour c.
+int cellsWith(const Shot& shot, int row, platform::Rgb6 c) {
+    int cells = 0;
+    for (int column = 0; column < 40; ++column) {
+        bool any = false;
+        for (int y = (row - 1) * 8; y < row * 8 && !any; ++y)
+            for (int x = column * 8; x < column * 8 + 8 && !any; ++x) any = shot.is(x, y, c);
+        cells += any;
+    }
+    return cells;
+}
+
+// The number of leading cells of a row that have ink (a pixel that is not the background).
+int inkedLength(const Shot& shot, int row, platform::Rgb6 background) {
+    int last = 0;
+    for (int column = 0; column < 40; ++column) {
+        bool ink = false;
+        for (int y = (row - 1) * 8; y < row * 8 && !ink; ++y)
+            for (int x = column * 8; x < column * 8 + 8 && !ink; ++x)
+                ink = !shot.is(x, y, background);
+        if (ink) last = column + 1;
+    }
+    return last;
+}
+
+TEST(LoadingScreen, FirstShotShowsEveryLineInTheGamePalette) {
+    DataFolder folder;
+    std::string shotPath = folder.root + "/first.png";
+    GameRun run = runGame(folder, "shot " + shotPath + "\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("input exhausted"), std::string::npos) << run.out;
+    Shot shot;
+    ASSERT_TRUE(readShot(shotPath, shot));
+    ASSERT_EQ(shot.width, 320);
+    ASSERT_EQ(shot.height, 200);
+
+    const platform::Rgb6 blue = testColour(1), white = testColour(15), grey = testColour(7),
+                         black = testColour(0);
+    // Row 1: the colour-1 bar under 40 characters of white title, every cell in one or the other.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_TRUE(shot.is(x, y, blue) || shot.is(x, y, white)) << x << "," << y;
+    EXPECT_EQ(cellsWith(shot, 1, white), 34) << "40 characters, six of them blanks";
+    // The lines below in grey on black: their lengths in characters, row by row.
+    const int lengths[] = {0,   // empty
+                           33,  // Time: hh:mm:ss   Date: mm-dd-yyyy
+                           0,  19, 19, 19, 19, 19,  // FontLoad .. LoadMap, each with Done!
+                           19,  // Load MIDIs  : Done!
+                           0,  19,  // Gloomfen is Loaded!
+                           0,  28,  // Press Any key to Continue...
+                           0};
+    for (int i = 0; i < 14; ++i) {
+        int row = i + 2;
+        EXPECT_EQ(inkedLength(shot, row, black), lengths[i]) << "row " << row;
+        EXPECT_EQ(cellsWith(shot, row, grey) > 0, lengths[i] > 0) << "row " << row;
+    }
+}
+
+TEST(LoadingScreen, AMissingIntroSongIsNamedAndEndsTheGameAfterAKey) {
+    DataFolder folder({"INTRO.MID"});
+    std::string shotPath = folder.root + "/error.png";
+    GameRun run = runGame(folder, "shot " + shotPath + "\nkey x\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.find("input exhausted"), std::string::npos)
+        << "the game ends by itself after the key: " << run.out;
+    Shot shot;
+    ASSERT_TRUE(readShot(shotPath, shot));
+    const platform::Rgb6 black = testColour(0);
+    // "Load MIDIs  : " then "Error: Failed to load 'INTRO.MID'!" is 48 characters: it fills
+    // row 10 and runs 8 characters into row 11; nothing is printed after it.
+    EXPECT_EQ(inkedLength(shot, 9, black), 19) << "LoadMap     : Done!";
+    EXPECT_EQ(inkedLength(shot, 10, black), 40);
+    EXPECT_EQ(inkedLength(shot, 11, black), 8);
+    for (int row = 12; row <= 25; ++row) EXPECT_EQ(inkedLength(shot, row, black), 0) << row;
+}
+
+TEST(StartUp, AMissingDataFolderIsNamedAndTheGameGoesOn) {
+    DataFolder folder;
+    GameRun run = runGame(folder, "", "--data nowhere");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("nowhere"), std::string::npos) << run.out;
+    // Without the songs the loading screen fails on the first one and waits for a key.
+    EXPECT_NE(run.out.find("input exhausted"), std::string::npos) << run.out;
+}
+
+// In-process: the loading screen's song loads and the main loop's keys, with the headless
+// backend typing the keys of a script.
+class InProcess : public ::testing::Test {
+protected:
+    // Writes the keys as a script and starts the backend on it; false when it will not start.
+    bool startWithKeys(const std::string& keys) {
+        scriptPath = "/tmp/gloomfen-keys-" + std::to_string(getpid()) + ".txt";
+        std::ofstream(scriptPath) << keys;
+        platform::Options opts;
+        opts.headless = true;
+        opts.inputScript = scriptPath;
+        if (!platform::start(opts)) return false;
+        started = true;
+        ::openScreen(platform::ScreenMode::Game);
+        return true;
+    }
+    void TearDown() override {
+        if (started) platform::shutdown();
+        std::remove(scriptPath.c_str());
+    }
+    std::string scriptPath;
+    bool started = false;
+};
+
+void reportSongs() {
+    std::fprintf(stderr, "songs loaded:");
+    for (SongHandle h : songHandles) std::fprintf(stderr, " %d", h != 0 ? 1 : 0);
+    std::fprintf(stderr, "\n");
+}
+
+TEST_F(InProcess, AFailedSongLeavesTheEarlierOnesLoadedAndQuits) {
+    DataFolder folder({"INTRO.MID"});
+    EXPECT_EXIT(
+        {
+            // In the child only: the parent's backend stays unused for the next test.
+            if (!startWithKeys("key x\nkey y\n")) std::abort();
+            std::atexit(reportSongs);
+            if (chdir(folder.data.c_str()) != 0) std::abort();
+            FSOUND_Init(48000, 8, 0);
+            loadingScreen();
+        },
+        ::testing::ExitedWithCode(0), "songs loaded: 1 1 1 0 0");
+}
+
+TEST_F(InProcess, UpperCaseQQuitsAtOnceAndTheOtherKeysDoTheirCommand) {
+    // The key after Q keeps the script from running out: only Q can end this run.
+    ASSERT_TRUE(startWithKeys("key q\nkey M\nkey m\nkey Q\nkey z\n"));
+    GameState.questState = 0;
+    GameState.hitPoints = 90;
+    GameState.mapNumber = 12;
+    musicMuted = 0;
+    currentSong = -1;  // nothing to stop or start: only the flag changes
+
+    mainLoopPass();
+    EXPECT_EQ(typedKey, "q");
+    EXPECT_EQ(requestedSong, 2) << "areas above 9 ask for the second area song";
+    EXPECT_EQ(musicMuted, 0) << "lower-case q does nothing";
+    mainLoopPass();
+    EXPECT_EQ(musicMuted, 1);
+    mainLoopPass();
+    EXPECT_EQ(musicMuted, 0);
+    EXPECT_EXIT(mainLoopPass(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
