@@ -1,0 +1,192 @@
+// tools/lint_world.cpp - lint of the maps: sizes, edges, doors, ways out, and the walk from the start.
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lint.h"
+#include "script/pages.h"
+#include "world/events.h"
+#include "world/exits.h"
+#include "world/mapgrid.h"
+#include "world/tiles.h"
+#include "worldmaps.h"
+
+namespace {
+
+const char* const kDirectionName[5] = {"", "up", "down", "right", "left"};
+
+std::string cell(const std::string& file, int c, int r) {
+    return file + ":(" + std::to_string(c) + "," + std::to_string(r) + ")";
+}
+
+std::string codeText(int code) { return "code " + std::to_string(code); }
+
+bool isDoor(int code) { return code == -9 || code == -8 || code == 8; }
+bool isWayOut(int code) { return code == 15 || code == 23; }
+
+// What the talk key acts on: every code the event table or the quest rows give a role.
+bool talksBack(int code) {
+    switch (tileInfo(code).role) {
+        case roleSign: case roleClerk: case roleCounter: case rolePerson: case roleQuestGiver: case roleDragon:
+            return true;
+        default:
+            return false;
+    }
+}
+
+const char* talkerName(int code) {
+    switch (tileInfo(code).role) {
+        case roleSign: return "sign";
+        case roleClerk: return "clerk";
+        case roleCounter: return "counter";
+        case roleQuestGiver: return "quest giver";
+        case roleDragon: return "the dragon";
+        default: return "person";
+    }
+}
+
+void lintMapFile(WorldMap& m, LintReport& report) {
+    int items = countItems(m.file);
+    long needed = 2 + long(m.rows) * m.columns;
+    if (items < needed)
+        report.error(m.file, "holds " + std::to_string(items - 2) + " tile codes; " + std::to_string(m.rows) + " rows by " +
+                                 std::to_string(m.columns) + " columns need " + std::to_string(needed - 2) +
+                                 " (the rest read as 0, black map edge)");
+    else if (items > needed)
+        report.warning(m.file, std::to_string(items - needed) + " items after the last row are never read");
+    if (m.rows != kWorldRows || m.columns != kWorldColumns)
+        report.error(m.file, std::to_string(m.columns) + " columns by " + std::to_string(m.rows) +
+                                 " rows; " + (m.interior ? "an interior shares its outdoor map's grid of " : "outdoor maps are ") +
+                                 "50 by 30");
+}
+
+// Interiors: a bump into code 0 leaves the building as a map edge would.
+void lintInteriorDarkness(const WorldMap& m, LintReport& report) {
+    std::set<std::pair<int, int>> named;
+    for (int r = 1; r <= m.rows; ++r)
+        for (int c = 1; c <= m.columns; ++c) {
+            if (!tileWalkable(m.tile(c, r))) continue;
+            for (int d = 1; d <= 4; ++d) {
+                int tc = c + kStep[d][0], tr = r + kStep[d][1];
+                if (m.tile(tc, tr) != 0 || !named.insert({tc, tr}).second) continue;
+                int n = neighbourMap(m.mapNumber, d);
+                std::string edge = tc < 1 || tr < 1 || tc > m.columns || tr > m.rows ? "the map edge beyond " : "code 0 at ";
+                if (n)
+                    report.error(cell(m.file, c, r), "walking " + std::string(kDirectionName[d]) + " bumps " + edge +
+                                                         "(" + std::to_string(tc) + "," + std::to_string(tr) +
+                                                         ") and leaves the building for " + outdoorFile(n) +
+                                                         "; use a blocking black code (82, 90-93)");
+                else
+                    report.warning(cell(m.file, c, r), "walking " + std::string(kDirectionName[d]) + " bumps " + edge +
+                                                           "(" + std::to_string(tc) + "," + std::to_string(tr) +
+                                                           "), code 0 inside a building; use 82 or 90-93");
+            }
+        }
+}
+
+// Outdoor edges: the cell where a bump into code 0 arrives on the neighbour must be walkable.
+void lintEdges(const World& world, const WorldMap& m, LintReport& report) {
+    for (int r = 1; r <= m.rows; ++r)
+        for (int c = 1; c <= m.columns; ++c) {
+            if (!tileWalkable(m.tile(c, r))) continue;
+            for (int d = 1; d <= 4; ++d) {
+                if (m.tile(c + kStep[d][0], r + kStep[d][1]) != 0) continue;
+                int n = neighbourMap(m.mapNumber, d);
+                const WorldMap* target = n ? world.find(outdoorFile(n)) : nullptr;
+                if (!target) continue;
+                int ac = c, ar = r;
+                arrivalCell(d, ac, ar);
+                int code = target->tile(ac, ar);
+                if (!tileWalkable(code))
+                    report.error(cell(m.file, c, r), "walking " + std::string(kDirectionName[d]) + " arrives on " +
+                                                         target->file + " at (" + std::to_string(ac) + "," +
+                                                         std::to_string(ar) + "), which blocks (" + codeText(code) + ")");
+            }
+        }
+}
+
+// Doors lead two rows up into the interior, ways out two rows down onto the outdoor map.
+void lintDoors(const World& world, const WorldMap& m, LintReport& report) {
+    for (int r = 1; r <= m.rows; ++r)
+        for (int c = 1; c <= m.columns; ++c) {
+            int code = m.tile(c, r);
+            if (!m.interior && isDoor(code)) {
+                std::string inside = interiorFile(m.mapNumber);
+                if (inside.empty()) {
+                    report.warning(cell(m.file, c, r), "door (" + codeText(code) + ") leads nowhere: map " +
+                                                           std::to_string(m.mapNumber) + " has no interior");
+                    continue;
+                }
+                const WorldMap* target = world.find(inside);
+                if (target && !tileWalkable(target->tile(c, r - 2)))
+                    report.error(cell(m.file, c, r), "door leads to " + target->file + " at (" + std::to_string(c) + "," +
+                                                         std::to_string(r - 2) + "), which blocks (" +
+                                                         codeText(target->tile(c, r - 2)) + ")");
+            }
+            if (m.interior && isWayOut(code)) {
+                const WorldMap* target = world.find(outdoorFile(m.mapNumber));
+                if (target && !tileWalkable(target->tile(c, r + 2)))
+                    report.error(cell(m.file, c, r), "way out leads to " + target->file + " at (" + std::to_string(c) +
+                                                         "," + std::to_string(r + 2) + "), which blocks (" +
+                                                         codeText(target->tile(c, r + 2)) + ")");
+            }
+        }
+}
+
+void lintWalk(const World& world, LintReport& report) {
+    const WorldMap* start = world.find(kStartFile);
+    if (!start) return;
+    if (!tileWalkable(start->tile(kStartColumn, kStartRow)))
+        report.error(cell(start->file, kStartColumn, kStartRow),
+                     "a new game starts here, but the cell blocks (" + codeText(start->tile(kStartColumn, kStartRow)) + ")");
+    WorldWalk walk = walkWorld(world);
+    for (const WorldMap& m : world.maps) {
+        for (int r = 1; r <= m.rows; ++r)
+            for (int c = 1; c <= m.columns; ++c) {
+                int code = m.tile(c, r);
+                if (!talksBack(code)) continue;
+                bool reached = false;
+                std::string script;
+                for (int d = 1; d <= 4; ++d) {
+                    int sc = c - kStep[d][0], sr = r - kStep[d][1];  // standing there, facing d
+                    if (!walk.reached(m, sc, sr)) continue;
+                    reached = true;
+                    if (script.empty()) script = scriptFor(code, m.mapNumber, sc - 8, sr - 5);
+                }
+                if (!reached)
+                    report.error(cell(m.file, c, r), std::string(talkerName(code)) + " (" + codeText(code) +
+                                                         ") cannot be reached from the new-game position");
+                else if (tileInfo(code).role == roleSign && script.empty())
+                    report.warning(cell(m.file, c, r), "sign (" + codeText(code) +
+                                                           ") says nothing from where it can be read on map " +
+                                                           std::to_string(m.mapNumber));
+            }
+    }
+}
+
+}  // namespace
+
+void lintWorld(LintReport& report) {
+    World world;
+    for (const WorldMapName& name : worldMapNames()) {
+        std::string file = presentFile(name.file, report);
+        if (file.empty()) continue;
+        WorldMap m;
+        if (!loadWorldMap(file, name, m)) {
+            report.error(file, "the map loader refuses it (its size must be 1..66 rows and columns)");
+            continue;
+        }
+        world.maps.push_back(m);
+    }
+    for (WorldMap& m : world.maps) lintMapFile(m, report);
+    for (const WorldMap& m : world.maps) {
+        if (m.interior) lintInteriorDarkness(m, report);
+        else lintEdges(world, m, report);
+        lintDoors(world, m, report);
+    }
+    lintWalk(world, report);
+}

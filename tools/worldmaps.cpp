@@ -1,0 +1,126 @@
+// tools/worldmaps.cpp - every map of the world loaded at once, and the walk over them by the game's rules.
+#include "worldmaps.h"
+
+#include <deque>
+
+#include "world/exits.h"
+#include "world/mapgrid.h"
+#include "world/tiles.h"
+
+const char* const kStartFile = "mapin01.map";
+
+std::vector<WorldMapName> worldMapNames() {
+    std::vector<WorldMapName> names;
+    for (int m = 1; m <= kOutdoorMaps; ++m) names.push_back({outdoorFile(m), m, false});
+    for (int m = 1; m <= kOutdoorMaps; ++m)
+        if (!interiorFile(m).empty()) names.push_back({interiorFile(m), m, true});
+    return names;
+}
+
+const WorldMap* World::find(const std::string& gameName) const {
+    int i = indexOf(gameName);
+    return i < 0 ? nullptr : &maps[size_t(i)];
+}
+
+int World::indexOf(const std::string& gameName) const {
+    for (size_t i = 0; i < maps.size(); ++i)
+        if (maps[i].gameName == gameName) return int(i);
+    return -1;
+}
+
+bool loadWorldMap(const std::string& file, const WorldMapName& name, WorldMap& map) {
+    clearMapGrid();
+    if (!loadMap(file, name.mapNumber, 0, 0)) return false;
+    map = WorldMap{};
+    map.file = file;
+    map.gameName = name.file;
+    map.mapNumber = name.mapNumber;
+    map.interior = name.interior;
+    map.rows = MapGrid.rows;
+    map.columns = MapGrid.columns;
+    map.tiles.resize(size_t(map.rows) * map.columns);
+    for (int r = 1; r <= map.rows; ++r)
+        for (int c = 1; c <= map.columns; ++c) map.tiles[size_t(r - 1) * map.columns + (c - 1)] = MapGrid.at(c, r).tile;
+    return true;
+}
+
+void arrivalCell(int direction, int& column, int& row) {
+    int playerRow = row - 5, playerColumn = column - 8;
+    if (!arrivalPosition(direction, playerRow, playerColumn)) return;
+    row = playerRow + 5;
+    column = playerColumn + 8;
+}
+
+bool WorldWalk::reached(const WorldMap& m, int c, int r) const {
+    if (c < 1 || r < 1 || c > m.columns || r > m.rows) return false;
+    int i = world->indexOf(m.gameName);
+    return i >= 0 && standOn[size_t(i)][size_t(r - 1) * m.columns + (c - 1)];
+}
+
+namespace {
+
+struct Place {
+    int map;  // index in the world
+    int c, r;
+    bool inside;
+};
+
+}  // namespace
+
+WorldWalk walkWorld(const World& world) {
+    WorldWalk walk;
+    walk.world = &world;
+    for (const WorldMap& m : world.maps) walk.standOn.emplace_back(size_t(m.rows) * m.columns, false);
+    // Seen states: per map, cell and the inside flag (a map edge keeps the flag as it was).
+    std::vector<std::vector<uint8_t>> seen;
+    for (const WorldMap& m : world.maps) seen.emplace_back(size_t(m.rows) * m.columns, 0);
+    std::deque<Place> todo;
+    auto visit = [&](Place p) {
+        const WorldMap& m = world.maps[size_t(p.map)];
+        if (p.c < 1 || p.r < 1 || p.c > m.columns || p.r > m.rows) return;  // placed beyond the map
+        size_t i = size_t(p.r - 1) * m.columns + (p.c - 1);
+        uint8_t bit = p.inside ? 2 : 1;
+        if (seen[size_t(p.map)][i] & bit) return;
+        seen[size_t(p.map)][i] |= bit;
+        walk.standOn[size_t(p.map)][i] = true;
+        todo.push_back(p);
+    };
+    int start = world.indexOf(kStartFile);
+    if (start < 0) return walk;
+    visit({start, kStartColumn, kStartRow, true});
+    while (!todo.empty()) {
+        Place p = todo.front();
+        todo.pop_front();
+        const WorldMap& m = world.maps[size_t(p.map)];
+        for (int d = 1; d <= 4; ++d) {
+            int tc = p.c + kStep[d][0], tr = p.r + kStep[d][1];
+            int code = m.tile(tc, tr);
+            if (!tileWalkable(code)) {
+                // A bump: code 0 crosses to the neighbouring outdoor map, inside flag unchanged.
+                if (code != 0) continue;
+                int n = neighbourMap(m.mapNumber, d);
+                int target = n ? world.indexOf(outdoorFile(n)) : -1;
+                if (target < 0) continue;
+                int ac = p.c, ar = p.r;
+                arrivalCell(d, ac, ar);
+                visit({target, ac, ar, p.inside});
+                continue;
+            }
+            if (p.inside && (code == 15 || code == 23)) {
+                int target = world.indexOf(outdoorFile(m.mapNumber));
+                if (target >= 0) visit({target, tc, tr + 2, false});
+                continue;
+            }
+            if (!p.inside && (code == -9 || code == -8 || code == 8)) {
+                std::string file = interiorFile(m.mapNumber);
+                if (!file.empty()) {
+                    int target = world.indexOf(file);
+                    if (target >= 0) visit({target, tc, tr - 2, true});
+                    continue;
+                }
+            }
+            visit({p.map, tc, tr, p.inside});
+        }
+    }
+    return walk;
+}

@@ -1,0 +1,57 @@
+// tools/worldmaps.h - every map of the world loaded at once, and the walk over them by the game's rules.
+#pragma once
+
+#include <string>
+#include <vector>
+
+constexpr int kWorldColumns = 50;
+constexpr int kWorldRows = 30;
+// A new game: "mapin01.map" as map 1, the player on cell (49, 5), inside.
+extern const char* const kStartFile;
+constexpr int kStartColumn = 49;
+constexpr int kStartRow = 5;
+
+// Cell steps by direction: 1 up, 2 down, 3 right, 4 left.
+constexpr int kStep[5][2] = {{0, 0}, {0, -1}, {0, 1}, {1, 0}, {-1, 0}};
+
+struct WorldMapName {
+    std::string file;
+    int mapNumber;
+    bool interior;
+};
+// The 27 map files the game loads, outdoor maps 1..18 first, with the numbers they load under.
+std::vector<WorldMapName> worldMapNames();
+
+struct WorldMap {
+    std::string file;        // as found in the data folder
+    std::string gameName;    // as the game names it
+    int mapNumber = 0;
+    bool interior = false;
+    int rows = 0, columns = 0;
+    std::vector<int> tiles;  // row by row
+    // The code of a cell; the margin and everything beyond read as 0.
+    int tile(int c, int r) const {
+        return c < 1 || r < 1 || c > columns || r > rows ? 0 : tiles[size_t(r - 1) * columns + (c - 1)];
+    }
+};
+
+struct World {
+    std::vector<WorldMap> maps;
+    const WorldMap* find(const std::string& gameName) const;
+    int indexOf(const std::string& gameName) const;  // -1 when not loaded
+};
+
+// Loads a map with the game's loader; false when the loader refuses it.
+bool loadWorldMap(const std::string& file, const WorldMapName& name, WorldMap& map);
+
+// Where a bump into code 0 in direction d puts the player on the neighbour (the game's arrival).
+void arrivalCell(int direction, int& column, int& row);
+
+// The cells the player can stand on, starting from a new game and following the game's steps,
+// map edges, doors and ways out (battles move no one).
+struct WorldWalk {
+    std::vector<std::vector<bool>> standOn;  // per map index, cell (c, r) at (r-1)*columns + c-1
+    const World* world = nullptr;
+    bool reached(const WorldMap& m, int c, int r) const;
+};
+WorldWalk walkWorld(const World& world);
