@@ -50,6 +50,7 @@ enum : unsigned { kHoldUp = 1, kHoldDown = 2, kHoldLeft = 4, kHoldRight = 8 };
 unsigned heldArrowMask();
 
 // Every backend reports what the game did, for recordings and replays.
+void noteHeldNow();  // at every input point, after the backend brought its held keys up to date
 void noteKeyRead(const std::string& key);
 void noteRetrace(uint32_t retrace);  // after the retrace, held keys already taken
 void reseed(uint32_t seed);          // a "seed" line of a script

@@ -77,7 +77,8 @@ void recordLine(const std::string& line) {
     if (gRecord) std::fprintf(gRecord, "%s\n", line.c_str());
 }
 
-// Ends the run of retraces with one held state: "wait N" or "hold KEYS N".
+// Ends the run of retraces with one held state: "wait N" or "hold KEYS N" (a hold of 0 retraces
+// keeps the keys held until the game's next input point).
 void flushRun() {
     if (gRunCount == 0 && gRunHeld == 0) return;
     if (gRunHeld == 0)
@@ -391,22 +392,30 @@ unsigned heldArrowMask() {
     return mask;
 }
 
+// The recording is a run of retraces for each held state the game could see, and the keys it
+// read between them; the held keys can change only at the game's input points.
+void noteHeldNow() {
+    if (!gRecord) return;
+    const unsigned held = heldArrowMask();
+    if (held != gRunHeld) {
+        flushRun();
+        gRunHeld = held;
+    }
+}
+
 void noteKeyRead(const std::string& key) {
     if (!gRecord) return;
     flushRun();
     const std::string name = nameOfKey(key);
     if (!name.empty()) recordLine("key " + name);
+    noteHeldNow();
 }
 
 void noteRetrace(uint32_t retrace) {
     gRetraces = retrace;
     if (gRecord) {
         ++gRunCount;
-        const unsigned held = heldArrowMask();
-        if (held != gRunHeld) {
-            flushRun();
-            gRunHeld = held;
-        }
+        noteHeldNow();
         if (retrace % 70 == 0) {
             recordLine("#@hash " + std::to_string(retrace) + " " + hex(screenHash()));
             std::fflush(gRecord);

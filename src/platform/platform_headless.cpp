@@ -116,6 +116,7 @@ public:
             return true;
         }
         if (runner_.ended()) exhausted();  // a blocked game ran the script to its end
+        noteHeldNow();
         return false;
     }
 
@@ -160,6 +161,7 @@ private:
     // script ends the run.
     void inputPoint() {
         if (!runner_.settle()) exhausted();
+        noteHeldNow();
     }
 
     [[noreturn]] void exhausted() {

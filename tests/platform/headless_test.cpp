@@ -1,0 +1,169 @@
+// tests/platform/headless_test.cpp - the headless host end to end: a small game loop run as a child
+// process with input scripts, shots, option errors, and recordings played back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string scratch(const std::string& name) {
+    static const std::string dir = [] {
+        char tmpl[] = "/tmp/gloomfen-platform-XXXXXX";
+        return std::string(mkdtemp(tmpl));
+    }();
+    return dir + "/" + name;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Runs this test program as the small game with the given options.
+GameRun runGame(const std::string& args) {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    EXPECT_GT(n, 0);
+    const std::string errFile = scratch("stderr.txt");
+    const std::string command = "GLOOMFEN_MINI_GAME=1 timeout 20 '" + std::string(self) + "' " + args + " 2>'" +
+                                errFile + "'";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buf[4096];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, got);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = slurp(errFile);
+    return run;
+}
+
+GameRun runScript(const std::string& script, const std::string& extra = "") {
+    const std::string path = scratch("script.txt");
+    writeFile(path, script);
+    return runGame("--headless --input '" + path + "' " + extra);
+}
+
+bool isPng320x200(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    return be32(16) == 320 && be32(20) == 200;
+}
+
+TEST(HeadlessRun, EndsWhenTheScriptIsExhaustedWithAFinalShot) {
+    const std::string shot = scratch("final.png");
+    const GameRun r = runScript("key a\nhold Right 5\nwait 3\nhold Down+Left 2\n", "--final-shot '" + shot + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("input exhausted at retrace 10\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("read main:a \n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("box 153 92\n"), std::string::npos) << r.out;  // 5 right, 2 left, 2 down
+    EXPECT_TRUE(isPng320x200(slurp(shot)));
+}
+
+TEST(HeadlessRun, KeysReachTheLoopThatReadsNext) {
+    const GameRun r = runScript("key Enter\nkey Z\nkey b\nkey Up\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("read main:Enter menu:Z main:b main:ext72 \n"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, ABlockedWaitDoesNotHang) {
+    const GameRun r = runScript("key Enter\nwait 100000000\nhold Right 100000000\nkey Z\nwait 2\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("read main:Enter menu:Z \n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("input exhausted at retrace 2\n"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, AShotAtTheStartIsTakenAtTheFirstPoll) {
+    const std::string shot = scratch("start.png");
+    std::remove(shot.c_str());
+    const GameRun r = runScript("shot " + shot + "\nwait 1\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(isPng320x200(slurp(shot)));
+}
+
+TEST(HeadlessRun, AGameThatQuitsByItselfExitsZero) {
+    const GameRun r = runScript("wait 4\nkey Q\nwait 100\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("input exhausted"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, BadOptionsAndScriptsGetOneClearLine) {
+    const struct {
+        std::string args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"--bogus", 2, "gloomfen: unknown option '--bogus' (try --help)\n"},
+        {"--scale 0", 2, "gloomfen: --scale needs a number from 1 to 16, not '0'\n"},
+        {"--seed", 2, "gloomfen: --seed needs a number (try --help)\n"},
+        {"--pace fast", 2, "gloomfen: --pace knows only 'monitor', not 'fast'\n"},
+        {"--headless", 2, "gloomfen: --headless needs --input FILE (the input script)\n"},
+        {"--headless --input /nonexistent/script.txt", 3,
+         "gloomfen: cannot read the input script /nonexistent/script.txt: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const GameRun r = runGame(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+        EXPECT_EQ(r.err, c.message) << c.args;
+    }
+    const GameRun bad = runScript("key Enter\nhold Sideways 3\n");
+    EXPECT_EQ(bad.exitCode, 3);
+    EXPECT_NE(bad.err.find("line 2: hold needs arrow keys"), std::string::npos) << bad.err;
+}
+
+TEST(Recording, ReplaysToTheSameScreen) {
+    const std::string rec = scratch("session.rec");
+    const std::string first = scratch("recorded.png"), second = scratch("replayed.png");
+    const std::string play = "seed 99\nhold Right 30\nkey x\nhold Right 0\nkey Enter\nwait 50\nkey 7\n"
+                             "hold Down+Right 80\nwait 20\nkey Up\nhold Left 10\n";
+    const GameRun recorded = runScript(play, "--record '" + rec + "' --final-shot '" + first + "'");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const std::string recording = slurp(rec);
+    EXPECT_NE(recording.find("\nseed 99\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find("#@hash 140 "), std::string::npos) << recording;
+    EXPECT_NE(recording.find("#@final "), std::string::npos) << recording;
+
+    const GameRun replayed = runGame("--replay '" + rec + "' --final-shot '" + second + "'");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_NE(replayed.err.find("replay matches the recording"), std::string::npos) << replayed.err;
+    EXPECT_EQ(replayed.out, recorded.out);
+    EXPECT_TRUE(isPng320x200(slurp(second)));
+    EXPECT_TRUE(slurp(first) == slurp(second)) << "the replayed final screen differs";
+}
+
+TEST(Recording, ADivergingReplaySaysWhereItFirstDiverged) {
+    const std::string rec = scratch("diverge.rec");
+    const GameRun recorded = runScript("seed 5\nwait 100\nhold Right 100\nwait 100\n", "--record '" + rec + "'");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    std::string recording = slurp(rec);
+    // Holding Right one retrace fewer leaves the box a pixel short from retrace 200 on: the first
+    // check after that is at retrace 210.
+    const size_t at = recording.find("hold Right 100");
+    ASSERT_NE(at, std::string::npos) << recording;
+    recording.replace(at, 14, "hold Right 99\nwait 1");
+    writeFile(rec, recording);
+    const GameRun replayed = runGame("--replay '" + rec + "'");
+    EXPECT_EQ(replayed.exitCode, 1);
+    EXPECT_NE(replayed.err.find("replay diverged from the recording at retrace 210\n"), std::string::npos)
+        << replayed.err;
+}
+
+}  // namespace

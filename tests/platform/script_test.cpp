@@ -1,0 +1,172 @@
+// tests/platform/script_test.cpp - the input-script language and how a script meets the game's polls and retraces.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/input_script.h"
+
+using namespace platform::detail;
+
+namespace {
+
+std::vector<ScriptCommand> parse(const std::string& text) {
+    std::vector<ScriptCommand> commands;
+    ScriptChecks checks;
+    std::string message;
+    EXPECT_TRUE(parseInputScript(text, commands, checks, message)) << message;
+    return commands;
+}
+
+struct Harness {
+    std::vector<std::string> shots;
+    std::vector<uint32_t> seeds;
+    ScriptRunner runner;
+    explicit Harness(const std::string& text)
+        : runner(parse(text), [this](const std::string& p) { shots.push_back(p); },
+                 [this](uint32_t s) { seeds.push_back(s); }) {}
+    // One key poll at an input point, as the host does it; "" when nothing is typed.
+    std::string poll() {
+        if (!runner.settle()) return "<end>";
+        std::string key;
+        return runner.poll(key) ? key : "";
+    }
+    void retrace() {
+        runner.settle();
+        runner.retrace();
+    }
+};
+
+TEST(InputScriptParse, CommandsAndTheirArguments) {
+    const auto c = parse("# a comment\nseed 42\nkey Enter\nkey #\nkey Up\ntype Ab c\n"
+                         "hold Right+Up 12\nwait 3\nshot out/a.png\n  \nkey Code228\n");
+    ASSERT_EQ(c.size(), 12u);
+    EXPECT_EQ(c[0].op, ScriptOp::Seed);
+    EXPECT_EQ(c[0].seed, 42u);
+    EXPECT_EQ(c[1].key, "\r");
+    EXPECT_EQ(c[2].key, "#");
+    EXPECT_EQ(c[3].key, "\xffH");
+    EXPECT_EQ(c[4].key, "A");
+    EXPECT_EQ(c[5].key, "b");
+    EXPECT_EQ(c[6].key, " ");
+    EXPECT_EQ(c[7].key, "c");
+    EXPECT_EQ(c[8].op, ScriptOp::Hold);
+    EXPECT_EQ(c[8].held, unsigned(kHoldRight | kHoldUp));
+    EXPECT_EQ(c[8].count, 12);
+    EXPECT_EQ(c[9].op, ScriptOp::Wait);
+    EXPECT_EQ(c[9].count, 3);
+    EXPECT_EQ(c[10].path, "out/a.png");
+    EXPECT_EQ(c[11].key, "\xe4");
+}
+
+TEST(InputScriptParse, BadLinesAreNamedWithTheirLineNumber) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"key Enter\nkey Bogus\n", "line 2: unknown key name"},
+        {"hold Right\n", "line 1: hold needs a count"},
+        {"hold Space 3\n", "line 1: hold needs arrow keys"},
+        {"wait -4\n", "line 1: wait needs a count"},
+        {"wait 3 4\n", "line 1: wait needs a count"},
+        {"shot\n", "line 1: shot needs a file name"},
+        {"\n\njump 3\n", "line 3: unknown command"},
+        {"seed x\n", "line 1: seed needs a number"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptCommand> commands;
+        ScriptChecks checks;
+        std::string message;
+        EXPECT_FALSE(parseInputScript(c.text, commands, checks, message)) << c.text;
+        EXPECT_EQ(message.rfind(c.expected, 0), 0u) << c.text << " gave " << message;
+    }
+}
+
+TEST(InputScriptParse, EveryKeyNameSurvivesARecording) {
+    for (const char* name : {"Enter", "Escape", "Space", "Backspace", "Tab", "Up", "Down", "Left", "Right",
+                             "Home", "End", "PageUp", "PageDown", "Insert", "Delete", "F1", "F10", "a", "Z",
+                             "#", "\"", "Code0", "Code255"}) {
+        std::string key;
+        ASSERT_TRUE(keyFromName(name, key)) << name;
+        std::string again;
+        ASSERT_TRUE(keyFromName(nameOfKey(key), again)) << name;
+        EXPECT_EQ(again, key) << name;
+    }
+    EXPECT_EQ(nameOfHeld(kHoldUp | kHoldRight), "Up+Right");
+}
+
+TEST(InputScriptParse, RecordingChecksAreReadFromTheirComments) {
+    std::vector<ScriptCommand> commands;
+    ScriptChecks checks;
+    std::string message;
+    ASSERT_TRUE(parseInputScript("#@time 2026-12-22 04:11:14\nwait 70\n#@hash 70 00ab\n#@final 90 ff\n",
+                                 commands, checks, message));
+    EXPECT_TRUE(checks.hasTime);
+    EXPECT_EQ(checks.startTime.year, 2026);
+    EXPECT_EQ(checks.startTime.second, 14);
+    EXPECT_EQ(checks.hashes.at(70), 0xabu);
+    EXPECT_TRUE(checks.hasFinal);
+    EXPECT_EQ(checks.finalRetrace, 90u);
+    EXPECT_EQ(checks.finalHash, 0xffu);
+}
+
+TEST(ScriptRunner, EachKeyReachesWhicheverLoopReadsNext) {
+    Harness h("key A\nkey B\n");
+    EXPECT_EQ(h.poll(), "A");
+    for (int i = 0; i < 3; ++i) h.retrace();  // retraces without a poll leave B waiting
+    EXPECT_EQ(h.poll(), "B");
+    EXPECT_EQ(h.poll(), "<end>");
+}
+
+TEST(ScriptRunner, HoldCountsRetracesOfAPollingLoop) {
+    Harness h("hold Right 3\nkey X\n");
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(h.poll(), "") << pass;  // one poll a pass is not a blocked game
+        EXPECT_EQ(h.runner.held(), unsigned(kHoldRight)) << pass;
+        h.retrace();
+    }
+    EXPECT_EQ(h.runner.held(), 0u);
+    EXPECT_EQ(h.poll(), "X");
+}
+
+TEST(ScriptRunner, ABlockedGameEndsARunningWaitAtOnce) {
+    Harness h("wait 100000000\nhold Up 5000\nkey A\nwait 9\n");
+    EXPECT_EQ(h.poll(), "");
+    EXPECT_EQ(h.poll(), "A");  // the second empty poll without a retrace: the key wait gets A
+    h.retrace();               // a retrace clears the blocked state: the last wait counts again
+    EXPECT_EQ(h.poll(), "");
+    EXPECT_FALSE(h.runner.ended());
+}
+
+TEST(ScriptRunner, ShotsRunAtTheNextInputPoint) {
+    Harness h("shot first.png\nkey A\nshot after.png\nwait 1\n");
+    EXPECT_TRUE(h.shots.empty());
+    EXPECT_EQ(h.poll(), "A");
+    EXPECT_EQ(h.shots, std::vector<std::string>{"first.png"});  // taken at the first poll
+    h.retrace();                                                // the game drew, then waits
+    EXPECT_EQ(h.shots, (std::vector<std::string>{"first.png", "after.png"}));
+}
+
+TEST(ScriptRunner, AZeroLengthHoldHoldsUntilTheNextInputPoint) {
+    // A recording writes this when the held keys changed at a retrace and a key was read before
+    // the next one: the game's code between the two polls must still see the keys held.
+    Harness h("key A\nhold Left 0\nkey B\n");
+    EXPECT_EQ(h.poll(), "A");
+    EXPECT_EQ(h.runner.held(), unsigned(kHoldLeft));
+    EXPECT_EQ(h.poll(), "B");
+    EXPECT_EQ(h.runner.held(), 0u);
+}
+
+TEST(ScriptRunner, LeadingSeedStartsTheRunAndLaterSeedsReseed) {
+    Harness h("seed 7\nshot a.png\nseed 8\nkey A\nseed 9\nwait 1\n");
+    uint32_t seed = 0;
+    ASSERT_TRUE(h.runner.takeLeadingSeed(seed));
+    EXPECT_EQ(seed, 8u);  // the last seed before any input wins
+    EXPECT_EQ(h.poll(), "A");
+    EXPECT_TRUE(h.seeds.empty());
+    h.retrace();
+    EXPECT_EQ(h.seeds, std::vector<uint32_t>{9});
+}
+
+}  // namespace
