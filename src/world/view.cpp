@@ -1,7 +1,10 @@
 // world/view.cpp - the scrolling map view: one tile, and the whole view redrawn every pass.
 #include "world/view.h"
 
+#include <cstring>
+
 #include "character/gamestate.h"
+#include "screen/image.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"
 #include "world/mapgrid.h"
@@ -47,19 +50,84 @@ void drawCells(const ViewLayout& view, bool roofs) {
     }
 }
 
+// The view redraws up to 187 tiles every pass, so a map picture of exactly 20 x 20 lying across
+// the full width of the screen is drawn here a row at a time, as two 8-byte and one 4-byte word.
+// The pixels are exactly those of drawImage; every other picture or position goes through it.
+struct TileRow {
+    uint64_t a, b;
+    uint32_t c;
+};
+
+TileRow loadRow(const uint8_t* p) {
+    TileRow row;
+    std::memcpy(&row.a, p, 8);
+    std::memcpy(&row.b, p + 8, 8);
+    std::memcpy(&row.c, p + 16, 4);
+    return row;
+}
+
+void storeRow(uint8_t* p, const TileRow& row) {
+    std::memcpy(p, &row.a, 8);
+    std::memcpy(p + 8, &row.b, 8);
+    std::memcpy(p + 16, &row.c, 4);
+}
+
+constexpr int kImageHeader = 4;
+
+bool fastTile(int x, const uint8_t* image) {
+    return x >= 0 && x <= screenWidth - kTileSize && imageWidth(image) == kTileSize &&
+           imageHeight(image) == kTileSize;
+}
+
+// The rows of a tile at y that lie on the screen.
+void visibleRows(int y, int& first, int& last) {
+    first = y < 0 ? -y : 0;
+    last = y + kTileSize > screenHeight ? screenHeight - y : kTileSize;
+}
+
+void copyTile(int x, int y, const uint8_t* image) {
+    int first, last;
+    visibleRows(y, first, last);
+    const uint8_t* src = image + kImageHeader;
+    for (int r = first; r < last; ++r)
+        std::memcpy(screenPixels + (y + r) * screenWidth + x, src + r * kTileSize, kTileSize);
+}
+
+// Ground opaque, then the mask ANDed, then the person ORed, in one pass over the rows.
+void personTile(int x, int y, const uint8_t* ground, const uint8_t* mask, const uint8_t* person) {
+    int first, last;
+    visibleRows(y, first, last);
+    for (int r = first; r < last; ++r) {
+        const int at = kImageHeader + r * kTileSize;
+        const TileRow g = loadRow(ground + at), m = loadRow(mask + at), p = loadRow(person + at);
+        storeRow(screenPixels + (y + r) * screenWidth + x,
+                 {(g.a & m.a) | p.a, (g.b & m.b) | p.b, (g.c & m.c) | p.c});
+    }
+}
+
 }  // namespace
 
 void drawTile(int x, int y, int code) {
     const TileInfo info = tileInfo(code);
+    const uint8_t* picture = tileImage(info.picture);
     if (info.mask == kTileImageCount) {
-        drawImage(x, y, tileImage(info.picture), drawOpaque);
+        if (fastTile(x, picture))
+            copyTile(x, y, picture);
+        else
+            drawImage(x, y, picture, drawOpaque);
         return;
     }
-    TileImage ground = info.background;
-    if (ground == imgGrass1 && GameState.mapNumber >= 10) ground = imgGrass2;
-    drawImage(x, y, tileImage(ground), drawOpaque);
-    drawImage(x, y, tileImage(info.mask), drawAnd);
-    drawImage(x, y, tileImage(info.picture), drawOr);
+    TileImage groundId = info.background;
+    if (groundId == imgGrass1 && GameState.mapNumber >= 10) groundId = imgGrass2;
+    const uint8_t* ground = tileImage(groundId);
+    const uint8_t* mask = tileImage(info.mask);
+    if (fastTile(x, ground) && fastTile(x, mask) && fastTile(x, picture)) {
+        personTile(x, y, ground, mask, picture);
+        return;
+    }
+    drawImage(x, y, ground, drawOpaque);
+    drawImage(x, y, mask, drawAnd);
+    drawImage(x, y, picture, drawOr);
 }
 
 ViewLayout viewLayout() {

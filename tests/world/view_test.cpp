@@ -1,8 +1,11 @@
 // tests/world/view_test.cpp - the camera, people over their ground, the player and the roofs.
+#include <algorithm>
+
 #include "character/gamestate.h"
 #include "screen/screen.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"
+#include "world/tiles.h"
 #include "world/view.h"
 #include "world_fixture.h"
 
@@ -142,6 +145,35 @@ TEST_F(View, TilesPartlyOffTheScreenAreClipped) {
     EXPECT_EQ(pixel(9, 9), kGrass1);
     EXPECT_EQ(pixel(10, 10), 0);
     EXPECT_EQ(pixel(319, 199), kFloor1);
+}
+
+TEST_F(View, TilesMatchTheImageDrawingEverywhereOnTheScreen) {
+    // The view draws whole tiles its own way; partly hidden ones, and pictures of another size,
+    // go through drawImage. Both must give the same pixels, person layers included.
+    solidImage(imgRock1, 21, 12, 7);  // a picture that is not 20 x 20
+    GameState.mapNumber = 10;
+    std::vector<uint8_t> expected(screenPixels, screenPixels + kScreenWidth * kScreenHeight);
+    const int positions[][2] = {{100, -10}, {100, 190}, {0, 0}, {300, 180}, {-5, 50}, {305, 50},
+                                {140, -19}, {140, 199}};
+    for (int code : {85, 97, 70, 81, 3, 7, 99}) {
+        for (const auto& at : positions) {
+            const TileInfo info = tileInfo(code);
+            std::fill(std::begin(screenPixels), std::end(screenPixels), 3);
+            if (info.mask == kTileImageCount) {
+                drawImage(at[0], at[1], tileImage(info.picture), drawOpaque);
+            } else {
+                const TileImage ground = info.background == imgGrass1 ? imgGrass2 : info.background;
+                drawImage(at[0], at[1], tileImage(ground), drawOpaque);
+                drawImage(at[0], at[1], tileImage(info.mask), drawAnd);
+                drawImage(at[0], at[1], tileImage(info.picture), drawOr);
+            }
+            expected.assign(std::begin(screenPixels), std::end(screenPixels));
+            std::fill(std::begin(screenPixels), std::end(screenPixels), 3);
+            drawTile(at[0], at[1], code);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), std::begin(screenPixels)))
+                << "code " << code << " at " << at[0] << "," << at[1];
+        }
+    }
 }
 
 TEST_F(View, RoofsHideThePlayer) {
