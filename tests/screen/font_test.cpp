@@ -1,13 +1,12 @@
 // tests/screen/font_test.cpp - where drawText puts its cells, and the damaged-font screen.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/platform.h"
+#include "headless_child.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 
@@ -109,47 +108,32 @@ TEST(NumText, DecimalWithoutBlanks) {
     EXPECT_EQ(numText(-2147483647 - 1), "-2147483648");
 }
 
-// The error screen waits for a key: the headless backend types them from a short script.
-class FontErrorTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::FILE* f = std::fopen(scriptPath, "w");
-        ASSERT_NE(f, nullptr);
-        for (int i = 0; i < 20; ++i) std::fputs("key x\n", f);
-        std::fclose(f);
-        platform::Options opts;
-        opts.headless = true;
-        opts.inputScript = scriptPath;
-        ASSERT_TRUE(platform::start(opts));
-    }
-    static void TearDownTestSuite() {
-        platform::shutdown();
-        std::remove(scriptPath);
-    }
-    static constexpr const char* scriptPath = "/tmp/gloomfen-font-keys.txt";
-};
+// The error screen waits for a key: the headless backend types them in a child process.
+TEST(FontError, EveryBadCellBringsUpTheScreenEachTimeItIsDrawn) {
+    headless_child::runWithKeys("key x\nkey x\nkey x\nkey x\n", [](headless_child::Problems& p) {
+        std::memset(fontGlyphs, 0, sizeof fontGlyphs);
+        fontGlyphs['e'][3][2] = 2;
+        fontGlyphs['e'][4][4] = 1;
+        ::openScreen(platform::ScreenMode::Game);
+        setPaletteEntry(1, 63, 0, 63);  // the game palette differs from the default
+        const platform::Rgb6 gamePurple = screenPalette[1];
 
-TEST_F(FontErrorTest, EveryBadCellBringsUpTheScreenEachTimeItIsDrawn) {
-    std::memset(fontGlyphs, 0, sizeof fontGlyphs);
-    fontGlyphs['e'][3][2] = 2;
-    fontGlyphs['e'][4][4] = 1;
-    ::openScreen(platform::ScreenMode::Game);
-    setPaletteEntry(1, 63, 0, 63);  // the game palette differs from the default
-    platform::Rgb6 gamePurple = screenPalette[1];
+        const int before = fontErrorScreens;
+        drawText("e", 15, 0, 0, 1);
+        p.expectEq(fontErrorScreens - before, 1, "error screens after one e");
+        drawText("eXe", 15, 0, 0, 1);
+        p.expectEq(fontErrorScreens - before, 3, "error screens after two more e");
+        p.expectEq(nextTypedKey(), std::string("x"), "each screen took one key, the fourth is left");
 
-    int before = fontErrorScreens;
-    drawText("e", 15, 0, 0, 1);
-    EXPECT_EQ(fontErrorScreens, before + 1);
-    drawText("eXe", 15, 0, 0, 1);
-    EXPECT_EQ(fontErrorScreens, before + 3) << "again at every later e";
-
-    // Back on the 320x200 game screen, with the default palette and not the game's.
-    EXPECT_EQ(screenWidth, 320);
-    EXPECT_EQ(screenHeight, 200);
-    EXPECT_FALSE(screenPalette[1].r == gamePurple.r && screenPalette[1].g == gamePurple.g &&
-                 screenPalette[1].b == gamePurple.b);
-    // The good cells after the bad one are still drawn: the last "e" at x 12, cell (4, 4).
-    EXPECT_EQ(screenPixels[4 * 320 + 12 + 3], 15);
+        // Back on the 320x200 game screen, with the default palette and not the game's.
+        p.expectEq(screenWidth, 320, "width");
+        p.expectEq(screenHeight, 200, "height");
+        p.expectEq(screenPalette[1].r == gamePurple.r && screenPalette[1].g == gamePurple.g &&
+                       screenPalette[1].b == gamePurple.b,
+                   false, "game palette still set");
+        // The good cell after the bad one is still drawn: the last "e" at x 12, cell (4, 4).
+        p.expectEq(int(screenPixels[4 * 320 + 12 + 3]), 15, "cell after the bad one");
+    });
 }
 
 }  // namespace

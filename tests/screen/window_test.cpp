@@ -1,10 +1,15 @@
-// tests/screen/window_test.cpp - the window frame's rings and panel.
+// tests/screen/window_test.cpp - the window frame's rings and panel, and the wait for a key.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+
+#include "headless_child.h"
+#include "platform/platform.h"
 
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "shell/music.h"
 
 namespace {
 
@@ -35,6 +40,24 @@ TEST(Frame, RingsAndPanelOfTheStandardWindow) {
     }
     EXPECT_EQ(pixel(64, 100), 33);
     EXPECT_EQ(pixel(241, 100), 33);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WaitKey, ConsumesOneKeyAnArrowIncludedAndServicesTheMusic) {
+    headless_child::runWithKeys("key Down\nkey x\nkey y\nkey z\n", [](headless_child::Problems& p) {
+        // Silence requested before the wait takes effect during it.
+        requestedSong = -1;
+        currentSong = 0;
+        musicMuted = 0;
+        waitKey();
+        p.expectEq(currentSong, -1, "current song after the wait");
+        p.expectEq(nextTypedKey(), std::string("x"), "the arrow ended the first wait");
+        waitKey();
+        p.expectEq(nextTypedKey(), std::string("z"), "the second wait took y only");
+    });
 }
 
 }  // namespace

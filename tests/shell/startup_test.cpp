@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../screen/headless_child.h"
 #include "character/gamestate.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
@@ -186,68 +187,72 @@ TEST(StartUp, AMissingDataFolderIsNamedAndTheGameGoesOn) {
     EXPECT_NE(run.out.find("input exhausted"), std::string::npos) << run.out;
 }
 
-// In-process: the loading screen's song loads and the main loop's keys, with the headless
-// backend typing the keys of a script.
-class InProcess : public ::testing::Test {
-protected:
-    // Writes the keys as a script and starts the backend on it; false when it will not start.
-    bool startWithKeys(const std::string& keys) {
-        scriptPath = "/tmp/gloomfen-keys-" + std::to_string(getpid()) + ".txt";
-        std::ofstream(scriptPath) << keys;
-        platform::Options opts;
-        opts.headless = true;
-        opts.inputScript = scriptPath;
-        if (!platform::start(opts)) return false;
-        started = true;
-        ::openScreen(platform::ScreenMode::Game);
-        return true;
-    }
-    void TearDown() override {
-        if (started) platform::shutdown();
-        std::remove(scriptPath.c_str());
-    }
-    std::string scriptPath;
-    bool started = false;
-};
-
 void reportSongs() {
     std::fprintf(stderr, "songs loaded:");
     for (SongHandle h : songHandles) std::fprintf(stderr, " %d", h != 0 ? 1 : 0);
     std::fprintf(stderr, "\n");
 }
 
-TEST_F(InProcess, AFailedSongLeavesTheEarlierOnesLoadedAndQuits) {
+// In-process, each in a child whose keys the headless backend types from a script.
+TEST(InProcess, AFailedSongLeavesTheEarlierOnesLoadedAndQuits) {
     DataFolder folder({"INTRO.MID"});
+    // A child process: the song handles are printed as the game ends after the key.
     EXPECT_EXIT(
         {
-            // In the child only: the parent's backend stays unused for the next test.
-            if (!startWithKeys("key x\nkey y\n")) std::abort();
-            std::atexit(reportSongs);
-            if (chdir(folder.data.c_str()) != 0) std::abort();
+            const std::string path = folder.root + "/keys.txt";
+            std::ofstream(path) << "key x\nkey y\n";
+            platform::Options opts;
+            opts.headless = true;
+            opts.inputScript = path;
+            if (!platform::start(opts) || chdir(folder.data.c_str()) != 0) std::abort();
             FSOUND_Init(48000, 8, 0);
+            std::atexit(reportSongs);
             loadingScreen();
         },
         ::testing::ExitedWithCode(0), "songs loaded: 1 1 1 0 0");
 }
 
-TEST_F(InProcess, UpperCaseQQuitsAtOnceAndTheOtherKeysDoTheirCommand) {
+TEST(InProcess, UpperCaseQQuitsAtOnceAndTheOtherKeysDoTheirCommand) {
     // The key after Q keeps the script from running out: only Q can end this run.
-    ASSERT_TRUE(startWithKeys("key q\nkey M\nkey m\nkey Q\nkey z\n"));
-    GameState.questState = 0;
-    GameState.hitPoints = 90;
-    GameState.mapNumber = 12;
-    musicMuted = 0;
-    currentSong = -1;  // nothing to stop or start: only the flag changes
+    headless_child::runWithKeys("key q\nkey M\nkey m\nkey Q\nkey z\n", [](headless_child::Problems& p) {
+        ::openScreen(platform::ScreenMode::Game);
+        GameState.questState = 0;
+        GameState.hitPoints = 90;
+        GameState.mapNumber = 12;
+        musicMuted = 0;
+        currentSong = -1;  // nothing to stop or start: only the flag changes
 
-    mainLoopPass();
-    EXPECT_EQ(typedKey, "q");
-    EXPECT_EQ(requestedSong, 2) << "areas above 9 ask for the second area song";
-    EXPECT_EQ(musicMuted, 0) << "lower-case q does nothing";
-    mainLoopPass();
-    EXPECT_EQ(musicMuted, 1);
-    mainLoopPass();
-    EXPECT_EQ(musicMuted, 0);
-    EXPECT_EXIT(mainLoopPass(), ::testing::ExitedWithCode(0), "");
+        mainLoopPass();
+        p.expectEq(typedKey, std::string("q"), "key read by the pass");
+        p.expectEq(requestedSong, 2, "song asked for in area 12");
+        p.expectEq(musicMuted, 0, "mute after lower-case q");
+        mainLoopPass();
+        p.expectEq(musicMuted, 1, "mute after M");
+        mainLoopPass();
+        p.expectEq(musicMuted, 0, "mute after m");
+        if (p.any) return;
+        headless_child::bodyRunning() = false;  // Q ends the program with code 0
+        mainLoopPass();
+        p.expectEq(typedKey, std::string("(quit)"), "Q did not end the program");
+    });
+}
+
+TEST(InProcess, AfterTheTitleReturnsTheLastKeyOfTheOldGameActsOnceMore) {
+    // The story ended (questState 3) on a pass that had read "M"; the title starts a new game.
+    headless_child::runWithKeys("key Enter\ntype Ede\nkey Enter\nkey z\nkey z\n",
+                                [](headless_child::Problems& p) {
+        ::openScreen(platform::ScreenMode::Game);
+        GameState.questState = 3;
+        GameState.hitPoints = 90;
+        typedKey = "M";
+        musicMuted = 0;
+        currentSong = -1;
+        mainLoopPass();
+        p.expectEq(GameState.playerName, std::string("Ede"), "name of the new game");
+        p.expectEq(GameState.questState, 0, "quest state of the new game");
+        p.expectEq(typedKey, std::string("M"), "no key is read in this pass");
+        p.expectEq(musicMuted, 1, "the old M toggled the music once more");
+    });
 }
 
 }  // namespace
