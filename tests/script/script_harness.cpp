@@ -50,7 +50,7 @@ std::string feedKey() {
     feed.polls = 0;
     if (feed.onKey) feed.onKey(feed.taken);
     feed.screenAtKey.push_back(currentScreen());
-    feed.goldAtKey.push_back(GameState.gold);
+    feed.stateAtKey.push_back(GameState);
     return feed.keys[feed.taken++];
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "character/gamestate.h"
+
 // A fixture font in which every character of codes 1..126 has a distinct pattern: row 1 and the
 // first cell of row 2 spell its code in binary, and row 8 is always set, marking where a
 // character stands (so blanks are seen too). Screen texts can then be read back exactly.
@@ -33,7 +35,7 @@ struct KeyFeed {
     int polls = 0;
     bool ranOut = false;
     std::vector<std::vector<uint8_t>> screenAtKey;  // one copy per key taken
-    std::vector<int32_t> goldAtKey;                 // GameState.gold when each key was taken
+    std::vector<GameStateRecord> stateAtKey;        // GameState when each key was taken
     void (*onKey)(size_t index) = nullptr;          // runs just before key `index` is handed out
 };
 
