@@ -62,7 +62,8 @@ namespace {
 std::string at(const std::string& file, int line) { return file + ":" + std::to_string(line); }
 
 // The header of an image or palette file as the game reads it: where its data starts and how many
-// bytes it declares. False (after an error) when the game would leave the buffer as it was.
+// bytes it declares. False (after an error) when the game would leave the buffer as it was, or
+// fill it only in part.
 bool imageHeader(const std::string& file, const std::vector<uint8_t>& bytes, size_t& headerSize, size_t& declared,
                  LintReport& report) {
     if (bytes.empty()) {
@@ -84,10 +85,12 @@ bool imageHeader(const std::string& file, const std::vector<uint8_t>& bytes, siz
                                 : size_t(bytes[1]) | size_t(bytes[2]) << 8 | size_t(bytes[3]) << 16 |
                                       size_t(bytes[4]) << 24;
     size_t held = bytes.size() - headerSize;
-    if (held < declared)
+    if (held < declared) {
         report.error(file, "the header declares " + std::to_string(declared) + " data bytes, the file holds " +
                                std::to_string(held));
-    else if (held > declared)
+        return false;
+    }
+    if (held > declared)
         report.warning(file, std::to_string(held - declared) + " bytes after the declared data are never read");
     return true;
 }
