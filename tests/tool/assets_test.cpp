@@ -1,0 +1,51 @@
+// tests/tool/assets_test.cpp - the shipped data folder: rebuilt from assets/ byte for byte, and lint-clean.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tool_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSource = GLOOMFEN_SOURCE_DIR;
+
+TEST(ShippedData, DataFolderMatchesWhatAssetsBuild) {
+    std::string out = scratchFolder("assets_rebuilt");
+    std::string command = "bash '" + kSource + "/scripts/build-assets.sh' '" + GLOOMFEN_TOOL_EXE + "' '" + out + "' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string log;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) log.append(chunk, got);
+    int status = pclose(pipe);
+    ASSERT_EQ(status, 0) << "build-assets.sh failed:\n" << log;
+
+    int compared = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(out)) {
+        std::string name = e.path().filename().string();
+        std::string shipped = kSource + "/data/" + name;
+        ++compared;
+        if (!fs::exists(shipped)) {
+            ADD_FAILURE() << "data/" << name << " is missing although assets/ has its source: run make assets";
+            continue;
+        }
+        EXPECT_TRUE(fileBytes(shipped) == fileBytes(e.path().string()))
+            << "data/" << name << " differs from what assets/ builds: run make assets";
+    }
+    if (compared == 0) GTEST_SKIP() << "assets/ holds no sources yet";
+}
+
+TEST(ShippedData, DataFolderPassesLint) {
+    // One file of each kind of content; until every kind has landed the whole check waits.
+    std::string missing;
+    for (const char* name : {"nmedia.pal", "font.dat", "guy.mdt", "map01.map", "help.npc", "enemy.dat", "INTRO.MID"})
+        if (!fs::exists(kSource + "/data/" + name)) missing += std::string(" ") + name;
+    if (!missing.empty()) GTEST_SKIP() << "data/ is not complete yet (no" << missing << "); lint waits for it";
+    ToolResult r = runTool({"lint", kSource + "/data"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+}  // namespace
