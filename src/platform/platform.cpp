@@ -288,7 +288,7 @@ void setWindowTitle(const std::string& title) {
     if (gBackend) gBackend->setWindowTitle(title);
 }
 
-void openScreen(ScreenMode mode) {
+void openDisplay(ScreenMode mode) {
     if (gBackend) gBackend->openScreen(mode);
 }
 

@@ -56,7 +56,8 @@ uint32_t startSeed();
 void setReseedHandler(void (*reseed)(uint32_t seed));
 
 void setWindowTitle(const std::string& title);
-void openScreen(ScreenMode mode);
+// Opens the host side of a screen mode (named apart from the game's openScreen, which calls it).
+void openDisplay(ScreenMode mode);
 
 // Shows the array (width x height palette indices) with the palette; cheap when unchanged.
 // The backend keeps the pointers: idle() and screenshots show the same array later.

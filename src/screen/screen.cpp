@@ -121,7 +121,7 @@ void openScreen(platform::ScreenMode mode) {
     setDefaultPalette();
     cursorRow = 1;
     cursorColumn = 1;
-    platform::openScreen(mode);
+    platform::openDisplay(mode);
     platform::present(screenPixels, screenWidth, screenHeight, screenPalette);
 }
 

@@ -28,7 +28,7 @@ int miniGame(int argc, char** argv) {
     if (!platform::start(opts)) return 3;
     std::atexit(reportAtExit);
     uint32_t random = platform::startSeed() * 2654435761u + 1;
-    ::openScreen(platform::ScreenMode::Game);
+    openScreen(platform::ScreenMode::Game);
     for (;;) {
         const std::string key = nextTypedKey();
         if (key == "Q") std::exit(0);
