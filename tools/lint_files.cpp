@@ -164,10 +164,33 @@ void lintPlayerSheet(const LoadedImage& img, LintReport& report) {
             report.error(img.file, frame + " is " + size(imageWidth(image), imageHeight(image)) + ", not 16x16");
             continue;
         }
+        // Colour 0 is the see-through ground around the figure; a 0 the figure encloses would
+        // show the map through the player, so every 0 must connect to the frame's border.
+        const uint8_t* px = image + 4;
+        std::vector<bool> outside(256, false);
+        std::vector<int> todo;
+        bool any = false;
+        for (int i = 0; i < 256; ++i) {
+            any = any || px[i] != 0;
+            int x = i % 16, y = i / 16;
+            if (px[i] == 0 && (x == 0 || y == 0 || x == 15 || y == 15)) outside[size_t(i)] = true, todo.push_back(i);
+        }
+        while (!todo.empty()) {
+            int i = todo.back();
+            todo.pop_back();
+            int x = i % 16, y = i / 16;
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] > 15 || n[1] > 15) continue;
+                int j = n[1] * 16 + n[0];
+                if (px[j] == 0 && !outside[size_t(j)]) outside[size_t(j)] = true, todo.push_back(j);
+            }
+        }
+        if (!any) report.error(img.file, frame + " is all colour 0: the player would be invisible");
         for (int i = 0; i < 256; ++i)
-            if (image[4 + i] == 0) {
+            if (px[i] == 0 && !outside[size_t(i)]) {
                 report.error(img.file, frame + " pixel " + pixel(i % 16, i / 16) +
-                                           " is colour 0, which the player is drawn transparent in");
+                                           " is colour 0 inside the figure: the map would show through the player");
                 break;
             }
     }

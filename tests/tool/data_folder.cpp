@@ -57,7 +57,11 @@ DataFolder::DataFolder() {
         if (i == imgGuy) {
             std::vector<uint8_t> sheet;
             for (int k = 0; k < kPlayerFrames; ++k) {
-                std::vector<uint8_t> frame = imageData(16, 16, std::vector<uint8_t>(256, uint8_t(k + 1)));
+                // The figure fills all but a ring of see-through colour 0.
+                std::vector<uint8_t> px(256, 0);
+                for (int y = 1; y < 15; ++y)
+                    for (int x = 1; x < 15; ++x) px[size_t(y) * 16 + x] = uint8_t(k + 1);
+                std::vector<uint8_t> frame = imageData(16, 16, px);
                 sheet.insert(sheet.end(), frame.begin(), frame.end());
             }
             image = mdtFile(sheet);

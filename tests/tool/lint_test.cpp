@@ -1,6 +1,7 @@
 // tests/tool/lint_test.cpp - lint on a clean data folder and on copies of it with one fault each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -65,7 +66,10 @@ TEST(Lint, EachFaultIsNamedAloneAtItsPlace) {
         {"potion icon too tall", [](DataFolder& d) { d.files["poti2.mdt"] = plainImage(10, 12, 3); },
          "poti2.mdt: error: inventory icons"},
         {"player pixel of colour 0", [](DataFolder& d) { d.files["guy.mdt"][7 + 5 * 260 + 4 + 2 * 16 + 3] = 0; },
-         "guy.mdt: error: frame 5 (walking right) pixel (3,2) is colour 0"},
+         "guy.mdt: error: frame 5 (walking right) pixel (3,2) is colour 0 inside the figure"},
+        {"player frame empty",
+         [](DataFolder& d) { std::fill_n(d.files["guy.mdt"].begin() + 7 + 12 * 260 + 4, 256, 0); },
+         "guy.mdt: error: frame 12 (walking left) is all colour 0"},
         {"mask pixel neither 0 nor 255", [](DataFolder& d) { d.files["man01m.mdt"][7 + 4 + 7] = 128; },
          "man01m.mdt: error: mask pixel (7,0) is 128"},
         {"person outside its mask", [](DataFolder& d) { d.files["man06.mdt"][7 + 4 + 20 * 2 + 1] = 33; },
