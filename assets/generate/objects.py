@@ -133,9 +133,11 @@ def tree4():
 
 
 def bush1():
-    cv = terrain.grass1()
-    canopy(cv, [(7, 11, 5), (13, 11, 5), (10, 8, 5.2), (10, 13, 4.5)], "foliage", 2, 12,
-           c("foliage", 0), 13, berries=[(7, 8), (12, 7), (14, 12), (8, 13)])
+    # A big berry bush filling its cell; the wild grass in the corners reads as its shadow on
+    # the meadow and as the ground itself in the wild.
+    cv = terrain.grass2()
+    canopy(cv, [(6.5, 11, 6), (13.5, 11, 6), (10, 7, 6.3), (10, 14, 5.5)], "foliage", 2, 12,
+           c("foliage", 0), 13, shadow=False, berries=[(6, 8), (12, 6), (15, 11), (8, 13), (11, 16)])
     return cv
 
 
@@ -210,7 +212,8 @@ def boulder(cv, balls, lo=2, hi=12):
 
 
 def rock1():
-    cv = terrain.grass1()
+    # Boulders of the hills; they stand in the wild grass.
+    cv = terrain.grass2()
     boulder(cv, [(12, 9, 6, 5.5), (7, 12, 5.5, 5), (14, 15, 4, 3)])
     return cv
 
@@ -233,51 +236,54 @@ def rock2():
     return cv
 
 
-def wooden_door(wall, ramp, lo, hi, arch_ramp, band=True):
-    cv = wall.copy()
-    x0, x1, top = 4, 15, 3
-    inside = set()
-    for y in range(top, T):
-        for x in range(x0, x1 + 1):
-            dx = abs(x + 0.5 - 10)
-            if y >= top + 3 or dx <= 6 - (top + 3 - y) * 1.6:
-                inside.add((x, y))
-    for p in outline_of(inside, T, T, diagonal=True):
-        cv.set(p[0], p[1], c(arch_ramp, 10 if (p[0] <= 10 and p[1] < 8) or p[0] < x0 else 5))
-    for (x, y) in inside:
-        k = (x - x0) % 3
-        if k == 2:
-            col = c(ramp, lo)
-        else:
-            col = shade(ramp, 0.7 if k == 0 else 0.4, x, y, lo + 1, hi)
-        cv.set(x, y, col)
-    for (x, y) in inside:
-        if (x - 1, y) not in inside or (x, y - 1) not in inside:
-            cv.set(x, y, c(ramp, lo))
-    if band:
-        for by in (7, 14):
-            for x in range(x0, x1 + 1):
-                cv.set(x, by, c("grey", 9))
-                cv.set(x, by + 1, c("grey", 4))
-            for x in (x0 + 1, x1 - 1):
-                cv.set(x, by, c("grey", 13))
-    cv.set(13, 11, c("gold", 11))
-    cv.set(13, 12, c("gold", 6))
-    cv.set(12, 11, c("gold", 8))
+def wooden_door(ramp, lo, hi, bands):
+    # A plank door in a full-tile timber frame, so it sits in any wall; ring handle on the right.
+    cv = Canvas(T, T)
+    terrain.timber_frame(cv)
+    for y in range(3, T):
+        for x in range(3, 17):
+            k = (x - 3) % 4
+            if k == 3:
+                col = c(ramp, lo)
+            else:
+                col = shade(ramp, (0.75 if k == 0 else 0.5) - (y - 3) * 0.01, x, y, lo + 1, hi)
+            if y == 3:
+                col = c(ramp, lo)
+            cv.set(x, y, col)
+    for by in bands:
+        for x in range(3, 17):
+            cv.set(x, by, c("grey", 9))
+            cv.set(x, by + 1, c("grey", 4))
+        for x in (4, 15):
+            cv.set(x, by, c("grey", 14))
+    cv.set(14, 11, c("gold", 11))
+    cv.set(13, 12, c("gold", 8))
+    cv.set(15, 12, c("gold", 6))
+    cv.set(14, 13, c("gold", 5))
     return cv
 
 
 def door1():
-    return wooden_door(terrain.wall1(), "wood", 2, 7, "stone")
+    return wooden_door("wood", 2, 8, (6, 15))
 
 
 def door2():
-    return wooden_door(terrain.wall01(), "red", 1, 5, "wood", band=False)
+    cv = wooden_door("red", 1, 6, ())
+    # A small barred window in the painted door.
+    for y in range(5, 9):
+        for x in range(7, 13):
+            cv.set(x, y, c("outline", 1) if (x - 7) % 2 == 0 or y == 5 else c("wood", 2))
+    for x in range(6, 14):
+        cv.set(x, 9, c("gold", 7))
+    return cv
 
 
 def firepc():
+    # A stone fireplace filling its cell: chimney breast, mantel and a log fire in the hearth.
     cv = terrain.wall1()
-    # Stone surround, mantel and a dark hearth with a log fire.
+    for y in range(0, 2):
+        for x in range(2, 18):
+            cv.set(x, y, shade("stone", 0.5, x, y, 6, 8) if (x + y * 5) % 6 else c("stone", 4))
     for y in range(3, T):
         for x in range(1, 19):
             cv.set(x, y, shade("stone", 0.75 - (x / 19) * 0.3, x, y, 8, 11))
@@ -384,45 +390,61 @@ def shelf1():
     return cv
 
 
-def bed(blanket):
-    cv = terrain.floor1()
-    x0, x1, y0, y1 = 3, 16, 1, 18
-    shape = {(x, y) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1)}
-    cast_shadow(cv, shape, 2, 1, lambda col: darker(col, 4))
-    for (x, y) in shape:
-        cv.set(x, y, c("wood", 5))
-    for x in range(x0, x1 + 1):
-        for y, lvl in ((y0, 9), (y0 + 1, 7), (y0 + 2, 4)):
+def bed_rails(cv, y0, y1):
+    for y in range(y0, y1 + 1):
+        for x, lvl in ((2, 0), (3, 7), (4, 5), (15, 4), (16, 2), (17, 0)):
             cv.set(x, y, c("wood", lvl))
-        cv.set(x, y1, c("wood", 3))
-    for y in range(y0 + 3, y1):
-        for x in range(x0 + 1, x1):
-            if y <= y0 + 6:
-                v = 0.8 - (y - y0 - 3) * 0.15 - (x - x0) * 0.02
-                col = shade("plaster", v, x, y, 5, 9)
-                if x in (x0 + 1, x1 - 1) or y == y0 + 3:
-                    col = c("plaster", 4)
-            else:
-                v = 0.75 - (x - x0) / (x1 - x0) * 0.5
-                col = shade(blanket, v, x, y, 2, 6)
-                if y == y0 + 7:
-                    col = c("plaster", 8)
-                elif y == y0 + 8:
-                    col = c(blanket, 6)
-                elif (x + y) % 6 == 0 and y > y0 + 9:
-                    col = c(blanket, 1)
+        cv.set(18, y, darker(cv.get(18, y), 4))
+
+
+def blanket(cv, y0, y1, ramp, seam):
+    for y in range(y0, y1 + 1):
+        for x in range(5, 15):
+            v = 0.8 - (x - 5) / 10 * 0.55
+            col = shade(ramp, v, x, y, 2, 6)
+            if (x + y) % 5 == 0:
+                col = c(ramp, 2)
+            if y == seam:
+                col = c("plaster", 8)
+            elif y == seam + 1:
+                col = c(ramp, 6)
             cv.set(x, y, col)
-    for p in outline_of(shape, T, T):
-        cv.set(p[0], p[1], c("wood", 0))
-    return cv
 
 
 def bed1():
-    return bed("red")
+    # The head of a bed: headboard, pillow and the turned-down blanket; bed2 goes below it.
+    cv = terrain.floor1()
+    bed_rails(cv, 1, T - 1)
+    for x in range(2, 18):
+        cv.set(x, 0, c("wood", 0))
+    for x in range(3, 17):
+        cv.set(x, 1, c("wood", 10))
+        cv.set(x, 2, c("wood", 7))
+        cv.set(x, 3, c("wood", 3))
+    for y in range(4, 10):
+        for x in range(5, 15):
+            v = 0.9 - (y - 4) * 0.1 - (x - 5) * 0.03
+            col = shade("plaster", v, x, y, 5, 9)
+            if x in (5, 14) or y in (4, 9):
+                col = c("plaster", 4)
+            cv.set(x, y, col)
+    blanket(cv, 10, T - 1, "red", 10)
+    return cv
 
 
 def bed2():
-    return bed("blue")
+    # The foot of the bed: the blanket and the footboard.
+    cv = terrain.floor1()
+    bed_rails(cv, 0, 16)
+    blanket(cv, 0, 14, "red", -5)
+    for x in range(3, 17):
+        cv.set(x, 15, c("wood", 9))
+        cv.set(x, 16, c("wood", 4))
+    for x in range(2, 18):
+        cv.set(x, 17, c("wood", 0))
+    for x in range(3, 19):
+        cv.set(x, 18, darker(cv.get(x, 18), 4))
+    return cv
 
 
 def wood_top(cv, x0, y0, x1, y1, lo=6, hi=11, edge=True):
@@ -575,22 +597,25 @@ def table1():
 
 
 def table2():
-    # A long table laid with a white cloth, bread and a candle.
+    # A long table laid with a white cloth; it runs to both edges so that tables side by side
+    # make one long board.
     cv = terrain.floor1()
-    x0, x1, y0, y1 = 1, 18, 3, 13
-    shape = {(x, y) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1)}
-    legs = {(x, y) for x in (2, 3, 16, 17) for y in range(y1 + 1, 18)}
-    cast_shadow(cv, shape | legs, 2, 2, lambda col: darker(col, 4))
+    y0, y1 = 3, 13
+    legs = {(x, y) for x in (3, 4, 15, 16) for y in range(y1 + 1, 18)}
     for (x, y) in legs:
-        cv.set(x, y, c("wood", 4 if x in (2, 16) else 2))
-    for (x, y) in shape:
-        v = 0.9 - (x - x0) / (x1 - x0) * 0.3 - (y - y0) / (y1 - y0) * 0.2
-        col = shade("plaster", v, x, y, 5, 9)
-        if y >= y1 - 1:
-            col = c("plaster", 4 if (x % 3) else 3)
-        cv.set(x, y, col)
-    for p in outline_of(shape | legs, T, T):
-        cv.set(p[0], p[1], c("outline", 2))
+        cv.set(x, y, c("wood", 4 if x in (3, 15) else 2))
+    for y in range(y0, y1 + 1):
+        for x in range(T):
+            v = 0.9 - (y - y0) / (y1 - y0) * 0.3
+            col = shade("plaster", v, x, y, 5, 9)
+            if y >= y1 - 1:
+                col = c("plaster", 4 if (x % 3) else 3)
+            cv.set(x, y, col)
+    for x in range(T):
+        cv.set(x, y0 - 1, c("outline", 2))
+        cv.set(x, y1 + 1, c("outline", 2) if (x, y1 + 1) not in legs else cv.get(x, y1 + 1))
+        if (x, y1 + 2) not in legs:
+            cv.set(x, y1 + 2, darker(cv.get(x, y1 + 2), 4))
     # Bread loaf.
     for (x, y, lvl) in [(4, 6, 8), (5, 6, 8), (6, 6, 7), (7, 6, 6), (4, 7, 6), (5, 7, 6),
                         (6, 7, 5), (7, 7, 4), (5, 5, 9), (6, 5, 9)]:

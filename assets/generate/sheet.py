@@ -135,20 +135,20 @@ def write_sheets(img, order, pal, outdir):
 
     # 4: a village view of 16x10 tiles as the map view would show it.
     scene = [
-        "tt-ggggggggg3tTT",
-        "t.gRRRRRggbgg4gT",
-        "ggg[WWDW]gggsggg",
-        "gg3pppppppppppgg",
+        "ttgRRRRRRgggg3TT",
+        "tggRRRRRRggbg4gT",
+        "gggVWVWVVgggsggg",
+        "gg3[[D[[dpppppgg",
         "ggppAgggg1ggBpgw",
-        "hhppgggr.ggCgpww",
-        "HHpp2222222222ww",
-        "2222222E2222222w",
-        "222G2222222F22ww",
-        "2222222222222www",
+        "hhppgggggggCgpww",
+        "HHpp2222b22222ww",
+        "22-22.2E222rr22w",
+        "2.2G22-2222F22ww",
+        "22-.2b22222r2www",
     ]
     legend = {"g": "grass1", "2": "grass2", "3": "grass3", "4": "grass4", "t": "tree1",
               "T": "tree2", "-": "tree3", ".": "tree4", "b": "bush1", "R": "roof1",
-              "[": "wall01", "]": "wall01", "W": "wind02", "D": "door2", "p": "path01",
+              "[": "wall01", "V": "wall02", "W": "wind01", "D": "door1", "d": "door2", "p": "path01",
               "w": "water1", "r": "rock1", "s": "sign1", "h": "hedge1", "H": "hedge2"}
     folk = {"A": ("man01", "man01m"), "B": ("man02", "man01m"), "C": ("man05", "man05m"),
             "1": ("man03", "man01m"), "E": ("man04", "man01m"), "F": ("man06", "man05m"),
@@ -167,11 +167,11 @@ def write_sheets(img, order, pal, outdir):
     # 5: a room: stone walls, floors and furniture, the clerk at his counter.
     room = [
         "2222222222222222",
-        "1111F11S1W111111",
-        "a.BbC.......t.dd",
-        "a..........T...d",
+        "1111x11111111x11",
+        "aFB...S.C...tTTd",
+        "a.b.........t..d",
         "....ooooKoo.....",
-        "...........x....",
+        "................",
         "ffffff.....ffff.",
         "fMfffN..G..fPfff",
         "ffffffffffffffff",

@@ -320,8 +320,48 @@ def window(wall, frame_ramp, shutters):
     return cv
 
 
+def timber_frame(cv):
+    """A full-tile frame of posts and a lintel, so a window or door sits in any timber wall."""
+    for x in range(T):
+        cv.set(x, 0, c("wood", 8))
+        cv.set(x, 1, c("wood", 6))
+        cv.set(x, 2, c("wood", 2))
+    for y in range(3, T):
+        for x, lvl in ((0, 7), (1, 5), (2, 1), (17, 6), (18, 4), (19, 1)):
+            cv.set(x, y, c("wood", lvl))
+    for x in (1, 18):
+        cv.set(x, 1, c("grey", 10))
+
+
 def wind01():
-    return window(wall1(), "wood", False)
+    # A timber-framed window: lintel, posts, glass with a cross, a sill and a panel below.
+    cv = Canvas(T, T)
+    timber_frame(cv)
+    for y in range(3, 15):
+        for x in range(3, 17):
+            if x in (3, 16) or y in (3, 14):
+                col = c("wood", 9 if (x == 3 or y == 3) else 3)
+            else:
+                gx, gy = x - 4, y - 4
+                col = GLASS_DARK
+                if gx + gy < 7:
+                    col = GLASS_LIGHT
+                if gx + gy in (2, 3) or gx + gy == 13:
+                    col = c("grey", 15)
+            cv.set(x, y, col)
+    for y in range(4, 14):
+        cv.set(9, y, c("wood", 8))
+        cv.set(10, y, c("wood", 4))
+    for x in range(4, 16):
+        cv.set(x, 8, c("wood", 8))
+        cv.set(x, 9, c("wood", 4))
+    for x in range(2, 18):
+        cv.set(x, 15, c("wood", 11))
+        cv.set(x, 16, c("wood", 6))
+    for y in range(17, T):
+        for x in range(3, 17):
+            cv.set(x, y, c("wood", 4 if (x - 3) % 5 else 2))
+    return cv
 
 
 def wind02():
