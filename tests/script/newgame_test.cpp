@@ -47,7 +47,8 @@ TEST(NewGame, TypedNameAndStartingPlaceReachTheSave) {
     const Case cases[] = {
         {"", "straight from the title"},
         // Without a save the title stays, drawn afresh with New Game selected.
-        {"key Down\nkey Enter\nkey x\n", "after Load Game found no save"},
+        // (A title that returned without a game would show the defeat screen, which takes a key.)
+        {"key Down\nkey Enter\nkey x\nkey Down\nkey Up\n", "after Load Game found no save"},
         {"key Down\nkey Down\nkey Enter\nkey n\nkey Space\n", "after Help/Info"},
     };
     for (const Case& c : cases) {
