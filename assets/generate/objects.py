@@ -81,7 +81,7 @@ def tree3():
     cv = terrain.grass2()
     trunk(cv, 9, 10, 16, 18, lo=1, hi=4)
     shape = set()
-    tiers = [(1, 7, 3.5), (5, 12, 5.5), (9, 16, 7.5)]
+    tiers = [(0, 6, 4.0), (4, 11, 6.5), (8, 16, 9.0)]
     for top, bottom, half in tiers:
         for y in range(top, bottom + 1):
             w = half * (y - top + 1) / (bottom - top + 1)
@@ -107,28 +107,42 @@ def tree3():
 
 
 def tree4():
-    # A dead tree of the fen: bare grey branches.
+    # A dead tree of the fen: a gnarled grey trunk, bare forked limbs and tufts of dark moss.
     cv = terrain.grass2()
-    limbs = [((10, 19), (10, 9)), ((10, 12), (5, 6)), ((10, 10), (15, 4)), ((6, 7), (3, 3)),
-             ((5, 6), (7, 2)), ((14, 5), (17, 6)), ((14, 5), (12, 1)), ((10, 9), (10, 3)),
-             ((10, 15), (14, 11))]
+    limbs = [((10, 19), (10, 8), 2), ((10, 13), (4, 7), 1), ((10, 11), (16, 5), 1),
+             ((5, 8), (2, 4), 0), ((5, 8), (6, 2), 0), ((15, 6), (18, 6), 0), ((15, 6), (13, 1), 0),
+             ((10, 9), (9, 1), 1), ((9, 3), (6, 0), 0), ((10, 15), (15, 12), 0), ((3, 5), (1, 6), 0),
+             ((14, 12), (17, 11), 0)]
     shape = set()
-    for (x0, y0), (x1, y1) in limbs:
+    for (x0, y0), (x1, y1), thick in limbs:
         steps = max(abs(x1 - x0), abs(y1 - y0))
         for i in range(steps + 1):
             t = i / steps
-            shape.add((round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t)))
-    for y in range(11, 19):
-        shape.add((9, y))
-        shape.add((11, y))
+            x, y = round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t)
+            shape.add((x, y))
+            if thick >= 1:
+                shape.add((x + 1, y))
+            if thick >= 2:
+                shape.add((x - 1, y))
+    for x in (7, 8, 12, 13):
+        shape.add((x, 19))
     shape.add((8, 18))
     shape.add((12, 18))
-    cast_shadow(cv, shape, 1, 1, lambda col: darker(col, 3))
+    cast_shadow(cv, shape, 2, 1, lambda col: darker(col, 3))
     for (x, y) in shape:
         left = (x - 1, y) not in shape
-        cv.set(x, y, c("stone", 8 if left else 5))
+        right = (x + 1, y) not in shape
+        cv.set(x, y, c("stone", 9 if left else (4 if right else 6)))
+    for (x, y) in [(10, 12), (9, 16), (11, 10)]:
+        cv.set(x, y, c("stone", 2))
     for p in outline_of(shape, T, T):
         cv.set(p[0], p[1], c("outline", 1))
+    # Moss hanging from the limbs.
+    for (x, y) in [(3, 5), (4, 6), (14, 5), (16, 6), (17, 7), (8, 2), (12, 2), (6, 8), (15, 13)]:
+        if (x, y + 1) not in shape:
+            cv.set(x, y + 1, c("foliage", 4))
+        if (x, y + 2) not in shape:
+            cv.set(x, y + 2, c("foliage", 2))
     return cv
 
 
