@@ -137,6 +137,8 @@ void lintDoors(const World& world, const WorldMap& m, LintReport& report) {
         }
 }
 
+void lintEventRows(const World& world, const WorldWalk& walk, LintReport& report);
+
 void lintWalk(const World& world, LintReport& report) {
     const WorldMap* start = world.find(kStartFile);
     if (!start) return;
@@ -144,6 +146,7 @@ void lintWalk(const World& world, LintReport& report) {
         report.error(cell(start->file, kStartColumn, kStartRow),
                      "a new game starts here, but the cell blocks (" + codeText(start->tile(kStartColumn, kStartRow)) + ")");
     WorldWalk walk = walkWorld(world);
+    if (world.maps.size() == worldMapNames().size()) lintEventRows(world, walk, report);
     for (const WorldMap& m : world.maps) {
         for (int r = 1; r <= m.rows; ++r)
             for (int c = 1; c <= m.columns; ++c) {
@@ -166,6 +169,45 @@ void lintWalk(const World& world, LintReport& report) {
                                                            std::to_string(m.mapNumber));
             }
     }
+}
+
+// A cell of code `code` on map number `mapNumber` (0: any) that a reached cell faces, and the
+// script the event table gives there.
+bool facedSomewhere(const World& world, const WorldWalk& walk, int code, int mapNumber, const std::string& script) {
+    for (const WorldMap& m : world.maps) {
+        if (mapNumber != 0 && m.mapNumber != mapNumber) continue;
+        for (int r = 1; r <= m.rows; ++r)
+            for (int c = 1; c <= m.columns; ++c) {
+                if (m.tile(c, r) != code) continue;
+                for (int d = 1; d <= 4; ++d) {
+                    int sc = c - kStep[d][0], sr = r - kStep[d][1];
+                    if (!walk.reached(m, sc, sr)) continue;
+                    if (script.empty() || scriptFor(code, m.mapNumber, sc - 8, sr - 5) == script) return true;
+                }
+            }
+    }
+    return false;
+}
+
+// The rows of the event table and the quest givers that no reachable cell brings into play.
+void lintEventRows(const World& world, const WorldWalk& walk, LintReport& report) {
+    EventTable table = eventTable();
+    for (int i = 0; i < table.count; ++i) {
+        const EventRow& row = table.rows[i];
+        std::string script = row.action == actionScript && row.script ? row.script : "";
+        if (facedSomewhere(world, walk, row.code, row.mapNumber, script)) continue;
+        std::string what = script.empty() ? std::string("the ") + talkerName(row.code) + "'s action" : "\"" + script + "\"";
+        std::string where = row.mapNumber ? "on map " + std::to_string(row.mapNumber) : "anywhere";
+        report.warning("event table", what + " (" + codeText(row.code) + " " + where +
+                                          ") never happens: no reachable cell faces such a " + talkerName(row.code) +
+                                          (row.test != anyPosition ? " from the right place" : ""));
+    }
+    QuestGiverTable givers = questGivers();
+    for (int i = 0; i < givers.count; ++i)
+        if (!facedSomewhere(world, walk, givers.rows[i].code, 0, ""))
+            report.error("event table", std::string(talkerName(givers.rows[i].code)) + " (" +
+                                            codeText(givers.rows[i].code) +
+                                            ") stands reachable on no map: the story cannot be finished");
 }
 
 }  // namespace

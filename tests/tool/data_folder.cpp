@@ -6,6 +6,7 @@
 
 #include "screen/tilebank.h"
 #include "tool_run.h"
+#include "world/events.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +97,24 @@ DataFolder::DataFolder() {
     cell("map01.map", 40, 10) = -9;
     cell("mapin01.map", 30, 10) = 72;
     cell("map01.map", 10, 10) = -5;
+
+    // Everyone the talk key can meet, each where its row of the event table holds: on its map,
+    // and for the signs that ask for a position, beside a cell that meets it.
+    EventTable table = eventTable();
+    int spot = 0, placed = 0;
+    for (int i = 0; i < table.count; ++i) {
+        const EventRow& row = table.rows[i];
+        std::string map = "map" + twoDigits(row.mapNumber ? row.mapNumber : 1) + ".map";
+        int standColumn = 5 + 3 * (spot % 12), standRow = 4 + 3 * (spot / 12);
+        switch (row.test) {
+            case anyPosition: ++spot; break;
+            case columnAtMost: case columnAtLeast: standColumn = row.limit + 8, standRow = 4 + 2 * placed++; break;
+            case rowAtMost: case rowAtLeast: standRow = row.limit + 5, standColumn = 20 + 2 * placed++; break;
+        }
+        cell(map, standColumn + 1, standRow) = row.code;  // faced from its left
+    }
+    QuestGiverTable givers = questGivers();
+    for (int i = 0; i < givers.count; ++i) cell("map13.map", 10 + 3 * i, 25) = givers.rows[i].code;
 
     std::vector<std::string> scripts = {"endgame1.npc", "endgame2.npc", "killer01.npc", "killer02.npc",
                                         "intro.npc", "help.npc"};
