@@ -238,21 +238,39 @@ TEST(InProcess, UpperCaseQQuitsAtOnceAndTheOtherKeysDoTheirCommand) {
 }
 
 TEST(InProcess, AfterTheTitleReturnsTheLastKeyOfTheOldGameActsOnceMore) {
-    // The story ended (questState 3) on a pass that had read "M"; the title starts a new game.
-    headless_child::runWithKeys("key Enter\ntype Ede\nkey Enter\nkey z\nkey z\n",
-                                [](headless_child::Problems& p) {
-        ::openScreen(platform::ScreenMode::Game);
-        GameState.questState = 3;
-        GameState.hitPoints = 90;
-        typedKey = "M";
-        musicMuted = 0;
-        currentSong = -1;
-        mainLoopPass();
-        p.expectEq(GameState.playerName, std::string("Ede"), "name of the new game");
-        p.expectEq(GameState.questState, 0, "quest state of the new game");
-        p.expectEq(typedKey, std::string("M"), "no key is read in this pass");
-        p.expectEq(musicMuted, 1, "the old M toggled the music once more");
-    });
+    // A game ends at the top of a pass that follows one which read "M": by defeat (the defeat
+    // screen takes a key first) or by the end of the story. The title then starts a new game.
+    struct {
+        const char* what;
+        int questState, hitPoints;
+        const char* defeatKey;
+    } cases[] = {
+        {"dragon met without the spear", 2, 90, "key x\n"},
+        {"no hit points left", 0, 0, "key x\n"},
+        {"hit points below zero with the spear", 1, -3, "key x\n"},
+        {"the story played to its end", 3, 90, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string keys =
+            std::string(c.defeatKey) + "key Enter\ntype Ede\nkey Enter\nkey z\nkey z\n";
+        headless_child::runWithKeys(keys, [&](headless_child::Problems& p) {
+            ::openScreen(platform::ScreenMode::Game);
+            GameState.playerName = "Old";
+            GameState.questState = c.questState;
+            GameState.hitPoints = c.hitPoints;
+            typedKey = "M";
+            musicMuted = 0;
+            currentSong = -1;
+            mainLoopPass();
+            p.expectEq(GameState.playerName, std::string("Ede"), "name of the new game");
+            p.expectEq(GameState.questState, 0, "quest state of the new game");
+            p.expectEq(GameState.hitPoints, 90, "hit points of the new game");
+            p.expectEq(typedKey, std::string("M"), "no key is read in this pass");
+            p.expectEq(musicMuted, 1, "the old M toggled the music once more");
+            p.expectEq(nextTypedKey(), std::string("z"), "keys left after the title");
+        });
+    }
 }
 
 }  // namespace
