@@ -130,6 +130,9 @@ TEST(Lint, EachFaultIsNamedAloneAtItsPlace) {
         {"song that is no MIDI file", [](DataFolder& d) { d.setText("INTRO.MID", "not a song"); },
          "INTRO.MID: error: not a Standard MIDI File"},
         {"missing script", [](DataFolder& d) { d.files.erase("help.npc"); }, "help.npc: error: missing"},
+        {"no dragon anywhere",
+         [](DataFolder& d) { std::replace(d.maps["map13.map"].begin(), d.maps["map13.map"].end(), 99, 1); },
+         "event table: error: the dragon (code 99) stands reachable on no map"},
         {"person walled in",
          [](DataFolder& d) {
              for (int r = 9; r <= 11; ++r)
@@ -161,6 +164,19 @@ TEST(Lint, NameDifferingInCaseIsAWarningOnly) {
     ToolResult r = runTool({"lint", dir + "/data"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("GRASS2.MDT: warning: the game opens \"grass2.mdt\""), std::string::npos) << r.output;
+}
+
+TEST(Lint, EventRowWithoutItsPersonIsAWarning) {
+    std::string dir = scratchFolder("lint_event_row");
+    DataFolder data;
+    std::replace(data.maps["map02.map"].begin(), data.maps["map02.map"].end(), 68, 1);
+    data.write(dir + "/data");
+    ToolResult r = runTool({"lint", dir + "/data"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("event table: warning: \"npc04.npc\" (code 68 on map 2) never happens"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("0 errors, 1 warning\n"), std::string::npos) << r.output;
 }
 
 TEST(Lint, WalkCrossesEdgesDoorsAndWaysOutButNotWater) {
