@@ -54,7 +54,7 @@ bool readPng(const std::string& path, PngPicture& picture, std::string& reason) 
     }
     png_init_io(png, f);
     png_set_sig_bytes(png, 8);
-    png_set_user_limits(png, 16384, 16384);
+    png_set_user_limits(png, 4096, 4096);  // the game's pictures are tiny; this keeps memory bounded
     png_read_info(png, info);
     int width = int(png_get_image_width(png, info));
     int height = int(png_get_image_height(png, info));
@@ -76,6 +76,7 @@ bool readPng(const std::string& path, PngPicture& picture, std::string& reason) 
         }
         // First pass: the indices themselves (unpacked to one byte each).
         if (bitDepth < 8) png_set_packing(png);
+        png_set_interlace_handling(png);
         png_read_update_info(png, info);
         indexRows.assign(size_t(width) * height, 0);
         rowPointers.assign(height, nullptr);
@@ -102,6 +103,7 @@ bool readPng(const std::string& path, PngPicture& picture, std::string& reason) 
         if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
             png_set_gray_to_rgb(png);
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        png_set_interlace_handling(png);
         png_read_update_info(png, info);
         rgbaRows.assign(size_t(width) * height * 4, 0);
         rowPointers.assign(height, nullptr);
