@@ -9,6 +9,9 @@ using namespace worldtest;
 
 namespace {
 
+// An area number with no neighbours and no building, so a bump stays a bump.
+constexpr int kLoneMap = 19;
+
 class Movement : public WorldTest {
   protected:
     // One main-loop pass without the redraw.
@@ -19,7 +22,7 @@ class Movement : public WorldTest {
 };
 
 TEST_F(Movement, StepRightMovesAtOnceAndSlidesFromTheOldPlace) {
-    loadAt(mapText(30, 50, 1, {{12, 5, -2}}), 1, 10, 5);
+    loadAt(mapText(30, 50, 1, {{12, 5, -2}}), kLoneMap, 10, 5);
     heldKeys = {kScanRight};
     tryStep();
     EXPECT_EQ(cellColumn(), 11);
@@ -44,7 +47,7 @@ TEST_F(Movement, EachDirectionSetsItsSlideDirectionAndFacing) {
         {kScanRight, 1, 0, -20, 0, 3, 1},
     };
     for (const Case& c : cases) {
-        loadAt(mapText(30, 50, 5), 1, 20, 15);
+        loadAt(mapText(30, 50, 5), kLoneMap, 20, 15);
         slideX = slideY = 0;
         heldKeys = {c.key};
         tryStep();
@@ -58,7 +61,7 @@ TEST_F(Movement, EachDirectionSetsItsSlideDirectionAndFacing) {
 }
 
 TEST_F(Movement, UpWinsOverRightAndSlidingIgnoresTheKeys) {
-    loadAt(mapText(30, 50, 1), 1, 20, 15);
+    loadAt(mapText(30, 50, 1), kLoneMap, 20, 15);
     heldKeys = {kScanUp, kScanRight};
     tryStep();
     EXPECT_EQ(cellColumn(), 20);
@@ -74,7 +77,7 @@ TEST_F(Movement, UpWinsOverRightAndSlidingIgnoresTheKeys) {
 TEST_F(Movement, EveryBlockingKindStopsTheStep) {
     // Trees, water, signs, the map edge, bushes, walls, the counter, people, darkness, the dragon.
     for (int code : {-7, -2, -1, -4, 0, 4, 11, 20, 30, 72, 85, 90, 97, 99}) {
-        loadAt(mapText(30, 50, 1, {{19, 15, code}}), 1, 20, 15);
+        loadAt(mapText(30, 50, 1, {{19, 15, code}}), kLoneMap, 20, 15);
         heldKeys = {kScanLeft};
         pass();
         EXPECT_EQ(cellColumn(), 20) << code;
@@ -93,7 +96,7 @@ TEST_F(Movement, TheMarginBlocksOnEverySide) {
     };
     for (const Case& c : {Case{kScanRight, 50, 10}, Case{kScanLeft, 1, 10}, Case{kScanUp, 20, 1},
                           Case{kScanDown, 20, 30}}) {
-        loadAt(mapText(30, 50, 1), 1, c.column, c.row);
+        loadAt(mapText(30, 50, 1), kLoneMap, c.column, c.row);
         heldKeys = {c.key};
         tryStep();
         EXPECT_EQ(cellColumn(), c.column);
@@ -104,7 +107,7 @@ TEST_F(Movement, TheMarginBlocksOnEverySide) {
 }
 
 TEST_F(Movement, ContinuousWalkKeepsTheAnimationCycle) {
-    loadAt(mapText(30, 50, 1), 1, 10, 10);
+    loadAt(mapText(30, 50, 1), kLoneMap, 10, 10);
     heldKeys = {kScanRight};
     // The frame advances on the first pass of movement and then every sixth: 1, 2, 3, 0.
     const int frames[] = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 0, 0};
@@ -127,7 +130,7 @@ TEST_F(Movement, ContinuousWalkKeepsTheAnimationCycle) {
 }
 
 TEST_F(Movement, StepOntoADoorLooksAtTheCellBeyond) {
-    loadAt(mapText(30, 50, 1, {{20, 15, 3}, {20, 14, 11}}), 1, 20, 16);
+    loadAt(mapText(30, 50, 1, {{20, 15, 3}, {20, 14, 11}}), kLoneMap, 20, 16);
     heldKeys = {kScanUp};
     stepUp();
     EXPECT_EQ(stepTile, 3);
