@@ -259,8 +259,27 @@ PLAYER = {"h": ("roof", 5), "s": ("skin", 6), "e": c("outline", 0), "c": ("blue"
           "g": ("hair", 0)}
 
 
-def player_frame(top, legs, mirror=False, bob=0):
+def swing_arms(rows, forward_left):
+    """Arm swing of a step seen from the front or back: one hand a pixel higher, the other lower."""
+    rows = [list(r) for r in rows]
+    hand = [(x, y) for y, r in enumerate(rows) for x, ch in enumerate(r) if ch == "k"]
+    for (x, y) in hand:
+        up = (x < 8) != forward_left
+        # The hand swung back is foreshortened: the arm ends a pixel higher.
+        rows[y][x] = "." if up else "C"
+    for (x, y) in hand:
+        up = (x < 8) != forward_left
+        ny = y - 1 if up else y + 1
+        rows[ny][x] = "k"
+    return ["".join(r) for r in rows]
+
+
+def player_frame(top, legs, mirror=False, bob=0, swing=None):
     rows = [r.replace(" ", ".").ljust(16, ".")[:16] for r in top.strip("\n").split("\n")]
+    if swing is not None:
+        rows = swing_arms(rows + ["................"], swing)[:len(rows) + 1]
+        extra = rows.pop()
+        legs = [_merge(extra, legs[0])] + legs[1:]
     rows = rows + legs + ["................"]
     if bob:
         rows = rows[bob:] + ["................"] * bob
@@ -272,16 +291,21 @@ def player_frame(top, legs, mirror=False, bob=0):
     return cv, figure
 
 
+def _merge(a, b):
+    return "".join(x if x != "." else y for x, y in zip(a, b))
+
+
 def player_sheet():
     sheet = Canvas(64, 64, 0)
     frames = {}
     for facing in range(4):
         for k in range(4):
             bob = 1 if k in (1, 3) and facing in (0, 2) else 0
+            swing = None if k % 2 == 0 else (k == 1)
             if facing == 0:
-                cv, fig = player_frame(P_DOWN, LEGS_FRONT[k])
+                cv, fig = player_frame(P_DOWN, LEGS_FRONT[k], swing=swing)
             elif facing == 2:
-                cv, fig = player_frame(P_UP, LEGS_FRONT[k])
+                cv, fig = player_frame(P_UP, LEGS_FRONT[k], swing=swing)
             else:
                 cv, fig = player_frame(P_RIGHT, LEGS_SIDE[k], mirror=(facing == 3))
             frames[(facing, k)] = (cv, fig)
