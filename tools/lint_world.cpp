@@ -109,6 +109,31 @@ void lintEdges(const World& world, const WorldMap& m, LintReport& report) {
         }
 }
 
+// From a cell of an interior, whether walking can lead out of it: onto a way out, or into a
+// code 0 that crosses to a neighbouring map.
+bool roomHasWayOut(const WorldMap& m, int c0, int r0) {
+    if (c0 < 1 || r0 < 1 || c0 > m.columns || r0 > m.rows) return false;
+    std::vector<bool> seen(size_t(m.rows) * m.columns, false);
+    std::vector<std::pair<int, int>> todo = {{c0, r0}};
+    seen[size_t(r0 - 1) * m.columns + (c0 - 1)] = true;
+    while (!todo.empty()) {
+        auto [c, r] = todo.back();
+        todo.pop_back();
+        for (int d = 1; d <= 4; ++d) {
+            int tc = c + kStep[d][0], tr = r + kStep[d][1];
+            int code = m.tile(tc, tr);
+            if (code == 0 && neighbourMap(m.mapNumber, d)) return true;
+            if (!tileWalkable(code)) continue;
+            if (isWayOut(code)) return true;
+            size_t i = size_t(tr - 1) * m.columns + (tc - 1);
+            if (seen[i]) continue;
+            seen[i] = true;
+            todo.push_back({tc, tr});
+        }
+    }
+    return false;
+}
+
 // Doors lead two rows up into the interior, ways out two rows down onto the outdoor map.
 void lintDoors(const World& world, const WorldMap& m, LintReport& report) {
     for (int r = 1; r <= m.rows; ++r)
@@ -126,6 +151,9 @@ void lintDoors(const World& world, const WorldMap& m, LintReport& report) {
                     report.error(cell(m.file, c, r), "door leads to " + target->file + " at (" + std::to_string(c) + "," +
                                                          std::to_string(r - 2) + "), which blocks (" +
                                                          codeText(target->tile(c, r - 2)) + ")");
+                else if (target && !roomHasWayOut(*target, c, r - 2))
+                    report.error(cell(m.file, c, r), "door leads to " + target->file + " at (" + std::to_string(c) + "," +
+                                                         std::to_string(r - 2) + "), a room with no way out");
             }
             if (m.interior && isWayOut(code)) {
                 const WorldMap* target = world.find(outdoorFile(m.mapNumber));
@@ -145,6 +173,8 @@ void lintWalk(const World& world, LintReport& report) {
     if (!tileWalkable(start->tile(kStartColumn, kStartRow)))
         report.error(cell(start->file, kStartColumn, kStartRow),
                      "a new game starts here, but the cell blocks (" + codeText(start->tile(kStartColumn, kStartRow)) + ")");
+    else if (!roomHasWayOut(*start, kStartColumn, kStartRow))
+        report.error(cell(start->file, kStartColumn, kStartRow), "a new game starts here, in a room with no way out");
     WorldWalk walk = walkWorld(world);
     if (world.maps.size() == worldMapNames().size()) lintEventRows(world, walk, report);
     for (const WorldMap& m : world.maps) {

@@ -97,6 +97,13 @@ TEST(Lint, EachFaultIsNamedAloneAtItsPlace) {
          "map05.map:(50,12): error: walking right arrives on map04.map at (1,12), which blocks (code -2)"},
         {"door into a wall", [](DataFolder& d) { d.cell("mapin01.map", 40, 8) = 10; },
          "map01.map:(40,10): error: door leads to mapin01.map at (40,8), which blocks (code 10)"},
+        {"room without a way out",
+         [](DataFolder& d) {
+             for (int r = 7; r <= 9; ++r)  // a closet around where the door leads
+                 for (int c = 39; c <= 41; ++c)
+                     if (r != 8 || c != 40) d.cell("mapin01.map", c, r) = 10;
+         },
+         "map01.map:(40,10): error: door leads to mapin01.map at (40,8), a room with no way out"},
         {"way out onto water", [](DataFolder& d) { d.cell("map01.map", 25, 22) = -1; },
          "mapin01.map:(25,20): error: way out leads to map01.map at (25,22), which blocks (code -1)"},
         {"line too long for the window", [](DataFolder& d) { d.setText("npc04.npc", page(std::string(40, 'a'), "", 0)); },
@@ -187,6 +194,7 @@ TEST(Lint, WalkCrossesEdgesDoorsAndWaysOutButNotWater) {
     data.cell("map02.map", 20, 15) = 88;          // reached over the edge from map 1
     data.cell("map02.map", 12, 20) = -8;          // door into mapin02 at (12,18)
     data.cell("mapin02.map", 12, 12) = 71;        // reached through that door
+    data.cell("mapin02.map", 20, 25) = 23;        // and a way out of that room
     for (int r = 4; r <= 8; ++r)
         for (int c = 4; c <= 8; ++c) data.cell("map03.map", c, r) = (r == 6 && c == 6) ? 87 : -1;
     for (int c = 1; c <= 50; ++c) data.cell("mapin03.map", c, 15) = 11;  // a wall across the room
