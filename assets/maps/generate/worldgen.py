@@ -156,8 +156,8 @@ def scatter(m, seed, counts, ground, keep_clear=(), trees=TREES):
         for _ in range(n):
             cx, cy = rnd.randint(3, W - 2), rnd.randint(3, H - 2)
             if kind == 'forest':
-                for _ in range(rnd.randint(5, 12)):
-                    x, y = cx + rnd.randint(-2, 2), cy + rnd.randint(-2, 2)
+                for _ in range(rnd.randint(6, 18)):
+                    x, y = cx + rnd.randint(-3, 3), cy + rnd.randint(-2, 2)
                     if free(x, y):
                         m.set(x, y, rnd.choice(trees), fix=False)
             elif kind == 'pool':
@@ -505,7 +505,7 @@ def area9():
 
 
 def area10():
-    m, grow = outdoor(10, (25, 16), {'pool': 8, 'forest': 4, 'bush': 10, 'tree': 8, 'meadow': 6},
+    m, grow = outdoor(10, (25, 16), {'pool': 10, 'forest': 8, 'bush': 10, 'tree': 10, 'meadow': 8},
                       keep_clear=[(18, 12, 34, 20)])
     m.set(28, 14, 'S')                       # sign10: the border
     person(m, 22, 17, 'm')                   # 85 npc40
@@ -515,7 +515,7 @@ def area10():
 
 
 def area11():
-    m, grow = outdoor(11, (25, 16), {'pool': 6, 'forest': 8, 'bush': 10, 'tree': 12, 'meadow': 4},
+    m, grow = outdoor(11, (25, 16), {'pool': 6, 'forest': 12, 'bush': 10, 'tree': 14, 'meadow': 6},
                       keep_clear=[(20, 12, 30, 20)])
     m.set(27, 14, 'S')                       # sign11: the crossroads
     person(m, 23, 18, 'u')                   # 88 npc54
@@ -524,13 +524,13 @@ def area11():
 
 
 def area12():
-    m, grow = outdoor(12, (22, 16), {'pool': 12, 'forest': 6, 'bush': 14, 'tree': 10, 'meadow': 4})
+    m, grow = outdoor(12, (22, 16), {'pool': 12, 'forest': 10, 'bush': 14, 'tree': 14, 'meadow': 8})
     grow()
     return m, None
 
 
 def area13():
-    m, grow = outdoor(13, (30, 20), {'pool': 8, 'forest': 8, 'rocks': 6, 'tree': 10},
+    m, grow = outdoor(13, (30, 20), {'pool': 10, 'forest': 12, 'rocks': 6, 'tree': 12, 'meadow': 4},
                       keep_clear=[(20, 8, 40, 18)])
     # The Drowned Barrows: mounds of stone around the herald.
     road(m, [(30, 20), (30, 13)])
@@ -542,7 +542,7 @@ def area13():
 
 
 def area14():
-    m, grow = outdoor(14, (25, 12), {'pool': 6, 'forest': 10, 'bush': 8, 'tree': 12},
+    m, grow = outdoor(14, (25, 12), {'pool': 6, 'forest': 14, 'bush': 8, 'tree': 14, 'meadow': 4},
                       keep_clear=[(16, 12, 36, 24)])
     road(m, [(25, 12), (25, 18)])
     for y in range(19, 25):
@@ -556,13 +556,13 @@ def area14():
 
 
 def area15():
-    m, grow = outdoor(15, (31, 15), {'rocks': 10, 'forest': 8, 'bush': 6, 'tree': 8})
+    m, grow = outdoor(15, (31, 15), {'rocks': 12, 'forest': 12, 'bush': 6, 'tree': 10, 'meadow': 6})
     grow()
     return m, None
 
 
 def area16():
-    m, grow = outdoor(16, (25, 15), {'rocks': 12, 'forest': 6, 'bush': 4, 'tree': 6},
+    m, grow = outdoor(16, (25, 15), {'rocks': 14, 'forest': 9, 'bush': 4, 'tree': 8, 'meadow': 6},
                       keep_clear=[(22, 12, 30, 18)])
     person(m, 27, 13, 'q')                   # 87 npc49: the pilgrim
     grow()
@@ -570,24 +570,33 @@ def area16():
 
 
 def area17():
-    m, grow = outdoor(17, (26, 14), {'rocks': 14, 'forest': 5, 'pool': 3, 'tree': 6})
+    m, grow = outdoor(17, (26, 14), {'rocks': 16, 'forest': 8, 'pool': 3, 'tree': 8, 'meadow': 8})
     grow()
     return m, None
 
 
 def area18():
-    m, grow = outdoor(18, (25, 18), {'rocks': 10, 'tree': 4}, keep_clear=[(15, 3, 35, 22)])
-    # The Dragon's Tooth: the mountain and the cave mouth.
-    m.rect(12, 3, 38, 10, 'R')
-    road(m, [(25, 18), (25, 11)])
-    m.set(25, 10, 'r')                       # the cave entrance
-    m.set(23, 12, 'S')                       # sign12: the warning
+    m, grow = outdoor(18, (25, 18), {'rocks': 12, 'tree': 6, 'meadow': 6}, keep_clear=[(15, 3, 35, 22)])
+    # The Dragon's Tooth: a ragged mountain wall across the north, the cave mouth in its face.
+    foot = {}
+    for x in range(6, 45):
+        foot[x] = 9 + round(1.6 * __import__('math').sin(x / 2.7) + 0.8 * __import__('math').sin(x / 1.3))
+        m.rect(x, 3, x, foot[x], 'R')
+    cave_y = foot[25]
+    m.rect(24, cave_y, 26, cave_y, 'R')
+    road(m, [(25, 18), (25, cave_y + 1)])
+    m.set(25, cave_y, 'r')                   # the cave entrance
+    m.set(23, cave_y + 2, 'S')               # sign12: the warning
+    for (x, y) in [(21, cave_y + 1), (29, cave_y + 1), (18, cave_y + 3), (31, cave_y + 2)]:
+        if m.get(x, y) != 'R':
+            m.set(x, y, 'Y')
     grow()
     i = Map('+')
     # The Lair: a cave hall behind the entrance, the dragon at its far end.
-    room(i, 18, 32, 2, 25, 10, wall='R', floor="'", furniture=[
-        (25, 3, 'Z'),                        # 99: the dragon
-        (19, 3, 'R'), (31, 3, 'R'), (20, 6, 'R'), (30, 6, 'R'), (24, 3, '!'), (26, 3, '!'),
+    room(i, 18, 32, cave_y - 8, 25, cave_y, wall='R', floor="'", furniture=[
+        (25, cave_y - 7, 'Z'),               # 99: the dragon
+        (19, cave_y - 7, 'R'), (31, cave_y - 7, 'R'), (20, cave_y - 4, 'R'), (30, cave_y - 4, 'R'),
+        (24, cave_y - 7, '!'), (26, cave_y - 7, '!'),
     ])
     return m, i
 
