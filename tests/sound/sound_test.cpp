@@ -1,0 +1,279 @@
+// tests/sound/sound_test.cpp - the real sound library: loading songs by name, and what the mixer
+// renders when songs play, loop, switch and stop.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shell/sound.h"
+#include "shell/sound_midi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kBuffer = 1024;  // frames per mixer call, as an audio device asks for them
+// Levels, as the root mean square of 16-bit samples: a held organ note is well above kSounding;
+// the synthesizer's dither alone stays below kDither, and true silence is 0.
+constexpr double kSounding = 300;
+constexpr double kDither = 2;
+const char* const kTestSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+fs::path fixtures() { return fs::path(GLOOMFEN_TEST_DIR) / "fixtures"; }
+
+// Runs a test inside a folder, as the game runs inside its data folder.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
+// Interleaved stereo, as the mixer writes it.
+std::vector<int16_t> render(double seconds) {
+    std::vector<int16_t> out;
+    long frames = std::lround(seconds * kRate);
+    std::vector<int16_t> buffer(2 * kBuffer);
+    while (frames > 0) {
+        const int n = int(std::min<long>(frames, kBuffer));
+        mixMusic(buffer.data(), n, nullptr);
+        out.insert(out.end(), buffer.begin(), buffer.begin() + 2 * n);
+        frames -= n;
+    }
+    return out;
+}
+
+// Root mean square of the samples between two times (seconds from the start of the rendering).
+double rms(const std::vector<int16_t>& audio, double from, double to) {
+    const size_t a = size_t(from * kRate) * 2, b = std::min(audio.size(), size_t(to * kRate) * 2);
+    if (b <= a) return 0;
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += double(audio[i]) * audio[i];
+    return std::sqrt(sum / double(b - a));
+}
+
+// The first time at or after `from` where the sound rises above `level`; -1 when it never does.
+double onset(const std::vector<int16_t>& audio, double from, int level) {
+    for (size_t i = size_t(from * kRate) * 2; i < audio.size(); ++i) {
+        if (std::abs(audio[i]) > level) return double(i / 2) / kRate;
+    }
+    return -1;
+}
+
+double songSeconds(const char* name) {
+    std::ifstream in(fixtures() / name, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    MidiSong song;
+    std::string problem;
+    EXPECT_TRUE(readMidiSong(bytes.data(), bytes.size(), song, problem)) << problem;
+    return song.seconds;
+}
+
+TEST(SongLoad, FindsSongsByNameAndRefusesWhatIsNoSong) {
+    InFolder here(fixtures());
+    struct {
+        const char* name;
+        bool loads;
+    } cases[] = {
+        {"held.mid", true},
+        {"HELD.MID", true},      // a data folder copied from a DOS disk is in upper case
+        {"nosuch.mid", false},   // missing
+        {"held.abc", false},     // a file, but not MIDI
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongHandle h = FMUSIC_LoadSong(c.name);
+        EXPECT_EQ(h != 0, c.loads);
+        if (h) {
+            EXPECT_EQ(FMUSIC_SetLooping(h, 1), 1);
+        }
+    }
+    EXPECT_EQ(FMUSIC_LoadSong(nullptr), 0);
+    EXPECT_EQ(FMUSIC_SetLooping(9999, 1), 0);
+    FSOUND_Close();  // forgets the songs
+}
+
+// The real library with the small General MIDI SoundFont, run inside the fixture folder.
+class SoundLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kTestSoundFont)) GTEST_SKIP() << "no SoundFont at " << kTestSoundFont << " (apt-get install timgm6mb-soundfont)";
+        here_ = std::make_unique<InFolder>(fixtures());
+        setSoundFontPath(kTestSoundFont);
+        FSOUND_Init(48000, 8, 0);
+        held_ = FMUSIC_LoadSong("held.mid");
+        late_ = FMUSIC_LoadSong("late.mid");
+        ASSERT_NE(held_, 0);
+        ASSERT_NE(late_, 0);
+        FMUSIC_SetLooping(held_, 1);
+        FMUSIC_SetLooping(late_, 1);
+        ASSERT_EQ(soundFontInUse(), kTestSoundFont);
+    }
+    void TearDown() override {
+        FSOUND_Close();
+        setSoundFontPath("");
+        here_.reset();
+    }
+
+    std::unique_ptr<InFolder> here_;
+    SongHandle held_ = 0, late_ = 0;
+};
+
+TEST_F(SoundLibraryTest, SilentUntilASongPlays) {
+    std::vector<int16_t> audio = render(0.5);
+    EXPECT_EQ(rms(audio, 0, 0.5), 0);
+    EXPECT_EQ(FSOUND_Update(), 1);
+}
+
+// held.mid: an organ note of one second, then a second of rest.
+TEST_F(SoundLibraryTest, ALoopingSongStartsAgainAtOnceWithNoHungNote) {
+    const double length = songSeconds("held.mid");
+    for (bool looping : {true, false}) {
+        SCOPED_TRACE(looping ? "looping" : "playing once");
+        FMUSIC_SetLooping(held_, looping ? 1 : 0);
+        FMUSIC_PlaySong(held_);
+        std::vector<int16_t> audio = render(length + 1.0);
+        const double note = rms(audio, 0.1, 0.9);
+        ASSERT_GT(note, kSounding);
+        // The end of the rest is silent: the note did not hang on.
+        EXPECT_LT(rms(audio, length - 0.3, length - 0.01), note * 0.01);
+        const double second = rms(audio, length + 0.1, length + 0.9);
+        if (looping) {
+            // It sounds again after its end, beginning exactly one song length after the first time.
+            EXPECT_GT(second, note * 0.5);
+            const int level = int(note * 0.1);
+            const double first = onset(audio, 0, level);
+            EXPECT_NEAR(onset(audio, length - 0.2, level) - first, length, 0.005);
+        } else {
+            EXPECT_LT(second, note * 0.01);
+        }
+        FMUSIC_StopSong(held_);
+    }
+}
+
+TEST_F(SoundLibraryTest, AStoppedSongIsSilentWithinOneBuffer) {
+    FMUSIC_PlaySong(held_);
+    ASSERT_GT(rms(render(0.5), 0.1, 0.5), kSounding);
+    FMUSIC_StopSong(held_);
+    std::vector<int16_t> after = render(double(kBuffer) / kRate);
+    EXPECT_EQ(rms(after, 0, 1), 0);
+    // Stopping it again, or a song that is not playing, is harmless.
+    EXPECT_EQ(FMUSIC_StopSong(held_), 1);
+    EXPECT_EQ(FMUSIC_StopSong(late_), 1);
+    EXPECT_EQ(rms(render(0.5), 0, 0.5), 0);
+}
+
+TEST_F(SoundLibraryTest, StoppingAnotherSongLeavesThePlayingOneAlone) {
+    FMUSIC_PlaySong(held_);
+    render(0.2);
+    FMUSIC_StopSong(late_);
+    EXPECT_GT(rms(render(0.6), 0, 0.6), kSounding);
+}
+
+// late.mid: a second of rest, then the organ note. Whatever is heard in its rest is left over from
+// the song before, and its note must come a second after the play, however far the song had got.
+TEST_F(SoundLibraryTest, PlayingStartsFromTheBeginningAndCutsOffTheSongBefore) {
+    struct {
+        const char* name;
+        SongHandle* before;
+        double beforeFor;  // seconds it plays first
+    } cases[] = {
+        {"after another song's held note", &held_, 0.5},
+        {"after itself, in its note", &late_, 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FMUSIC_PlaySong(*c.before);
+        ASSERT_GT(rms(render(c.beforeFor), c.beforeFor - 0.3, c.beforeFor), kSounding);
+        FMUSIC_PlaySong(late_);
+        std::vector<int16_t> audio = render(1.6);
+        EXPECT_LT(rms(audio, 0, 0.95), kDither);
+        EXPECT_GT(rms(audio, 1.1, 1.6), kSounding);
+        FMUSIC_StopSong(late_);
+    }
+}
+
+// A corpus file with undefined message bytes in its track: the synthesizer's own reader refuses the
+// raw file, so the layer must play its cleaned copy.
+TEST_F(SoundLibraryTest, ASongWithIllegalMessagesStillPlays) {
+    const fs::path corpus = fs::path(GLOOMFEN_SOURCE_DIR) / ".." / "shared" / "test-corpora" / "midi";
+    if (!fs::exists(corpus / "test-illegal-message-all.mid")) GTEST_SKIP() << "no MIDI test corpus at " << corpus;
+    InFolder there(corpus);
+    SongHandle h = FMUSIC_LoadSong("test-illegal-message-all.mid");
+    ASSERT_NE(h, 0);
+    FMUSIC_SetLooping(h, 1);
+    FMUSIC_PlaySong(h);
+    EXPECT_GT(rms(render(1.0), 0, 1.0), kSounding);
+    FMUSIC_StopSong(h);
+}
+
+TEST(SoundLibraryWithoutSoundFont, RunsSilentAndSaysSoOnce) {
+    InFolder here(fixtures());
+    setSoundFontPath("/nonexistent/none.sf2");
+    testing::internal::CaptureStderr();
+    FSOUND_Init(48000, 8, 0);
+    SongHandle h = FMUSIC_LoadSong("held.mid");
+    EXPECT_EQ(soundFontInUse(), "");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(h, 0);  // a missing SoundFont is not a failed song
+    EXPECT_EQ(FMUSIC_SetLooping(h, 1), 1);
+    EXPECT_EQ(FMUSIC_PlaySong(h), 1);
+    EXPECT_EQ(rms(render(0.5), 0, 0.5), 0);
+    EXPECT_EQ(FMUSIC_StopSong(h), 1);
+    FSOUND_Close();
+    setSoundFontPath("");
+    EXPECT_NE(said.find("/nonexistent/none.sf2"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// Which SoundFont is chosen: the option, the environment, one dropped into the data folder, the system's.
+TEST(SoundFontSearch, OptionThenEnvironmentThenDataFolderThenSystem) {
+    const fs::path folder = fs::temp_directory_path() / ("gloomfen-sf-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const char* oldEnv = std::getenv("GLOOMFEN_SOUNDFONT");
+    const std::string savedEnv = oldEnv ? oldEnv : "";
+    {
+        InFolder here(folder);
+        std::string system;
+        for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                                 "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+            if (system.empty() && fs::is_regular_file(path)) system = path;
+        }
+        unsetenv("GLOOMFEN_SOUNDFONT");
+        setSoundFontPath("");
+        EXPECT_EQ(findSoundFont(), system);
+
+        std::ofstream(folder / "b.sf2") << "x";
+        std::ofstream(folder / "A.SF2") << "x";
+        std::ofstream(folder / "c.sf3") << "x";
+        fs::create_directory(folder / "d.sf2");
+        EXPECT_EQ(findSoundFont(), (folder / "A.SF2").string());
+
+        setenv("GLOOMFEN_SOUNDFONT", "/env/font.sf2", 1);
+        EXPECT_EQ(findSoundFont(), "/env/font.sf2");
+
+        setSoundFontPath("/option/font.sf2");
+        EXPECT_EQ(findSoundFont(), "/option/font.sf2");
+        setSoundFontPath("");
+    }
+    if (oldEnv) {
+        setenv("GLOOMFEN_SOUNDFONT", savedEnv.c_str(), 1);
+    } else {
+        unsetenv("GLOOMFEN_SOUNDFONT");
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace
