@@ -107,8 +107,11 @@ void dropPlayer() {
         engine.player = nullptr;
     }
     if (engine.synth) {
-        fluid_synth_all_sounds_off(engine.synth, -1);
+        // In this order: the reset empties the reverb and chorus but turns the voices it finds
+        // into releasing ones, which the sounds-off then cuts. The other way round the old
+        // song's notes ring on into the new one.
         fluid_synth_system_reset(engine.synth);
+        fluid_synth_all_sounds_off(engine.synth, -1);
     }
 }
 
@@ -259,7 +262,7 @@ std::string findSoundFont() {
         std::string ext = entry.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         std::error_code fileError;
-        if (ext == ".sf2" && entry.is_regular_file(fileError)) dropped.push_back(fs::absolute(entry.path(), fileError).string());
+        if (ext == ".sf2" && entry.is_regular_file(fileError)) dropped.push_back(fs::absolute(entry.path(), fileError).lexically_normal().string());
     }
     if (!dropped.empty()) return *std::min_element(dropped.begin(), dropped.end());
 
