@@ -405,16 +405,16 @@ def shelf1():
 
 
 def bed_rails(cv, y0, y1):
+    # The side rails run along the cell's edges, so the bed hides whatever floor it stands on.
     for y in range(y0, y1 + 1):
-        for x, lvl in ((2, 0), (3, 7), (4, 5), (15, 4), (16, 2), (17, 0)):
+        for x, lvl in ((0, 2), (1, 8), (2, 6), (3, 3), (16, 6), (17, 4), (18, 2), (19, 0)):
             cv.set(x, y, c("wood", lvl))
-        cv.set(18, y, darker(cv.get(18, y), 4))
 
 
 def blanket(cv, y0, y1, ramp, seam):
     for y in range(y0, y1 + 1):
-        for x in range(5, 15):
-            v = 0.8 - (x - 5) / 10 * 0.55
+        for x in range(4, 16):
+            v = 0.8 - (x - 4) / 12 * 0.55
             col = shade(ramp, v, x, y, 2, 6)
             if (x + y) % 5 == 0:
                 col = c(ramp, 2)
@@ -422,19 +422,20 @@ def blanket(cv, y0, y1, ramp, seam):
                 col = c("plaster", 8)
             elif y == seam + 1:
                 col = c(ramp, 6)
+            if x == 4:
+                col = c(ramp, 1)
             cv.set(x, y, col)
 
 
 def bed1():
     # The head of a bed: headboard, pillow and the turned-down blanket; bed2 goes below it.
-    cv = terrain.floor1()
-    bed_rails(cv, 1, T - 1)
-    for x in range(2, 18):
-        cv.set(x, 0, c("wood", 0))
-    for x in range(3, 17):
-        cv.set(x, 1, c("wood", 10))
-        cv.set(x, 2, c("wood", 7))
-        cv.set(x, 3, c("wood", 3))
+    cv = Canvas(T, T)
+    bed_rails(cv, 0, T - 1)
+    for x in range(T):
+        cv.set(x, 0, c("wood", 11))
+        cv.set(x, 1, c("wood", 9))
+        cv.set(x, 2, c("wood", 6))
+        cv.set(x, 3, c("wood", 2))
     for y in range(4, 10):
         for x in range(5, 15):
             v = 0.9 - (y - 4) * 0.1 - (x - 5) * 0.03
@@ -442,22 +443,23 @@ def bed1():
             if x in (5, 14) or y in (4, 9):
                 col = c("plaster", 4)
             cv.set(x, y, col)
+    for y in range(4, 10):
+        cv.set(4, y, c("red", 1))
+        cv.set(15, y, c("red", 1))
     blanket(cv, 10, T - 1, "red", 10)
     return cv
 
 
 def bed2():
     # The foot of the bed: the blanket and the footboard.
-    cv = terrain.floor1()
-    bed_rails(cv, 0, 16)
-    blanket(cv, 0, 14, "red", -5)
-    for x in range(3, 17):
-        cv.set(x, 15, c("wood", 9))
-        cv.set(x, 16, c("wood", 4))
-    for x in range(2, 18):
-        cv.set(x, 17, c("wood", 0))
-    for x in range(3, 19):
-        cv.set(x, 18, darker(cv.get(x, 18), 4))
+    cv = Canvas(T, T)
+    bed_rails(cv, 0, T - 1)
+    blanket(cv, 0, 15, "red", -5)
+    for x in range(T):
+        cv.set(x, 16, c("wood", 10))
+        cv.set(x, 17, c("wood", 7))
+        cv.set(x, 18, c("wood", 4))
+        cv.set(x, 19, c("wood", 1))
     return cv
 
 
@@ -612,8 +614,8 @@ def table1():
 
 def table2():
     # A long table laid with a white cloth; it runs to both edges so that tables side by side
-    # make one long board.
-    cv = terrain.floor1()
+    # make one long board. It stands on the flagstones of the halls.
+    cv = terrain.floor2()
     y0, y1 = 3, 13
     legs = {(x, y) for x in (3, 4, 15, 16) for y in range(y1 + 1, 18)}
     for (x, y) in legs:

@@ -168,13 +168,13 @@ def write_sheets(img, order, pal, outdir):
     room = [
         "2222222222222222",
         "1111x11111111x11",
-        "aFB...S.C...tTTd",
+        "aFB...S.C...t..d",
         "a.b.........t..d",
         "....ooooKoo.....",
         "................",
-        "ffffff.....ffff.",
+        "ffTTff.....ffff.",
         "fMfffN..G..fPfff",
-        "ffffffffffffffff",
+        "ffTTff.....ffff.",
         "2222222ee2222222",
     ]
     legend = {"2": "wall2", "1": "wall1", "F": "firepc", "S": "shelf1", "W": "wind01",
