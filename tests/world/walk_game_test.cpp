@@ -1,0 +1,161 @@
+// tests/world/walk_game_test.cpp - the game itself, headless: a new game walks out of its first
+// building, west along a road across the edge into the next area, back, and in through the door.
+// Each shot must be exactly the view drawn here for the position the walk should have reached.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "character/gamestate.h"
+#include "screen/image.h"
+#include "screen/screen.h"
+#include "screen/tilebank.h"
+#include "world/mapgrid.h"
+#include "world/movement.h"
+#include "world/view.h"
+#include "world_fixture.h"
+
+namespace {
+
+using worldtest::CellCode;
+using worldtest::mapText;
+
+bool copyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    return in.good() && out.good();
+}
+
+bool readPng(const std::string& path, std::vector<uint8_t>& rgb) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    if (image.width != kScreenWidth || image.height != kScreenHeight) {
+        png_image_free(&image);
+        return false;
+    }
+    rgb.assign(PNG_IMAGE_SIZE(image), 0);
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
+// The first building: a room of floor with the way out below the start cell (49, 5).
+std::string firstInterior() {
+    std::vector<CellCode> cells;
+    for (int row = 1; row <= 6; ++row)
+        for (int column = 39; column <= 50; ++column) {
+            const bool wall = row == 1 || row == 6 || column == 39 || column == 50;
+            cells.push_back({column, row, wall ? 10 : 3});
+        }
+    cells.push_back({49, 6, 15});
+    cells.push_back({44, 3, 72});
+    return mapText(30, 50, 90, cells);
+}
+
+// Area 1: grass, the building under its roof with its door at (49, 7), a road along row 8.
+std::string firstArea() {
+    std::vector<CellCode> cells;
+    for (int column = 42; column <= 50; ++column) {
+        for (int row = 3; row <= 5; ++row) cells.push_back({column, row, 12});
+        cells.push_back({column, 6, 11});
+        cells.push_back({column, 7, 11});
+    }
+    cells.push_back({49, 7, -9});
+    for (int column = 1; column <= 50; ++column) cells.push_back({column, 8, 5});
+    cells.push_back({30, 5, -2});
+    cells.push_back({20, 10, 85});
+    return mapText(30, 50, 1, cells);
+}
+
+// Area 2, west of it: other grass, the road going on.
+std::string secondArea() {
+    std::vector<CellCode> cells;
+    for (int column = 1; column <= 50; ++column) cells.push_back({column, 8, 5});
+    cells.push_back({45, 6, -3});
+    cells.push_back({47, 10, 88});
+    return mapText(30, 50, 32, cells);
+}
+
+class WalkGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char folder[] = "/tmp/world-walk-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        dir_ = folder;
+        const std::string data = GLOOMFEN_SOURCE_DIR "/data/";
+        for (const char* name : {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID",
+                                 "ORCESTRA.MID", "font.dat", "nmedia.pal"})
+            ASSERT_TRUE(copyFile(data + name, dir_ + "/" + name)) << name;
+        for (const TileFile& file : kTileFiles)
+            ASSERT_TRUE(copyFile(data + file.fileName, dir_ + "/" + file.fileName)) << file.fileName;
+        std::ofstream(dir_ + "/mapin01.map") << firstInterior();
+        std::ofstream(dir_ + "/map01.map") << firstArea();
+        std::ofstream(dir_ + "/map02.map") << secondArea();
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+
+    // The view of map file at the player's cell, standing, drawn here; compared with a shot.
+    ::testing::AssertionResult showsView(const std::string& shot, const std::string& file,
+                                         int mapNumber, int column, int row, int facingNow) {
+        std::vector<uint8_t> rgb;
+        if (!readPng(dir_ + "/" + shot, rgb)) return ::testing::AssertionFailure() << "no " << shot;
+        char here[4096];
+        if (!getcwd(here, sizeof here) || chdir(dir_.c_str()) != 0)
+            return ::testing::AssertionFailure() << "cannot enter " << dir_;
+        ::openScreen(platform::ScreenMode::Game);
+        SetupPalette();
+        LoadTiles();
+        const bool loaded = loadMap(file, mapNumber, row - 5, column - 8);
+        if (chdir(here) != 0 || !loaded) return ::testing::AssertionFailure() << "cannot load " << file;
+        facing = facingNow;
+        slideX = slideY = walkAnimFrame = walkAnimDelay = 0;
+        drawView();
+        for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+            const platform::Rgb6& c = screenPalette[screenPixels[i]];
+            const uint8_t* got = &rgb[size_t(i) * 3];
+            if (got[0] != c.r * 4 || got[1] != c.g * 4 || got[2] != c.b * 4)
+                return ::testing::AssertionFailure()
+                       << shot << " is not " << file << " with the player on (" << column << ", "
+                       << row << "): pixel (" << i % kScreenWidth << ", " << i / kScreenWidth
+                       << ") differs";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    std::string dir_;
+};
+
+TEST_F(WalkGame, OutOfTheBuildingAcrossTheEdgeAndBackIn) {
+    const std::string shot = "shot " + dir_ + "/";
+    const std::string script =
+        "key Enter\nkey Enter\ntype Hero\nkey Enter\nkey Enter\nwait 3\n" +  // to the first room
+        shot + "inside.png\n"
+        "hold Down 10\nwait 3\n" + shot + "outside.png\n"      // the way out: two rows below it
+        "hold Left 480\nwait 3\n" + shot + "edge.png\n"        // along the road to column 1
+        "hold Left 1\nwait 3\n" + shot + "west.png\n"          // the bump: area 2, column 50
+        "hold Right 1\nwait 3\n" + shot + "back.png\n"         // and back: area 1, column 1
+        "hold Right 480\nhold Up 10\nwait 3\n" + shot + "again.png\n";  // through the door
+    std::ofstream(dir_ + "/input.txt") << script;
+    const std::string cmd = std::string(GLOOMFEN_GAME_EXE) + " --headless --input " + dir_ +
+                            "/input.txt --data " + dir_ + " --seed 7 > " + dir_ + "/out.txt 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    EXPECT_TRUE(showsView("inside.png", "mapin01.map", 1, 49, 5, 0));
+    EXPECT_TRUE(showsView("outside.png", "map01.map", 1, 49, 8, 0));
+    EXPECT_TRUE(showsView("edge.png", "map01.map", 1, 1, 8, 3));
+    EXPECT_TRUE(showsView("west.png", "map02.map", 2, 50, 8, 3));
+    EXPECT_TRUE(showsView("back.png", "map01.map", 1, 1, 8, 1));
+    EXPECT_TRUE(showsView("again.png", "mapin01.map", 1, 49, 5, 2));
+}
+
+}  // namespace
