@@ -5,6 +5,19 @@ Usage: images.py [--mdt DIR] [--sheet DIR]
   --mdt DIR    also writes the .mdt files into DIR (the tool's `mdt` does the same from the PNGs)
   --sheet DIR  writes contact sheets into DIR: every image at 4x with its name, a 10x6 field of
                each ground tile, and every person on both grasses and both floors
+
+The ground each picture is drawn on, for whoever lays out the maps:
+  grass1 (meadow): tree1, tree2, sign1, sign2; grass3 and grass4 are grass1 with flowers/pebbles
+  grass2 (wild):   tree3, tree4, rock1, rock2 (cave mouth), bush1 (its dark corners read as shadow
+                   on the meadow)
+  floor1 (boards): desk1, desk2, clerk1, barrel1, table1
+  floor2 (flags):  table2, dragon
+  whole cell:      bed1 (head, above) + bed2 (foot, below), shelf1, firepc, hedge1, hedge2, roof1,
+                   wind01, door1, door2 (timber frames that sit in any wall), walls
+  wall1 behind:    torch1; wind02 has wall01 behind it
+Walls: wall1 and wall01 are wall faces (wall01 timber, wall1 stone, dark enough for the credits'
+text); wall2 and wall02 are the tops of walls seen from above (wall02 also serves as the timber
+band under the eaves).
 """
 import os
 import struct
