@@ -50,9 +50,10 @@ void drawCells(const ViewLayout& view, bool roofs) {
     }
 }
 
-// The view redraws up to 187 tiles every pass, so a map picture of exactly 20 x 20 lying across
-// the full width of the screen is drawn here a row at a time, as two 8-byte and one 4-byte word.
-// The pixels are exactly those of drawImage; every other picture or position goes through it.
+// The view redraws up to 187 tiles every pass, so map pictures of exactly 20 x 20 are drawn here:
+// a row at a time, as two 8-byte and one 4-byte word where the whole row is on the screen, and
+// byte by byte along the screen's left and right edges. The pixels are exactly those of drawImage;
+// a picture of any other size (a missing one has width 0) goes through it.
 struct TileRow {
     uint64_t a, b;
     uint32_t c;
@@ -74,34 +75,52 @@ void storeRow(uint8_t* p, const TileRow& row) {
 
 constexpr int kImageHeader = 4;
 
-bool fastTile(int x, const uint8_t* image) {
-    return x >= 0 && x <= screenWidth - kTileSize && imageWidth(image) == kTileSize &&
-           imageHeight(image) == kTileSize;
+bool mapPicture(const uint8_t* image) {
+    return imageWidth(image) == kTileSize && imageHeight(image) == kTileSize;
 }
 
-// The rows of a tile at y that lie on the screen.
-void visibleRows(int y, int& first, int& last) {
-    first = y < 0 ? -y : 0;
-    last = y + kTileSize > screenHeight ? screenHeight - y : kTileSize;
+// The part of a tile at (x, y) that lies on the screen: rows and columns within the tile.
+struct Visible {
+    int firstRow, lastRow, firstColumn, lastColumn;  // last ones excluded
+    bool wholeRows() const { return firstColumn == 0 && lastColumn == kTileSize; }
+};
+
+bool visiblePart(int x, int y, Visible& part) {
+    part.firstRow = y < 0 ? -y : 0;
+    part.lastRow = y + kTileSize > screenHeight ? screenHeight - y : kTileSize;
+    part.firstColumn = x < 0 ? -x : 0;
+    part.lastColumn = x + kTileSize > screenWidth ? screenWidth - x : kTileSize;
+    return part.firstRow < part.lastRow && part.firstColumn < part.lastColumn;
 }
 
 void copyTile(int x, int y, const uint8_t* image) {
-    int first, last;
-    visibleRows(y, first, last);
+    Visible part;
+    if (!visiblePart(x, y, part)) return;
     const uint8_t* src = image + kImageHeader;
-    for (int r = first; r < last; ++r)
-        std::memcpy(screenPixels + (y + r) * screenWidth + x, src + r * kTileSize, kTileSize);
+    const int c0 = part.firstColumn, width = part.lastColumn - part.firstColumn;
+    for (int r = part.firstRow; r < part.lastRow; ++r) {
+        uint8_t* dst = screenPixels + (y + r) * screenWidth + x;
+        if (part.wholeRows())
+            std::memcpy(dst, src + r * kTileSize, kTileSize);
+        else
+            std::memcpy(dst + c0, src + r * kTileSize + c0, static_cast<size_t>(width));
+    }
 }
 
 // Ground opaque, then the mask ANDed, then the person ORed, in one pass over the rows.
 void personTile(int x, int y, const uint8_t* ground, const uint8_t* mask, const uint8_t* person) {
-    int first, last;
-    visibleRows(y, first, last);
-    for (int r = first; r < last; ++r) {
+    Visible part;
+    if (!visiblePart(x, y, part)) return;
+    for (int r = part.firstRow; r < part.lastRow; ++r) {
         const int at = kImageHeader + r * kTileSize;
-        const TileRow g = loadRow(ground + at), m = loadRow(mask + at), p = loadRow(person + at);
-        storeRow(screenPixels + (y + r) * screenWidth + x,
-                 {(g.a & m.a) | p.a, (g.b & m.b) | p.b, (g.c & m.c) | p.c});
+        uint8_t* dst = screenPixels + (y + r) * screenWidth + x;
+        if (part.wholeRows()) {
+            const TileRow g = loadRow(ground + at), m = loadRow(mask + at), p = loadRow(person + at);
+            storeRow(dst, {(g.a & m.a) | p.a, (g.b & m.b) | p.b, (g.c & m.c) | p.c});
+            continue;
+        }
+        for (int c = part.firstColumn; c < part.lastColumn; ++c)
+            dst[c] = static_cast<uint8_t>((ground[at + c] & mask[at + c]) | person[at + c]);
     }
 }
 
@@ -111,7 +130,7 @@ void drawTile(int x, int y, int code) {
     const TileInfo info = tileInfo(code);
     const uint8_t* picture = tileImage(info.picture);
     if (info.mask == kTileImageCount) {
-        if (fastTile(x, picture))
+        if (mapPicture(picture))
             copyTile(x, y, picture);
         else
             drawImage(x, y, picture, drawOpaque);
@@ -121,7 +140,7 @@ void drawTile(int x, int y, int code) {
     if (groundId == imgGrass1 && GameState.mapNumber >= 10) groundId = imgGrass2;
     const uint8_t* ground = tileImage(groundId);
     const uint8_t* mask = tileImage(info.mask);
-    if (fastTile(x, ground) && fastTile(x, mask) && fastTile(x, picture)) {
+    if (mapPicture(ground) && mapPicture(mask) && mapPicture(picture)) {
         personTile(x, y, ground, mask, picture);
         return;
     }
