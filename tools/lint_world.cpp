@@ -177,6 +177,17 @@ void lintWalk(const World& world, LintReport& report) {
         report.error(cell(start->file, kStartColumn, kStartRow), "a new game starts here, in a room with no way out");
     WorldWalk walk = walkWorld(world);
     if (world.maps.size() == worldMapNames().size()) lintEventRows(world, walk, report);
+    for (size_t i = 0; i < world.maps.size(); ++i) {
+        const WorldMap& m = world.maps[i];
+        int count = 0, firstC = 0, firstR = 0;
+        for (int r = 1; r <= m.rows; ++r)
+            for (int c = 1; c <= m.columns; ++c)
+                if (walk.stranded[i][size_t(r - 1) * m.columns + (c - 1)] && count++ == 0) firstC = c, firstR = r;
+        if (count)
+            report.error(cell(m.file, firstC, firstR),
+                         "the player can get here but never back to the first outdoor cell of a new game (" +
+                             std::to_string(count) + " such cell" + (count == 1 ? "" : "s") + " on this map)");
+    }
     for (const WorldMap& m : world.maps) {
         for (int r = 1; r <= m.rows; ++r)
             for (int c = 1; c <= m.columns; ++c) {

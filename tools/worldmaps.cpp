@@ -1,6 +1,7 @@
 // tools/worldmaps.cpp - every map of the world loaded at once, and the walk over them by the game's rules.
 #include "worldmaps.h"
 
+#include <cstdint>
 #include <deque>
 
 #include "world/exits.h"
@@ -74,15 +75,28 @@ WorldWalk walkWorld(const World& world) {
     // Seen states: per map, cell and the inside flag (a map edge keeps the flag as it was).
     std::vector<std::vector<uint8_t>> seen;
     for (const WorldMap& m : world.maps) seen.emplace_back(size_t(m.rows) * m.columns, 0);
+    // Every state (map, cell, inside) has a number, so that the steps taken can be walked back.
+    std::vector<size_t> firstState;
+    size_t states = 0;
+    for (const WorldMap& m : world.maps) firstState.push_back(states), states += size_t(m.rows) * m.columns * 2;
+    auto stateOf = [&](const Place& p) {
+        const WorldMap& m = world.maps[size_t(p.map)];
+        return firstState[size_t(p.map)] + (size_t(p.r - 1) * m.columns + (p.c - 1)) * 2 + (p.inside ? 1 : 0);
+    };
+    std::vector<std::vector<size_t>> cameFrom(states);
     std::deque<Place> todo;
+    Place from{-1, 0, 0, false};
+    size_t home = SIZE_MAX;
     auto visit = [&](Place p) {
         const WorldMap& m = world.maps[size_t(p.map)];
         if (p.c < 1 || p.r < 1 || p.c > m.columns || p.r > m.rows) return;  // placed beyond the map
+        if (from.map >= 0) cameFrom[stateOf(p)].push_back(stateOf(from));
         size_t i = size_t(p.r - 1) * m.columns + (p.c - 1);
         uint8_t bit = p.inside ? 2 : 1;
         if (seen[size_t(p.map)][i] & bit) return;
         seen[size_t(p.map)][i] |= bit;
         walk.standOn[size_t(p.map)][i] = true;
+        if (home == SIZE_MAX && !p.inside && !m.interior) home = stateOf(p);
         todo.push_back(p);
     };
     int start = world.indexOf(kStartFile);
@@ -91,6 +105,7 @@ WorldWalk walkWorld(const World& world) {
     while (!todo.empty()) {
         Place p = todo.front();
         todo.pop_front();
+        from = p;
         const WorldMap& m = world.maps[size_t(p.map)];
         for (int d = 1; d <= 4; ++d) {
             int tc = p.c + kStep[d][0], tr = p.r + kStep[d][1];
@@ -121,6 +136,27 @@ WorldWalk walkWorld(const World& world) {
             }
             visit({p.map, tc, tr, p.inside});
         }
+    }
+
+    // Walk the steps backwards from home, the first outdoor cell a new game reaches: every
+    // outdoor cell reached but not met this way is a dead end. (Rooms without a way out, and the
+    // outdoor maps entered by a bump inside a building, are named by their own checks.)
+    walk.stranded.clear();
+    for (const WorldMap& map : world.maps) walk.stranded.emplace_back(size_t(map.rows) * map.columns, false);
+    if (home == SIZE_MAX) return walk;
+    std::vector<bool> returns(states, false);
+    std::vector<size_t> back = {home};
+    returns[home] = true;
+    while (!back.empty()) {
+        size_t s = back.back();
+        back.pop_back();
+        for (size_t f : cameFrom[s])
+            if (!returns[f]) returns[f] = true, back.push_back(f);
+    }
+    for (size_t m = 0; m < world.maps.size(); ++m) {
+        if (world.maps[m].interior) continue;
+        for (size_t i = 0; i < walk.stranded[m].size(); ++i)
+            if ((seen[m][i] & 1) && !returns[firstState[m] + i * 2]) walk.stranded[m][i] = true;
     }
     return walk;
 }

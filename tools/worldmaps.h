@@ -51,6 +51,9 @@ void arrivalCell(int direction, int& column, int& row);
 // map edges, doors and ways out (battles move no one).
 struct WorldWalk {
     std::vector<std::vector<bool>> standOn;  // per map index, cell (c, r) at (r-1)*columns + c-1
+    // Outdoor cells reached from which no way leads back to the first outdoor cell a new game
+    // reaches: the player is stuck there.
+    std::vector<std::vector<bool>> stranded;
     const World* world = nullptr;
     bool reached(const WorldMap& m, int c, int r) const;
 };

@@ -209,6 +209,23 @@ TEST(Lint, WalkCrossesEdgesDoorsAndWaysOutButNotWater) {
         << errors[1];
 }
 
+TEST(Lint, WayOutOntoAnIslandIsADeadEnd) {
+    // Into mapin02 by a door on map 2; its way out puts the player on a cell ringed by water.
+    std::string dir = scratchFolder("lint_dead_end");
+    DataFolder data;
+    data.cell("map02.map", 12, 20) = -8;
+    data.cell("mapin02.map", 20, 25) = 23;
+    for (auto [c, r] : {std::pair{19, 27}, {21, 27}, {20, 26}, {20, 28}}) data.cell("map02.map", c, r) = -1;
+    data.write(dir + "/data");
+    ToolResult r = runTool({"lint", dir + "/data"});
+    EXPECT_EQ(r.exitCode, 1);
+    std::vector<std::string> errors = errorLines(r.output);
+    ASSERT_EQ(errors.size(), 1u) << r.output;
+    EXPECT_NE(errors[0].find("map02.map:(20,27): error: the player can get here but never back"), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("(1 such cell on this map)"), std::string::npos) << errors[0];
+}
+
 TEST(Lint, DataFolderThatCannotBeEnteredIsAUsageError) {
     EXPECT_EQ(runTool({"lint", "/nonexistent/data"}).exitCode, 2);
 }
