@@ -154,7 +154,8 @@ TEST_F(View, TilesMatchTheImageDrawingEverywhereOnTheScreen) {
     GameState.mapNumber = 10;
     std::vector<uint8_t> expected(screenPixels, screenPixels + kScreenWidth * kScreenHeight);
     const int positions[][2] = {{100, -10}, {100, 190}, {0, 0}, {300, 180}, {-5, 50}, {305, 50},
-                                {140, -19}, {140, 199}};
+                                {140, -19}, {140, 199}, {-19, 199}, {319, -19}, {-20, 50},
+                                {320, 50}, {100, 200}, {100, -20}};
     for (int code : {85, 97, 70, 81, 3, 7, 99}) {
         for (const auto& at : positions) {
             const TileInfo info = tileInfo(code);
