@@ -22,8 +22,9 @@ const char kHelp[] =
     "\n"
     "The PNG must be in the game palette. A palette PNG gives its indices unchanged; each colour used\n"
     "must be the game palette's colour at that index (compared at 6 bits). An RGB or grey PNG is\n"
-    "matched colour by colour (the lowest index of that colour wins); a pixel whose colour is not in\n"
-    "the palette, or that is not opaque, is refused and named. Without --palette the tool uses\n"
+    "matched colour by colour (the lowest index of that colour wins), a fully transparent pixel\n"
+    "becoming colour 0; a pixel whose colour is not in the palette, or that is half transparent,\n"
+    "is refused and named (the transparency of a palette PNG is ignored). Without --palette the tool uses\n"
     "nmedia.pal beside the .mdt file; a palette PNG converts without one, unchecked.\n"
     "\n"
     "--sheet: the player sheet, a 64x64 picture of four rows of four 16x16 frames (row 0 walking down,\n"
@@ -63,9 +64,13 @@ int pictureIndices(const std::string& path, const PngPicture& pic, const Palette
     for (size_t i = 0; i < count; ++i) {
         int x = int(i % pic.width), y = int(i / pic.width);
         const uint8_t* c = &pic.rgba[i * 4];
-        if (c[3] != 255) {
-            std::fprintf(stderr, "%s:(%d,%d): pixel is not opaque (alpha %d); the game has no transparency "
-                                 "but colour 0\n", path.c_str(), x, y, c[3]);
+        if (!pic.indexed && c[3] == 0) {
+            out[i] = 0;  // see-through: the game's colour 0
+            continue;
+        }
+        if (!pic.indexed && c[3] != 255) {
+            std::fprintf(stderr, "%s:(%d,%d): pixel is half transparent (alpha %d); the game has only colour 0 "
+                                 "for see-through\n", path.c_str(), x, y, c[3]);
             return exitProblems;
         }
         if (pic.indexed) {

@@ -141,6 +141,23 @@ TEST(ImageConversion, RgbPictureIsMatchedToThePaletteAndStrayColoursAreNamed) {
     EXPECT_NE(r.output.find("(2,1)"), std::string::npos) << r.output;
 }
 
+TEST(ImageConversion, TransparentPixelsBecomeColourZeroAndHalfTransparentOnesAreRefused) {
+    std::string dir = scratchFolder("mdt_alpha");
+    makePalette(dir);
+    std::vector<uint8_t> c = fixtureColour(42);
+    std::vector<uint8_t> rgba = {c[0], c[1], c[2], 255, 9, 9, 9, 0};
+    writeRgbaPng(dir + "/clear.png", 2, 1, rgba);
+    ToolResult r = runTool({"mdt", dir + "/clear.png", dir + "/clear.mdt"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(fileBytes(dir + "/clear.mdt"), mdtFile(imageData(2, 1, {42, 0})));
+
+    rgba[7] = 128;
+    writeRgbaPng(dir + "/half.png", 2, 1, rgba);
+    r = runTool({"mdt", dir + "/half.png", dir + "/half.mdt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("(1,0): pixel is half transparent"), std::string::npos) << r.output;
+}
+
 TEST(ImageConversion, PalettePngWithAnotherPaletteIsRefused) {
     std::string dir = scratchFolder("mdt_other_palette");
     makePalette(dir);

@@ -115,6 +115,10 @@ void writeRgbPng(const std::string& path, int width, int height, const std::vect
     writePng(path, width, height, PNG_COLOR_TYPE_RGB, rgb, 3, {});
 }
 
+void writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    writePng(path, width, height, PNG_COLOR_TYPE_RGBA, rgba, 4, {});
+}
+
 bool readPalettePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& indices,
                     std::vector<uint8_t>& plteRgb) {
     std::FILE* f = std::fopen(path.c_str(), "rb");

@@ -30,6 +30,7 @@ std::vector<uint8_t> imageData(int width, int height, const std::vector<uint8_t>
 void writePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& indices,
                      const std::vector<uint8_t>& plteRgb);
 void writeRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+void writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 // Reads a palette PNG back: its indices and its palette.
 bool readPalettePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& indices,
                     std::vector<uint8_t>& plteRgb);
