@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# fuzz/run.sh BUILD SECONDS - runs every fuzz target for SECONDS, all at once, on corpora seeded
+# from the data folder and the test fixtures; prints each target's executions and coverage.
+set -uo pipefail
+build="$1"
+seconds="$2"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+work="$(cd "$build" && pwd)/fuzz-work"
+mkdir -p "$work"
+
+# seed TARGET PREFIX FILES...: copies each file into the target's corpus behind PREFIX, the bytes
+# the target reads before the file body.
+seed() {
+    local target="$1" prefix="$2"
+    shift 2
+    local dir="$work/$target/corpus"
+    mkdir -p "$dir"
+    local n=0
+    for f in "$@"; do
+        [ -f "$f" ] || continue
+        n=$((n + 1))
+        { printf "$prefix"; head -c 65536 "$f"; } > "$dir/seed-$n"
+    done
+}
+
+data="$root/data"
+seed fuzz_items '\x55' "$data/enemy.dat" "$data/map01.map" "$data/mapin01.map" "$root"/tests/script/fixtures/quoted-commas.npc
+seed fuzz_pages '\x02\x00\x00\x00' "$root"/tests/script/fixtures/*.npc "$data"/*.npc
+seed fuzz_map '\x01\x00\x29' "$data/map01.map" "$data/mapin01.map" "$data/map19.map"
+seed fuzz_roster '\x03\x80\x40\xc0' "$data/enemy.dat" "$root"/tests/battle/fixtures/*/enemy.dat
+mkdir -p "$work/fuzz_save/corpus"
+printf '"Brand",1,41,0,90,100,450,1,1,1,1,0,0,"Dagger",1,"Cloth",1,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n' \
+    > "$work/fuzz_save/corpus/newgame"
+seed fuzz_midi '' "$data"/*.mid "$data"/*.MID "$root"/tests/sound/fixtures/*.mid
+seed fuzz_image '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' "$data/black.mdt"
+seed fuzz_image '\x47\x03\x10\x00\x10\x00' "$data/guy.mdt"
+seed fuzz_image '\x1f\x01\x00\x00\xf0\x00' "$data/poti.mdt" "$data/nmedia.pal"
+mkdir -p "$work/fuzz_input_script/corpus"
+printf 'seed 7\nkey Enter\ntype Brand\nhold Up+Right 40\nwait 10\nkey Code255\nshot x.png\n' \
+    > "$work/fuzz_input_script/corpus/walk"
+
+declare -A dicts=([fuzz_input_script]=input_script.dict [fuzz_items]=items.dict
+                  [fuzz_pages]=items.dict [fuzz_map]=items.dict [fuzz_roster]=items.dict
+                  [fuzz_save]=items.dict [fuzz_midi]=midi.dict)
+targets=(fuzz_items fuzz_image fuzz_map fuzz_pages fuzz_roster fuzz_save fuzz_midi fuzz_input_script)
+pids=()
+for t in "${targets[@]}"; do
+    mkdir -p "$work/$t/artifacts"
+    args=(-max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048
+          -print_final_stats=1 -artifact_prefix="$work/$t/artifacts/")
+    [ -n "${dicts[$t]:-}" ] && args+=(-dict="$root/fuzz/${dicts[$t]}")
+    (cd "$work/$t" && exec "$build/$t" "${args[@]}" "$work/$t/corpus" > log.txt 2>&1) &
+    pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+    wait "${pids[$i]}" || failed=1
+done
+for t in "${targets[@]}"; do
+    log="$work/$t/log.txt"
+    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+    cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
+    crashes=$(ls "$work/$t/artifacts" | wc -l)
+    printf '%-18s %ss  executions %-10s %-22s findings %s\n' "$t" "$seconds" "${execs:-?}" "${cov:-?}" "$crashes"
+done
+[ "$failed" -eq 0 ] || { echo "a fuzz target failed; see $work/*/log.txt and artifacts/"; exit 1; }
