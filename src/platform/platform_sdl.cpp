@@ -1,7 +1,9 @@
 // platform/platform_sdl.cpp - the real host: an SDL2 window or full screen, the keyboard, a steady
 // 70 Hz retrace clock, the sound device and F12 screenshots.
 #include <SDL.h>
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +60,28 @@ const HeldKey kHeldKeys[] = {
     {75, SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4},     {77, SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6},
     {1, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE},  {28, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
     {57, SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE},
+};
+
+// Sends stderr to /dev/null while it lives.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 2);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, 2);
+        close(saved_);
+    }
+
+private:
+    int saved_ = -1;
 };
 
 // Whether an OpenGL renderer is really a software rasteriser (llvmpipe and friends), which costs
@@ -298,7 +322,12 @@ private:
             mixAudio(reinterpret_cast<int16_t*>(stream), len / 4);
         };
         SDL_AudioSpec have{};
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        {
+            // The sound libraries below SDL print their own complaints on a machine without a
+            // sound card; the one line below says all the player needs to know.
+            QuietStderr quiet;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
         if (!audio_) {
             std::fprintf(stderr, "gloomfen: no sound device (%s); playing without sound\n", SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
