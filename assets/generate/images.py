@@ -7,7 +7,8 @@ Usage: images.py [--mdt DIR] [--sheet DIR]
                each ground tile, and every person on both grasses and both floors
 
 The ground each picture is drawn on, for whoever lays out the maps:
-  grass1 (meadow): tree1, tree2, sign1, sign2; grass3 and grass4 are grass1 with flowers/pebbles
+  path01 (earth):  sign1 (waymarkers stand by the roads in every area)
+  grass1 (meadow): tree1, tree2, sign2; grass3 and grass4 are grass1 with flowers/pebbles
   grass2 (wild):   tree3, tree4, rock1, rock2 (cave mouth), bush1 (its dark corners read as shadow
                    on the meadow)
   floor1 (boards): desk1, desk2, clerk1, barrel1, table1

@@ -673,7 +673,8 @@ def signpost(board_top, board_bottom, posts, bg):
 
 
 def sign1():
-    cv = signpost(3, 10, [9], terrain.grass1())
+    # Waymarkers stand on trodden earth, so one picture serves the meadows and the wilds alike.
+    cv = signpost(3, 10, [9], terrain.path01())
     # Lettering scratched into the board.
     for (x0, x1, y) in [(5, 9, 5), (11, 14, 5), (5, 7, 7), (9, 14, 7)]:
         for x in range(x0, x1 + 1):

@@ -128,7 +128,9 @@ bool loadGame() {
     stepTile = -9;
     currentSong = 0;
     checkExits();  // re-enters the saved building as if through its door, two rows up
-    GameState.playerRow += 2;
+    // Only a building that was really entered shifts the position back; if its interior map could
+    // not be loaded, the player stays where the loader left things.
+    if (GameState.insideBuilding == 1) GameState.playerRow += 2;
     slideX = 0;
     slideY = 0;
     walkAnimFrame = 0;

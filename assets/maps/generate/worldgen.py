@@ -86,7 +86,7 @@ TREES = 'TtyY'
 
 def trees_of(area):
     """The heartland grows broadleaf trees, the wilds dark firs."""
-    return 'TTt' if area <= 10 else 'yYY'
+    return 'TTt' if area <= 9 else 'yYY'
 
 
 def border(m, area, ground):
@@ -197,6 +197,8 @@ def building(m, x0, width, roof_top, door_y, door_x, door='D', windows=True):
 
 
 def person(m, x, y, ch, ground=None):
+    # People outdoors are drawn on grass: a person on a road would stand in a square of grass.
+    assert m.get(x, y) not in '=~', (x, y, ch)
     m.set(x, y, ch)
 
 
@@ -224,6 +226,10 @@ def room(m, x0, x1, top, door_x, door_y, wall='W', floor=':', furniture=()):
         m.set(x, bottom, 'w')
     m.set(door_x, bottom, 'x')
     for (x, y, ch) in furniture:
+        # Each picture is drawn over one floor; keep it on the floor it was drawn for.
+        on_boards = ch in '1234567G' or ch in 'UkKCcn'
+        on_flags = ch in '89aefgiP' or ch in 'NZ'
+        assert not (on_boards and floor != ':') and not (on_flags and floor != "'"), (x, y, ch, floor)
         m.set(x, y, ch)
 
 
@@ -258,8 +264,8 @@ def area1():
     m.set(8, 16, 'T'); m.set(6, 16, 'T')
     m.set(47, 9, 'S')                        # sign5: the east end, by the house
     m.set(46, 9, 'T'); m.set(48, 9, 'T')
-    person(m, 29, 17, 'j')                   # 83 npc30
-    person(m, 34, 16, 'l')                   # 84 npc33
+    person(m, 29, 20, 'j')                   # 83 npc30
+    person(m, 25, 16, 'l')                   # 84 npc33
     person(m, 19, 13, 'q')                   # 87 npc45
     fence(m, 8, 20, 18, 26)
     m.rect(9, 21, 17, 25, '"')
@@ -279,7 +285,7 @@ def area1():
     ])
     room(i, 34, 43, 14, 38, 21, floor="'", furniture=[  # the weaver's house
         (35, 15, '|'), (37, 14, '!'), (41, 15, 'F'), (36, 17, '8'), (40, 18, '9'), (42, 16, 'N'),
-        (35, 18, 'U'),
+        (35, 18, '|'),
     ])                                       # 72 npc12 at (26, 9); 75 npc18; 76 npc05
     return m, i
 
@@ -294,8 +300,8 @@ def area2():
     road(m, [(36, 12), (36, 13), (32, 13)])
     m.set(19, 12, 's')                       # sign2: by the smithy
     m.set(28, 20, 'S')                       # sign7: the road south
-    person(m, 22, 15, 'm')                   # 85 npc36
-    person(m, 30, 17, 'p')                   # 86 npc41
+    person(m, 21, 19, 'm')                   # 85 npc36
+    person(m, 33, 15, 'p')                   # 86 npc41
     person(m, 34, 19, 'u')                   # 88 npc50
     person(m, 8, 14, 'v')                    # 89 npc55
     fence(m, 36, 21, 45, 26, '$')
@@ -308,12 +314,12 @@ def area2():
         (15, 4, '|'), (19, 5, 'F'), (20, 8, 'U'), (19, 8, 'U'),
         (17, 7, '1'),                        # 68 npc04
         (11, 9, '4'),                        # 71 npc10
+        (15, 8, '5'),                        # 72 npc13
     ])
     room(i, 31, 41, 3, 36, 11, floor="'", furniture=[
         (32, 4, '|'), (35, 3, '!'), (40, 4, 'B'), (40, 5, 'b'), (33, 7, 'N'),
         (38, 6, 'a'),                        # 77 npc21
         (34, 9, 'f'),                        # 79 npc24
-        (39, 8, '5'),                        # 72 npc13
     ])
     return m, i
 
@@ -353,8 +359,8 @@ def area4():
     building(m, 40, 6, 20, 24, 42, door='d')
     road(m, [(42, 25), (42, 26), (38, 26)])
     m.set(27, 12, 's')                       # sign3
-    person(m, 26, 16, 'j')                   # 83 npc31
-    person(m, 31, 14, 'm')                   # 85 npc38
+    person(m, 25, 18, 'j')                   # 83 npc31
+    person(m, 34, 12, 'm')                   # 85 npc38
     person(m, 40, 12, 'p')                   # 86 npc42
     grow()
     i = Map('+')
@@ -427,16 +433,16 @@ def area7():
     m.rect(18, 23, 42, 23, '`')
     m.set(31, 22, 'S')                       # sign9: the shore (faced from row 22)
     m.set(31, 21, 'T')
-    person(m, 26, 19, 'j')                   # 83: a generic remark here
+    person(m, 26, 21, 'j')                   # 83: a generic remark here
     person(m, 35, 20, 'q')
     grow()
     i = Map('+')
     room(i, 18, 28, 6, 23, 13, furniture=[
-        (19, 7, '|'), (21, 6, '!'), (27, 7, 'F'), (26, 10, 'B'), (26, 11, 'b'), (20, 10, 'N'),
+        (19, 7, '|'), (21, 6, '!'), (27, 7, 'F'), (26, 10, 'B'), (26, 11, 'b'), (20, 10, 'n'),
         (24, 8, '4'),                        # a fisher (generic)
     ])
     room(i, 38, 48, 6, 43, 13, floor="'", furniture=[
-        (39, 7, '|'), (41, 6, '!'), (47, 7, 'U'), (47, 8, 'U'), (40, 10, 'N'),
+        (39, 7, '|'), (41, 6, '!'), (47, 7, '|'), (47, 8, '|'), (40, 10, 'N'),
         (45, 9, 'g'),
     ])
     return m, i
@@ -453,7 +459,7 @@ def area8():
     m.set(28, 13, 's')                       # sign4
     person(m, 31, 21, 'v')                   # 89: the scalp buyer
     m.rect(29, 20, 33, 20, '=')
-    person(m, 21, 18, 'l')                   # 84 npc35
+    person(m, 19, 18, 'l')                   # 84 npc35
     person(m, 14, 16, 'u')                   # 88 npc52
     grow()
     i = Map('+')
@@ -462,11 +468,11 @@ def area8():
         (15, 4, '!'), (20, 4, '|'), (26, 4, '!'), (27, 5, 'F'), (24, 7, 'n'), (25, 7, 'n'),
         (26, 9, 'B'), (26, 10, 'b'), (15, 9, 'U'),
         (21, 8, '7'),                        # 74 npc17
-        (24, 9, 'f'),                        # 79 npc25
     ])
     room(i, 32, 42, 5, 37, 12, floor="'", furniture=[
         (33, 6, '|'), (35, 5, '!'), (41, 6, 'B'), (41, 7, 'b'), (34, 9, 'N'),
         (39, 8, 'g'),                        # 80 npc27
+        (36, 10, 'f'),                       # 79 npc25
     ])
     return m, i
 
@@ -491,11 +497,11 @@ def area9():
     room(i, 18, 33, 3, 26, 11, floor="'", wall='M', furniture=[  # the keep's hall
         (19, 4, '|'), (22, 3, '!'), (30, 3, '!'), (32, 4, '|'), (25, 5, 'N'), (26, 5, 'N'),
         (26, 4, 'P'),                        # 98: the old knight, the Dragon Spear
-        (20, 8, 'U'), (31, 8, 'U'),
+        (20, 8, '|'), (31, 8, '|'),
         (23, 7, 'e'),                        # 78: a guard (generic)
     ])
     room(i, 32, 42, 14, 37, 22, furniture=[
-        (33, 15, '|'), (35, 14, '!'), (41, 15, 'B'), (41, 16, 'b'), (34, 18, 'N'),
+        (33, 15, '|'), (35, 14, '!'), (41, 15, 'B'), (41, 16, 'b'), (34, 18, 'n'),
         (36, 16, '1'),                       # 68 npc06
         (39, 17, '2'),                       # 69 npc08
         (34, 20, '4'),                       # 71 npc11
@@ -544,7 +550,7 @@ def area13():
 def area14():
     m, grow = outdoor(14, (25, 12), {'pool': 6, 'forest': 14, 'bush': 8, 'tree': 14, 'meadow': 4},
                       keep_clear=[(16, 12, 36, 24)])
-    road(m, [(25, 12), (25, 18)])
+    road(m, [(25, 12), (25, 17)])
     for y in range(19, 25):
         for x in range(18, 34):
             if ((x - 25.5) / 7.5) ** 2 + ((y - 22) / 3) ** 2 <= 1.0:
@@ -593,7 +599,7 @@ def area18():
     grow()
     i = Map('+')
     # The Lair: a cave hall behind the entrance, the dragon at its far end.
-    room(i, 18, 32, cave_y - 8, 25, cave_y, wall='R', floor="'", furniture=[
+    room(i, 18, 32, cave_y - 8, 25, cave_y, wall='w', floor="'", furniture=[
         (25, cave_y - 7, 'Z'),               # 99: the dragon
         (19, cave_y - 7, 'R'), (31, cave_y - 7, 'R'), (20, cave_y - 4, 'R'), (30, cave_y - 4, 'R'),
         (24, cave_y - 7, '!'), (26, cave_y - 7, '!'),
