@@ -102,9 +102,25 @@ class SdlBackend : public Backend {
 public:
     bool start(const Options& opts) override {
         opts_ = opts;
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        int status;
+        {
+            QuietStderr quiet;  // display libraries probing for a desktop print their own notes
+            status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+        if (status != 0) {
             std::fprintf(stderr, "gloomfen: cannot open a display (%s); try --headless for a run without one\n",
                          SDL_GetError());
+            return false;
+        }
+        // Without a display SDL falls back to drivers that draw nowhere; a player would see
+        // nothing at all, so that counts as no display unless SDL_VIDEODRIVER asked for it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+            !(asked && !std::strcmp(asked, driver))) {
+            std::fprintf(stderr, "gloomfen: no display to show the game on (is DISPLAY set?); "
+                                 "--headless runs without one\n");
+            SDL_Quit();
             return false;
         }
         fullscreen_ = !opts.window;

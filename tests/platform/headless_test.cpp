@@ -35,12 +35,12 @@ std::string slurp(const std::string& path) {
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Runs this test program as the small game with the given options.
-GameRun runGame(const std::string& args) {
+GameRun runGame(const std::string& args, const std::string& environment = "") {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     EXPECT_GT(n, 0);
     const std::string errFile = scratch("stderr.txt");
-    const std::string command = "GLOOMFEN_MINI_GAME=1 timeout 20 '" + std::string(self) + "' " + args + " 2>'" +
+    const std::string command = "env " + environment + " GLOOMFEN_MINI_GAME=1 timeout 20 '" + std::string(self) + "' " + args + " 2>'" +
                                 errFile + "'";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -127,6 +127,12 @@ TEST(HeadlessRun, BadOptionsAndScriptsGetOneClearLine) {
     const GameRun bad = runScript("key Enter\nhold Sideways 3\n");
     EXPECT_EQ(bad.exitCode, 3);
     EXPECT_NE(bad.err.find("line 2: hold needs arrow keys"), std::string::npos) << bad.err;
+}
+
+TEST(RealHost, WithoutADisplayItSaysSoInOneLineAndFails) {
+    const GameRun r = runGame("--window", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "gloomfen: no display to show the game on (is DISPLAY set?); --headless runs without one\n");
 }
 
 TEST(Recording, ReplaysToTheSameScreen) {
