@@ -66,6 +66,11 @@ struct Engine {
     fluid_player_t* player = nullptr;     // the song now sounding; changed only under the audio lock
     SongHandle playing = 0;
     std::vector<Song> songs;              // handle h is songs[h - 1]
+
+    // A program that ends without FSOUND_Close still waits for the loader rather than abort.
+    ~Engine() {
+        if (loader.joinable()) loader.join();
+    }
 };
 
 Engine engine;
