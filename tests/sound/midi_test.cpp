@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -227,6 +228,49 @@ TEST(SongCorpus, IllegalMessagesAreSkippedAndTheScaleKept) {
         ASSERT_TRUE(readMidiSong(file.data(), file.size(), s, problem)) << problem;
         EXPECT_EQ(notesPlayed(s, 1, s.seconds + 0.5), 8);  // the C major scale each of them plays
     }
+}
+
+// Damaged copies of the small corpus files: whatever the check lets through, the player must read
+// without a complaint, or a looping player would retry it for ever.
+TEST(SongCorpus, DamagedFilesAreRefusedOrReadWholeByThePlayer) {
+    std::vector<Bytes> originals;
+    for (const fs::path& path : corpusFiles()) {
+        if (fs::file_size(path) > 0 && fs::file_size(path) < 1024) originals.push_back(readFile(path));
+    }
+    if (originals.empty()) GTEST_SKIP() << "no MIDI test corpus at " << corpusFolder();
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setint(settings, "synth.reverb.active", 0);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    fluid_log_function_t oldError = fluid_set_log_function(FLUID_ERR, recordError, nullptr);
+    std::mt19937 random(1);
+    int accepted = 0;
+    float left[64], right[64];
+    for (const Bytes& original : originals) {
+        for (int n = 0; n < 40; ++n) {
+            Bytes file = original;
+            if (n % 4 == 3) {
+                file.resize(random() % file.size());
+            } else {
+                for (int k = 0, count = 1 + n % 3; k < count; ++k) file[random() % file.size()] = uint8_t(random());
+            }
+            MidiSong s;
+            std::string problem;
+            if (!readMidiSong(file.data(), file.size(), s, problem)) continue;
+            ++accepted;
+            playerErrors.clear();
+            fluid_player_t* player = new_fluid_player(synth);
+            fluid_player_add_mem(player, s.bytes.data(), s.bytes.size());
+            fluid_player_play(player);
+            fluid_synth_write_float(synth, 64, left, 0, 1, right, 0, 1);  // the player reads the song here
+            delete_fluid_player(player);
+            EXPECT_TRUE(playerErrors.empty()) << playerErrors.front();
+        }
+    }
+    fluid_set_log_function(FLUID_ERR, oldError, nullptr);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    EXPECT_GT(accepted, 100);  // the damage lands in meta text and notes often enough to test the player
 }
 
 TEST(SongLoop, ASongWithNoLengthLoopsOncePerBeat) {
