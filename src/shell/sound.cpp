@@ -134,7 +134,11 @@ signed char initEngine(int, int, unsigned int) {
                      "gloomfen: no SoundFont found (give one with --soundfont FILE or GLOOMFEN_SOUNDFONT); "
                      "the music is silent\n");
     } else {
-        engine.loader = std::thread(loadSoundFont, font);
+        try {
+            engine.loader = std::thread(loadSoundFont, font);
+        } catch (const std::system_error&) {
+            loadSoundFont(font);  // no thread to spare: load it now, start-up just takes longer
+        }
     }
     platform::setAudioMixer(mixMusic, nullptr);
     return 1;
