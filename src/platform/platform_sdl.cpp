@@ -322,6 +322,7 @@ private:
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
         vsyncPacing_ = opts_.paceMonitor && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         if (opts_.paceMonitor && !vsyncPacing_)
             std::fprintf(stderr, "gloomfen: this display cannot pace by the monitor; using the 70 Hz clock\n");
         if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
@@ -470,8 +471,12 @@ private:
     void render() {
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // The software renderer keeps its picture between frames: the black borders need
+        // painting only after the window changed. A graphics card's back buffer is undefined.
+        if (needRedraw_ || !softwareRenderer_) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         if (!frame_ || outW <= 0 || outH <= 0) return;
         const int w = lastWidth_, h = lastHeight_;
         if (opts_.integerScale) {
@@ -489,7 +494,9 @@ private:
         }
         SDL_Rect dst{(outW - fw) / 2, (outH - fh) / 2, fw, fh};
         const int m = std::max(1, fw / w), n = std::max(1, fh / h);
-        if (m * w == fw && n * h == fh) {
+        // Without a graphics card the smoothing pass would cost milliseconds a frame: one
+        // nearest-neighbour pass to the final size instead.
+        if ((m * w == fw && n * h == fh) || softwareRenderer_) {
             SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
             return;
         }
@@ -543,6 +550,7 @@ private:
     int sharpW_ = 0, sharpH_ = 0;
     bool fullscreen_ = true;
     bool vsyncPacing_ = false;
+    bool softwareRenderer_ = false;
     bool needRedraw_ = true;
     bool quitPending_ = false;
     bool haveLast_ = false;

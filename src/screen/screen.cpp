@@ -153,34 +153,87 @@ void drawBox(int x1, int y1, int x2, int y2, int colour, bool filled) {
     }
 }
 
+namespace {
+
+// Row operations eight pixels at a time (the tiles are 20 wide: two words and four bytes).
+inline uint64_t load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+inline void store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// 0xFF in every byte of p that is not 0, 0x00 in the others.
+inline uint64_t nonZeroBytes(uint64_t p) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t high = (((p & kLow7) + kLow7) | p) & ~kLow7;
+    return (high >> 7) * 0xFF;
+}
+
+template <DrawMode mode>
+inline void drawRow(uint8_t* dst, const uint8_t* src, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t p = load8(src + i);
+        if (mode == drawOpaque) {
+            store8(dst + i, p);
+        } else if (mode == drawAnd) {
+            store8(dst + i, load8(dst + i) & p);
+        } else if (mode == drawOr) {
+            store8(dst + i, load8(dst + i) | p);
+        } else {
+            const uint64_t keep = nonZeroBytes(p);
+            store8(dst + i, (p & keep) | (load8(dst + i) & ~keep));
+        }
+    }
+    if (i + 4 <= n) {
+        uint32_t p, d;
+        std::memcpy(&p, src + i, 4);
+        std::memcpy(&d, dst + i, 4);
+        if (mode == drawOpaque) d = p;
+        else if (mode == drawAnd) d &= p;
+        else if (mode == drawOr) d |= p;
+        else {
+            const uint32_t keep = uint32_t(nonZeroBytes(p));
+            d = (p & keep) | (d & ~keep);
+        }
+        std::memcpy(dst + i, &d, 4);
+        i += 4;
+    }
+    for (; i < n; ++i) {
+        if (mode == drawOpaque) dst[i] = src[i];
+        else if (mode == drawAnd) dst[i] &= src[i];
+        else if (mode == drawOr) dst[i] |= src[i];
+        else if (src[i]) dst[i] = src[i];
+    }
+}
+
+template <DrawMode mode>
+void drawRows(uint8_t* dst, const uint8_t* src, int span, int rows, int srcStride, int dstStride) {
+    for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride) drawRow<mode>(dst, src, span);
+}
+
+}  // namespace
+
 void drawImage(int x, int y, const uint8_t* image, DrawMode mode) {
     const int width = (image[0] | (image[1] << 8)) >> 3;
     const int height = image[2] | (image[3] << 8);
     if (width <= 0 || height <= 0) return;
-    // Clip once; the loops below touch only the visible span of each row.
+    // Clip once; the row loops touch only the visible span of each row.
     const int skipLeft = x < 0 ? -x : 0;
     const int skipTop = y < 0 ? -y : 0;
     const int spanRight = std::min(width, screenWidth - x);
     const int spanBottom = std::min(height, screenHeight - y);
     const int span = spanRight - skipLeft;
-    if (span <= 0 || spanBottom - skipTop <= 0) return;
+    const int rows = spanBottom - skipTop;
+    if (span <= 0 || rows <= 0) return;
     const uint8_t* src = image + 4 + size_t(skipTop) * size_t(width) + size_t(skipLeft);
     uint8_t* dst = screenPixels + size_t(y + skipTop) * size_t(screenWidth) + size_t(x + skipLeft);
-    for (int row = skipTop; row < spanBottom; ++row, src += width, dst += screenWidth) {
-        switch (mode) {
-        case drawOpaque:
-            std::memcpy(dst, src, size_t(span));
-            break;
-        case drawAnd:
-            for (int i = 0; i < span; ++i) dst[i] &= src[i];
-            break;
-        case drawOr:
-            for (int i = 0; i < span; ++i) dst[i] |= src[i];
-            break;
-        case drawTransparent:
-            for (int i = 0; i < span; ++i) dst[i] = src[i] ? src[i] : dst[i];
-            break;
-        }
+    switch (mode) {
+    case drawOpaque: drawRows<drawOpaque>(dst, src, span, rows, width, screenWidth); break;
+    case drawAnd: drawRows<drawAnd>(dst, src, span, rows, width, screenWidth); break;
+    case drawOr: drawRows<drawOr>(dst, src, span, rows, width, screenWidth); break;
+    case drawTransparent: drawRows<drawTransparent>(dst, src, span, rows, width, screenWidth); break;
     }
 }
 

@@ -1,0 +1,189 @@
+// bench/draw_bench.cpp - one 20x20 image drawn into the screen array in each mode, against
+// SDL_BlitSurface doing the same on 8-bit surfaces; and the cost of showing one frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+#include "screen/screen.h"
+
+namespace {
+
+constexpr int kTile = 20;
+
+// Places spread over the screen, a few of them clipped at an edge, visited in turn.
+const int kPlaces[][2] = {{0, 0},    {40, 20},   {300, 180}, {310, 100}, {-7, 50}, {160, 100},
+                          {120, 190}, {200, -5}, {17, 133},  {260, 60},  {80, 80}, {240, 140}};
+constexpr int kPlaceCount = sizeof kPlaces / sizeof kPlaces[0];
+
+struct Images {
+    std::vector<uint8_t> tile, mask, person;
+    Images() : tile(4 + kTile * kTile), mask(tile.size()), person(tile.size()) {
+        for (auto* image : {&tile, &mask, &person}) {
+            (*image)[0] = kTile * 8;
+            (*image)[2] = kTile;
+        }
+        for (int i = 0; i < kTile * kTile; ++i) {
+            const int x = i % kTile, y = i / kTile;
+            const bool figure = x > 4 && x < 15 && y > 2 && y < 18;
+            tile[4 + i] = uint8_t(16 + (i * 7) % 200);
+            mask[4 + i] = figure ? 0 : 255;
+            person[4 + i] = figure ? uint8_t(32 + (x + y) % 90) : 0;
+        }
+    }
+};
+
+const Images& images() {
+    static const Images all;
+    return all;
+}
+
+void BM_DrawImageOpaque(benchmark::State& state) {
+    const auto& img = images();
+    int k = 0;
+    for (auto _ : state) {
+        drawImage(kPlaces[k][0], kPlaces[k][1], img.tile.data(), drawOpaque);
+        k = (k + 1) % kPlaceCount;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawImageOpaque);
+
+// A person: the mask AND, then the figure OR (two passes over the tile).
+void BM_DrawImageAndOr(benchmark::State& state) {
+    const auto& img = images();
+    int k = 0;
+    for (auto _ : state) {
+        drawImage(kPlaces[k][0], kPlaces[k][1], img.mask.data(), drawAnd);
+        drawImage(kPlaces[k][0], kPlaces[k][1], img.person.data(), drawOr);
+        k = (k + 1) % kPlaceCount;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawImageAndOr);
+
+void BM_DrawImageTransparent(benchmark::State& state) {
+    const auto& img = images();
+    int k = 0;
+    for (auto _ : state) {
+        drawImage(kPlaces[k][0], kPlaces[k][1], img.person.data(), drawTransparent);
+        k = (k + 1) % kPlaceCount;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawImageTransparent);
+
+// The same with SDL: 8-bit surfaces over the same pixels, sharing one palette so SDL copies
+// indices unchanged. SDL has no AND or OR blit; its way to put a person over a background is a
+// colour-keyed blit, which is what the AND/OR pair is measured against.
+struct SdlSurfaces {
+    SDL_Palette* palette = nullptr;
+    SDL_Surface* screen = nullptr;
+    SDL_Surface* tile = nullptr;
+    SDL_Surface* person = nullptr;
+    SDL_Surface* personRle = nullptr;
+    std::vector<uint8_t> screenBytes = std::vector<uint8_t>(320 * 200);
+
+    SDL_Surface* wrap(uint8_t* pixels, int w, int h, int pitch) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 8, pitch, SDL_PIXELFORMAT_INDEX8);
+        SDL_SetSurfacePalette(s, palette);
+        return s;
+    }
+    SdlSurfaces() {
+        SDL_Init(0);
+        palette = SDL_AllocPalette(256);
+        auto& img = const_cast<Images&>(images());
+        screen = wrap(screenBytes.data(), 320, 200, 320);
+        tile = wrap(img.tile.data() + 4, kTile, kTile, kTile);
+        person = wrap(img.person.data() + 4, kTile, kTile, kTile);
+        SDL_SetColorKey(person, SDL_TRUE, 0);
+        personRle = wrap(img.person.data() + 4, kTile, kTile, kTile);
+        SDL_SetColorKey(personRle, SDL_TRUE, 0);
+        SDL_SetSurfaceRLE(personRle, 1);
+    }
+};
+
+SdlSurfaces& sdl() {
+    static SdlSurfaces surfaces;
+    return surfaces;
+}
+
+void blitLoop(benchmark::State& state, SDL_Surface* source) {
+    auto& s = sdl();
+    int k = 0;
+    for (auto _ : state) {
+        SDL_Rect dst{kPlaces[k][0], kPlaces[k][1], kTile, kTile};
+        SDL_BlitSurface(source, nullptr, s.screen, &dst);
+        k = (k + 1) % kPlaceCount;
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_SdlBlitOpaque(benchmark::State& state) { blitLoop(state, sdl().tile); }
+BENCHMARK(BM_SdlBlitOpaque);
+
+void BM_SdlBlitColourKey(benchmark::State& state) { blitLoop(state, sdl().person); }
+BENCHMARK(BM_SdlBlitColourKey);
+
+void BM_SdlBlitColourKeyRle(benchmark::State& state) { blitLoop(state, sdl().personRle); }
+BENCHMARK(BM_SdlBlitColourKeyRle);
+
+// The palette lookup alone: 64,000 indices into ARGB8888 pixels, as the window's texture wants.
+void BM_PaletteToArgb(benchmark::State& state) {
+    std::vector<uint32_t> out(320 * 200);
+    uint32_t lut[256];
+    for (int i = 0; i < 256; ++i) lut[i] = 0xFF000000u | uint32_t(i * 0x010203);
+    for (int i = 0; i < 320 * 200; ++i) screenPixels[i] = uint8_t(i * 31);
+    for (auto _ : state) {
+        for (int i = 0; i < 320 * 200; ++i) out[size_t(i)] = lut[screenPixels[i]];
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PaletteToArgb);
+
+// One whole frame through the real host: the comparison with the last frame, the palette
+// lookup into the streaming texture, the scaling to a 1024x768 full screen (whole multiples,
+// then smoothed) and the present. SDL's dummy video driver stands in for the monitor.
+bool startHost() {
+    static const bool started = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platform::Options opts;
+        opts.integerScale = std::getenv("BENCH_INTEGER") != nullptr;
+        if (!platform::start(opts)) return false;
+        openScreen(platform::ScreenMode::Game);
+        return true;
+    }();
+    return started;
+}
+
+void BM_PresentChangedFrame(benchmark::State& state) {
+    if (!startHost()) {
+        state.SkipWithError("the SDL host did not start");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        screenPixels[(n * 97) % (320 * 200)] ^= 0x5A;  // every frame differs from the last
+        ++n;
+        platform::present(screenPixels, screenWidth, screenHeight, screenPalette);
+    }
+}
+BENCHMARK(BM_PresentChangedFrame);
+
+// Standing still on the map: the frame equals the last one and is not uploaded again.
+void BM_PresentUnchangedFrame(benchmark::State& state) {
+    if (!startHost()) {
+        state.SkipWithError("the SDL host did not start");
+        return;
+    }
+    platform::present(screenPixels, screenWidth, screenHeight, screenPalette);
+    for (auto _ : state) platform::present(screenPixels, screenWidth, screenHeight, screenPalette);
+}
+BENCHMARK(BM_PresentUnchangedFrame);
+
+}  // namespace
