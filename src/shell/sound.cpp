@@ -120,7 +120,7 @@ void dropPlayer() {
     }
 }
 
-// The player's loop count: -1 plays on for ever; 1 plays the song once.
+// The loop count of a new player: -1 plays on for ever; 1 plays the song once.
 int playerLoops(const Song& song) { return song.looping ? -1 : 1; }
 
 signed char initEngine(int, int, unsigned int) {
@@ -190,8 +190,9 @@ signed char setLooping(SongHandle handle, signed char looping) {
     if (!song) return 0;
     song->looping = looping != 0;
     if (engine.playing == handle && engine.player) {
+        // The pass under way has already been counted: 0 more passes ends the song at its end.
         platform::lockAudio();
-        fluid_player_set_loop(engine.player, playerLoops(*song));
+        fluid_player_set_loop(engine.player, song->looping ? -1 : 0);
         platform::unlockAudio();
     }
     return 1;

@@ -163,6 +163,16 @@ TEST_F(SoundLibraryTest, ALoopingSongStartsAgainAtOnceWithNoHungNote) {
     }
 }
 
+TEST_F(SoundLibraryTest, LoopingTurnedOffWhilePlayingEndsTheSongAtItsEnd) {
+    const double length = songSeconds("held.mid");
+    FMUSIC_PlaySong(held_);
+    render(0.5);
+    FMUSIC_SetLooping(held_, 0);
+    std::vector<int16_t> audio = render(length);  // from 0.5 s to 0.5 s past the end
+    EXPECT_GT(rms(audio, 0, 0.4), kSounding);
+    EXPECT_LT(rms(audio, length - 0.4, length), kDither);
+}
+
 TEST_F(SoundLibraryTest, AStoppedSongIsSilentWithinOneBuffer) {
     FMUSIC_PlaySong(held_);
     ASSERT_GT(rms(render(0.5), 0.1, 0.5), kSounding);
