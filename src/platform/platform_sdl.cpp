@@ -167,6 +167,7 @@ public:
     }
 
     void present() override {
+        if (vsyncPacing_) return;  // paced by the monitor: the retrace wait itself presents
         showFrame(false);
         lastPresentTick_ = currentTick();
     }
@@ -272,19 +273,16 @@ private:
 
     bool createWindowAndRenderer() {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        int width = 320 * 3, height = 240 * 3;
-        if (fullscreen_) {
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        } else {
-            int scale = opts_.scale;
-            if (scale <= 0) {
-                SDL_Rect usable{0, 0, 1280, 960};
-                SDL_GetDisplayUsableBounds(0, &usable);
-                scale = std::max(1, std::min((usable.w - 16) / 320, (usable.h - 48) / 240));
-            }
-            width = 320 * scale;
-            height = 240 * scale;
+        // The window's size (also the one Alt+Enter returns to from full screen): --scale, or
+        // the largest multiple of 320x240 that fits the desktop.
+        int scale = opts_.scale;
+        if (scale <= 0) {
+            SDL_Rect usable{0, 0, 1280, 960};
+            SDL_GetDisplayUsableBounds(0, &usable);
+            scale = std::max(1, std::min((usable.w - 16) / 320, (usable.h - 48) / 240));
         }
+        const int width = 320 * scale, height = 240 * scale;
+        if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         const Uint32 vsync = opts_.paceMonitor ? SDL_RENDERER_PRESENTVSYNC : 0;
         for (int attempt = 0; attempt < 2; ++attempt) {
             window_ = SDL_CreateWindow("Gloomfen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -129,6 +129,26 @@ TEST(HeadlessRun, BadOptionsAndScriptsGetOneClearLine) {
     EXPECT_NE(bad.err.find("line 2: hold needs arrow keys"), std::string::npos) << bad.err;
 }
 
+TEST(HeadlessRun, AudioOutHoldsExactlyTheRetracesPlayedAndTheBeep) {
+    const std::string wav = scratch("music.wav");
+    // 70 retraces are one second: 48000 frames of 4 bytes after the 44-byte header. The beep is
+    // the only sound of the small game (it registers no mixer).
+    const GameRun r = runScript("wait 35\nkey !\nwait 35\n", "--audio-out '" + wav + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string bytes = slurp(wav);
+    ASSERT_EQ(bytes.size(), 44u + 48000u * 4u);
+    EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0);
+    EXPECT_EQ(bytes.compare(8, 8, "WAVEfmt "), 0);
+    auto sample = [&](size_t frame) {
+        return int16_t(uint8_t(bytes[44 + frame * 4]) | (uint8_t(bytes[45 + frame * 4]) << 8));
+    };
+    int loudBefore = 0, loudAfter = 0;
+    for (size_t f = 0; f < 24000; ++f) loudBefore += sample(f) != 0;
+    for (size_t f = 24000; f < 24000 + 4800; ++f) loudAfter += sample(f) != 0;
+    EXPECT_EQ(loudBefore, 0);
+    EXPECT_GT(loudAfter, 4000);  // the square tone sounds from the retrace after the key
+}
+
 TEST(RealHost, WithoutADisplayItSaysSoInOneLineAndFails) {
     const GameRun r = runGame("--window", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.exitCode, 3);

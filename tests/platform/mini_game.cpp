@@ -21,7 +21,7 @@ void reportAtExit() {
 
 // A pass per retrace like the game's main loop: one key poll, then the held arrows move a box, then
 // a few pixels from a seeded generator, so a replay with another seed shows another screen.
-// Enter opens a "menu" that blocks in a key wait without retraces, like the game's windows.
+// "!" beeps. Enter opens a "menu" that blocks in a key wait without retraces, like the game's windows.
 int miniGame(int argc, char** argv) {
     platform::Options opts;
     if (!platform::parseOptions(argc, argv, opts)) return 2;
@@ -32,6 +32,7 @@ int miniGame(int argc, char** argv) {
     for (;;) {
         const std::string key = nextTypedKey();
         if (key == "Q") std::exit(0);
+        if (key == "!") beep();
         if (key == "\r") {
             readLog += "main:Enter ";
             drawBox(100, 50, 220, 150, 4, true);
