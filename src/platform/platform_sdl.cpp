@@ -319,8 +319,10 @@ private:
         }
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
-        vsyncPacing_ = opts_.paceMonitor && (info.flags & SDL_RENDERER_PRESENTVSYNC);
         softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // The software renderer reports vsync but does not wait for the monitor (measured: over
+        // 200 frames a second), so only a graphics card's vsync paces the game.
+        vsyncPacing_ = opts_.paceMonitor && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !softwareRenderer_;
         if (opts_.paceMonitor && !vsyncPacing_)
             std::fprintf(stderr, "gloomfen: this display cannot pace by the monitor; using the 70 Hz clock\n");
         if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);

@@ -99,6 +99,17 @@ TEST(HeadlessRun, AShotAtTheStartIsTakenAtTheFirstPoll) {
     EXPECT_TRUE(isPng320x200(slurp(shot)));
 }
 
+TEST(HeadlessRun, ShotsOfTheErrorScreenAre640x350) {
+    const std::string error = scratch("error.png"), back = scratch("back.png");
+    const GameRun r = runScript("key E\nshot " + error + "\nkey x\nwait 1\n", "--final-shot '" + back + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string shot = slurp(error);
+    ASSERT_GT(shot.size(), 24u);
+    EXPECT_EQ(uint8_t(shot[18]) * 256 + uint8_t(shot[19]), 640);
+    EXPECT_EQ(uint8_t(shot[22]) * 256 + uint8_t(shot[23]), 350);
+    EXPECT_TRUE(isPng320x200(slurp(back)));
+}
+
 TEST(HeadlessRun, AGameThatQuitsByItselfExitsZero) {
     const GameRun r = runScript("wait 4\nkey Q\nwait 100\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -21,7 +21,7 @@ void reportAtExit() {
 
 // A pass per retrace like the game's main loop: one key poll, then the held arrows move a box, then
 // a few pixels from a seeded generator, so a replay with another seed shows another screen.
-// "!" beeps. Enter opens a "menu" that blocks in a key wait without retraces, like the game's windows.
+// "!" beeps, "E" shows the 640x350 error screen until a key. Enter opens a "menu" that blocks in a key wait without retraces, like the game's windows.
 int miniGame(int argc, char** argv) {
     platform::Options opts;
     if (!platform::parseOptions(argc, argv, opts)) return 2;
@@ -33,6 +33,14 @@ int miniGame(int argc, char** argv) {
         const std::string key = nextTypedKey();
         if (key == "Q") std::exit(0);
         if (key == "!") beep();
+        if (key == "E") {  // the 640x350 error screen, until a key
+            openScreen(platform::ScreenMode::FontError);
+            setTextColour(4);
+            printText("Error in FONTDATA.DAT", true);
+            while (nextTypedKey().empty()) {
+            }
+            openScreen(platform::ScreenMode::Game);
+        }
         if (key == "\r") {
             readLog += "main:Enter ";
             drawBox(100, 50, 220, 150, 4, true);
