@@ -86,6 +86,9 @@ void loadSoundFont(std::string path) {
     fluid_synth_t* synth = nullptr;
     if (settings) {
         fluid_settings_setnum(settings, "synth.sample-rate", kDeviceRate);
+        // The songs are mixed to peak below full scale at this gain with the General MIDI
+        // SoundFonts we ship for; the synthesizer's own default (0.2) leaves them far too quiet.
+        fluid_settings_setnum(settings, "synth.gain", 0.5);
         synth = new_fluid_synth(settings);
     }
     if (!synth || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
