@@ -38,6 +38,20 @@ long loadImageFile(const std::string& name, uint8_t* buffer, size_t capacity) {
     return stored;
 }
 
+bool clampImageToCapacity(uint8_t* image, size_t capacity) {
+    if (capacity < 4) return false;
+    const size_t width = size_t(imageWidth(image)), height = size_t(imageHeight(image));
+    if (width == 0 || height == 0 || width * height <= capacity - 4) return true;
+    const size_t rows = (capacity - 4) / width;
+    if (rows == 0) {
+        image[0] = image[1] = 0;
+    } else {
+        image[2] = uint8_t(rows & 0xFF);
+        image[3] = uint8_t(rows >> 8);
+    }
+    return false;
+}
+
 void SetupPalette() {
     uint8_t palette[1024] = {};  // a palette that fails to load leaves every entry black
     loadImageFile("nmedia.pal", palette, sizeof palette);

@@ -14,5 +14,10 @@ int imageHeight(const uint8_t* image);
 // Returns the number of data bytes stored (the game ignores it; the tool and tests use it), or -1.
 long loadImageFile(const std::string& name, uint8_t* buffer, size_t capacity);
 
+// A damaged file can name more pixels than its buffer holds, and drawImage trusts the header.
+// Cuts the image's height to the rows that fit in capacity bytes (width 0 when not even the header
+// fits a row). Returns whether the image was left as it was.
+bool clampImageToCapacity(uint8_t* image, size_t capacity);
+
 // Loads "nmedia.pal" and programs all 256 palette entries in ascending order.
 void SetupPalette();

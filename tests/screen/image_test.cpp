@@ -110,6 +110,32 @@ TEST_F(InFolder, NamesAreFoundWhateverTheirCase) {
     EXPECT_EQ(image[5], 8);
 }
 
+TEST(ImageCapacity, AnImageNamingMorePixelsThanItsBufferIsCut) {
+    const struct {
+        int width, height;
+        size_t capacity;
+        bool unchanged;
+        int widthAfter, heightAfter;
+    } cases[] = {
+        {20, 20, 404, true, 20, 20},   // a map tile exactly fills its buffer
+        {20, 21, 404, false, 20, 20},  // one row too many
+        {200, 200, 404, false, 200, 2},  // two of its rows fit
+        {500, 3, 404, false, 0, 3},      // not one row fits: nothing is drawn
+        {0, 5000, 404, true, 0, 5000},   // draws nothing anyway
+        {16, 16, 260, true, 16, 16},
+        {16, 300, 260, false, 16, 16},
+    };
+    for (const auto& c : cases) {
+        uint8_t image[4] = {uint8_t((c.width * 8) & 0xFF), uint8_t((c.width * 8) >> 8), uint8_t(c.height & 0xFF),
+                            uint8_t(c.height >> 8)};
+        EXPECT_EQ(clampImageToCapacity(image, c.capacity), c.unchanged) << c.width << "x" << c.height;
+        EXPECT_EQ(imageWidth(image), c.widthAfter) << c.width << "x" << c.height;
+        EXPECT_EQ(imageHeight(image), c.heightAfter) << c.width << "x" << c.height;
+        EXPECT_LE(size_t(imageWidth(image)) * size_t(imageHeight(image)) + 4, std::max<size_t>(c.capacity, 4))
+            << c.width << "x" << c.height;
+    }
+}
+
 // Reads back one pixel of a PNG written by the screenshot writer.
 std::vector<uint8_t> pngPixel(const std::string& path, int x, int y) {
     png_image img{};
