@@ -34,7 +34,7 @@ protected:
     static void write(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::FILE* f = std::fopen(name.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     std::string folder_, previous_;
