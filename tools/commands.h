@@ -10,3 +10,4 @@ int cmdRenderMap(int argc, char** argv);
 int cmdRenderWorld(int argc, char** argv);
 int cmdLint(int argc, char** argv);
 int cmdSimulateBattles(int argc, char** argv);
+int cmdAutoplay(int argc, char** argv);

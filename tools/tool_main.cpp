@@ -21,6 +21,7 @@ const Subcommand kSubcommands[] = {
     {"render-world", cmdRenderWorld, "the eighteen outdoor maps laid out side by side, into a PNG"},
     {"lint", cmdLint, "check a whole data folder and walk the world for unreachable people"},
     {"simulate-battles", cmdSimulateBattles, "play many battles against the roster and report"},
+    {"autoplay", cmdAutoplay, "play a new game headless to the end of the story and report"},
 };
 
 void printUsage(std::FILE* out) {

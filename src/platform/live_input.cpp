@@ -9,9 +9,9 @@ LiveInputSource gSource = nullptr;
 
 void setLiveInput(LiveInputSource source) { gSource = source; }
 
-bool takeLiveInput(std::string& script) {
+bool takeLiveInput(std::string& script, bool atRetrace) {
     if (!gSource) return false;
-    return gSource(script);
+    return gSource(script, atRetrace);
 }
 
 }  // namespace platform

@@ -12,12 +12,14 @@
 namespace platform {
 
 // Appends input-script lines to script and returns true; false ends the run as an exhausted
-// script does.
-using LiveInputSource = bool (*)(std::string& script);
+// script does. atRetrace tells a retrace wait from a key poll: held keys are taken at each
+// retrace, so a source that changes what is held there changes it for the pass already run, and
+// a recording of the run would not replay; it should answer a retrace with a wait.
+using LiveInputSource = bool (*)(std::string& script, bool atRetrace);
 
 void setLiveInput(LiveInputSource source);  // nullptr: none, the default
 
 // The host's side: asks the source once. False when there is none or it has nothing more.
-bool takeLiveInput(std::string& script);
+bool takeLiveInput(std::string& script, bool atRetrace);
 
 }  // namespace platform
