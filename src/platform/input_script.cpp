@@ -248,6 +248,10 @@ bool ScriptRunner::poll(std::string& key) {
     return false;
 }
 
+void ScriptRunner::append(const std::vector<ScriptCommand>& more) {
+    commands_.insert(commands_.end(), more.begin(), more.end());
+}
+
 void ScriptRunner::retrace() {
     emptyPolls_ = 0;
     if (pos_ < commands_.size() && timed(commands_[pos_])) {

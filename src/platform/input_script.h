@@ -64,6 +64,7 @@ public:
     // ends at once. Call only after settle() returned true.
     bool poll(std::string& key);
     void retrace();           // one retrace passed
+    void append(const std::vector<ScriptCommand>& more);  // lines given while the run goes on
     unsigned held() const;    // arrow bits held now
     bool ended() const { return pos_ >= commands_.size(); }
 

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/input_script.h"
+#include "platform/live_input.h"
 
 namespace platform::detail {
 
@@ -110,12 +111,18 @@ public:
     void pumpEvents() override {}
 
     bool popTypedKey(std::string& key) override {
-        inputPoint();
-        if (runner_.poll(key)) {
+        inputPoint(false);
+        bool got = runner_.poll(key);
+        if (!got && runner_.ended()) {
+            // A blocked game ran the script to its end: more from the live source, or the end.
+            inputPoint(false);
+            got = runner_.poll(key);
+            if (!got && runner_.ended()) exhausted();
+        }
+        if (got) {
             noteKeyRead(key);
             return true;
         }
-        if (runner_.ended()) exhausted();  // a blocked game ran the script to its end
         noteHeldNow();
         return false;
     }
@@ -132,7 +139,7 @@ public:
     }
 
     void waitForNextRetrace() override {
-        inputPoint();
+        inputPoint(true);
         ++retraces_;
         runner_.retrace();
         if (renderAudio_) {
@@ -159,8 +166,21 @@ public:
 private:
     // Every key poll and retrace wait is an input point: the script's due shots run, and an ended
     // script ends the run.
-    void inputPoint() {
-        if (!runner_.settle()) exhausted();
+    // An ended script asks the live source (a program watching the game) for more lines first.
+    void inputPoint(bool atRetrace) {
+        while (!runner_.settle()) {
+            std::string more;
+            if (!takeLiveInput(more, atRetrace)) exhausted();
+            std::vector<ScriptCommand> commands;
+            ScriptChecks checks;
+            std::string message;
+            if (!parseInputScript(more, commands, checks, message)) {
+                std::fprintf(stderr, "gloomfen: live input: %s\n", message.c_str());
+                exhausted();
+            }
+            if (commands.empty()) exhausted();  // nothing more to give: the run is over
+            runner_.append(commands);
+        }
         noteHeldNow();
     }
 
