@@ -1,6 +1,8 @@
 // character/gamestate.cpp - the one record of the player and the story, and the new-game values.
 #include "character/gamestate.h"
 
+#include <algorithm>
+
 #include "world/events.h"
 #include "world/movement.h"
 
@@ -42,4 +44,8 @@ void newGameDefaults() {
     slideY = 0;
     walkAnimFrame = 0;
     walkAnimDelay = 0;
+}
+
+int32_t heldSum(int64_t a, int64_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
 }

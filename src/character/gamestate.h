@@ -42,3 +42,7 @@ struct GameStateRecord {
 extern GameStateRecord GameState;
 
 void newGameDefaults();
+
+// A sum held at the ends of the 32-bit range: a hand-made save can put any number in the record,
+// and the screens then show and keep the nearest number the record can hold.
+int32_t heldSum(int64_t a, int64_t b);

@@ -70,7 +70,7 @@ void drink(int which) {
     switch (which) {
         case 0: GameState.hitPoints = GameState.maxHitPoints; break;
         case 1:
-            GameState.hitPoints += 10;
+            GameState.hitPoints = heldSum(GameState.hitPoints, 10);
             if (GameState.hitPoints > GameState.maxHitPoints) GameState.hitPoints = GameState.maxHitPoints;
             break;
         case 2: GameState.poisoned = 0; break;

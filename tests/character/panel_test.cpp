@@ -1,6 +1,8 @@
 // tests/character/panel_test.cpp - the hit-point bar of the status panel.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "character/gamestate.h"
 #include "character/menu.h"
 #include "screen/font.h"
@@ -57,7 +59,8 @@ TEST(HitPointBar, NoMaximumDrawsAnEmptyBar) {
 
 TEST(StatusPanel, PoisonWarningOnlyWhilePoisoned) {
     ::openScreen(platform::ScreenMode::Game);
-    // A fixture font: every printable character is one set cell.
+    // A fixture font: every printable character is one set cell (whatever an earlier test loaded).
+    std::memset(fontGlyphs, 0, sizeof fontGlyphs);
     for (int c = 32; c < 127; ++c) fontGlyphs[c][1][1] = 1;
     auto warningPixels = [] {
         int n = 0;
