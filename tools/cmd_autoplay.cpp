@@ -50,6 +50,9 @@ struct Figures {
     int deaths = 0;
     long goldEarned = 0;
     int saves = 0;
+    int nights = 0;      // nights at the inn
+    int purchases = 0;   // goods bought in the shops
+    int scalpsSold = 0;
 };
 
 // What the bot opened the game menu for.
@@ -90,6 +93,7 @@ struct Bot {
     bool loadChosen = false;   // the title's Load Game was chosen; figures resync at the map
     bool resync = true;
     int lastGold = 0;
+    int lastScalps = 0;
 
     MenuIntent menuIntent = MenuIntent::None;
     // What the inventory is opened for.
@@ -149,7 +153,8 @@ std::string figuresLine(const Bot& b) {
     std::ostringstream o;
     o << "seed=" << b.opt.seed << " retraces=" << platform::retraceCount() << " battles=" << b.fig.battles
       << " lost=" << b.fig.battlesLost << " ran=" << b.fig.battlesRun << " gold_earned=" << b.fig.goldEarned
-      << " deaths=" << b.fig.deaths << " saves=" << b.fig.saves;
+      << " deaths=" << b.fig.deaths << " saves=" << b.fig.saves << " nights=" << b.fig.nights
+      << " purchases=" << b.fig.purchases << " scalps_sold=" << b.fig.scalpsSold;
     return o.str();
 }
 
@@ -288,7 +293,9 @@ Goal chooseGoal() {
     }
     if (heartland) {
         if (s.elfRingGiven && s.scalps > 0) return talk("sell the scalps", 8, false, 89);
-        if (hpBelow(8) && s.gold >= 30) return talk("rest at the inn", 8, true, 30);
+        // A night at the inn when wounded, and before the last journey north in any case.
+        if ((hpBelow(8) || (s.dragonSpearGiven && s.hitPoints < s.maxHitPoints)) && s.gold >= 30)
+            return talk("rest at the inn", 8, true, 30);
         if (weaponWant()) return talk("buy a weapon", 2, true, 30);
         if (armourWant()) return talk("buy armour", 4, true, 30);
         if (potionWant()) return talk("buy potions", 1, true, 30);
@@ -374,6 +381,7 @@ std::string onMap() {
     if (b.resync) {
         b.resync = false;
         b.lastGold = GameState.gold;
+        b.lastScalps = GameState.scalps;
         if (b.loadChosen) b.lastSaveKey = saveKey();
         b.loadChosen = false;
     }
@@ -401,12 +409,8 @@ std::string onMap() {
         case GoalKind::Farm: {
             if (isWildGrass(here)) {
                 // Pace to and fro on the wild grass: every step onto it may meet a battle.
-                int order[4] = {0, 1, 2, 3};
                 const int back = b.lastFarmDir == 1 ? 2 : b.lastFarmDir == 2 ? 1 : b.lastFarmDir == 3 ? 4 : 3;
-                int dirs[4] = {back, 1, 3, 2};
-                (void)order;
-                for (int dir : dirs) {
-                    if (dir < 1 || dir > 4) continue;
+                for (int dir : {back, 1, 3, 2, 4}) {
                     const Place q = b.world.step(here, dir);
                     if (q.map == here.map && q != here && isWildGrass(q)) {
                         b.lastFarmDir = dir;
@@ -609,9 +613,16 @@ std::string decide() {
     if (long(platform::retraceCount()) > b.opt.maxRetraces)
         failRun("the story did not end within " + std::to_string(b.opt.maxRetraces) + " retraces");
 
-    // Gold earned counts every rise of the purse, except the jumps of a loaded game.
-    if (!b.resync && GameState.gold > b.lastGold) b.fig.goldEarned += GameState.gold - b.lastGold;
-    if (!b.resync) b.lastGold = GameState.gold;
+    // Gold earned counts every rise of the purse, except the jumps of a loaded game; scalps gone
+    // for ten gold each were sold.
+    if (!b.resync) {
+        const int rise = GameState.gold - b.lastGold;
+        if (rise > 0) b.fig.goldEarned += rise;
+        const int drop = b.lastScalps - GameState.scalps;
+        if (drop > 0 && rise == drop * 10) b.fig.scalpsSold += drop;
+        b.lastGold = GameState.gold;
+        b.lastScalps = GameState.scalps;
+    }
 
     const Seen seen = recogniseScreen();
     const std::string name = screenName(seen.screen);
@@ -664,9 +675,13 @@ std::string decide() {
             if (want) logLine(std::string("shop on map ") + std::to_string(GameState.mapNumber) + ": buy " + want);
             return want ? std::string("key ") + want + "\n" : "key e\n";
         }
-        case Screen::ShopMessage: return "key Enter\n";
+        case Screen::ShopMessage:
+            if (anyInk(43, 92, 255, 100) && !textShown(" Not Enough Money ", 15, 43, 92)) ++b.fig.purchases;
+            return "key Enter\n";
         case Screen::Inn: return GameState.gold >= 30 ? "key y\n" : "key n\n";
-        case Screen::InnMessage: return "key Enter\n";
+        case Screen::InnMessage:
+            if (textShown("Thank's.Enjoy your sleep.", 15, 43, 90)) ++b.fig.nights;
+            return "key Enter\n";
         case Screen::Defeat:
             ++b.fig.deaths;
             if (b.inBattle && !b.battleOver) ++b.fig.battlesLost;
