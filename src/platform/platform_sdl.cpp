@@ -281,8 +281,19 @@ private:
             SDL_GetDisplayUsableBounds(0, &usable);
             scale = std::max(1, std::min((usable.w - 16) / 320, (usable.h - 48) / 240));
         }
-        const int width = 320 * scale, height = 240 * scale;
-        if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        windowWidth_ = 320 * scale;
+        windowHeight_ = 240 * scale;
+        int width = windowWidth_, height = windowHeight_;
+        if (fullscreen_) {
+            // Created at the desktop's size too, so the picture covers the screen even where no
+            // window manager acts on the full-screen request.
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_DisplayMode desktop{};
+            if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+                width = desktop.w;
+                height = desktop.h;
+            }
+        }
         const Uint32 vsync = opts_.paceMonitor ? SDL_RENDERER_PRESENTVSYNC : 0;
         for (int attempt = 0; attempt < 2; ++attempt) {
             window_ = SDL_CreateWindow("Gloomfen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -402,6 +413,10 @@ private:
     void toggleFullscreen() {
         fullscreen_ = !fullscreen_;
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fullscreen_) {
+            SDL_SetWindowSize(window_, windowWidth_, windowHeight_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
         SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
         needRedraw_ = true;
     }
@@ -548,6 +563,7 @@ private:
     SDL_Texture* frame_ = nullptr;
     SDL_Texture* sharp_ = nullptr;
     int sharpW_ = 0, sharpH_ = 0;
+    int windowWidth_ = 960, windowHeight_ = 720;  // the size in a window
     bool fullscreen_ = true;
     bool vsyncPacing_ = false;
     bool softwareRenderer_ = false;
