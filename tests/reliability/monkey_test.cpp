@@ -3,7 +3,7 @@
 // leaves is always whole.
 //
 // GLOOMFEN_MONKEY_SEEDS (how many seeds, default 3) and GLOOMFEN_MONKEY_RETRACES (retraces per seed,
-// default 20000) make the run longer.
+// default 20000) make the run longer; GLOOMFEN_MONKEY_KEEP names a folder to keep each run's keys in.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,28 +30,30 @@ long fromEnvironment(const char* name, long fallback) {
 // The monkey may do anything a player does except end the program: no "Q", and the title's Quit
 // (reached by Up from New Game, or by three Downs) is never chosen, because typed arrows come only as
 // at most two Downs followed at once by Enter. The title starts on New Game whenever it is drawn.
-std::string monkeyScript(std::mt19937& rng, long retraces) {
+std::string monkeyScript(std::mt19937& rng, long retraces, bool loadFirst) {
     static const char* const kHeld[] = {"Up", "Down", "Left", "Right", "Up+Left", "Down+Right", "Up+Right", "Down+Left"};
-    static const char* const kKeys[] = {"Enter", "Enter", "Enter", "Escape", "Escape", "Space", "Space", "a", "a",
-                                        "1",     "2",     "3",     "b",      "c",      "y",     "n",     "Y", "N",
-                                        "h",     "?",     "m",     "x",      "q",      "Backspace", "Tab", "z"};
+    static const char* const kKeys[] = {"Enter", "Enter", "Enter", "Escape", "Space", "Space", "a", "a", "1", "2",
+                                        "3",     "b",     "c",     "y",      "n",     "Y",     "N", "h", "m", "x",
+                                        "q",     "Backspace", "Tab", "z"};
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-    std::string s = "key Enter\n";
+    std::string s = loadFirst ? "key Enter\nkey Down\nkey Enter\n" : "key Enter\n";
     long timed = 0;
+    int heading = pick(8);  // walks keep a heading for a while, so the player gets somewhere
     while (timed < retraces) {
         const int move = pick(100);
-        if (move < 45) {
-            const long n = 5 + pick(160);
-            s += std::string("hold ") + kHeld[pick(8)] + " " + std::to_string(n) + "\n";
+        if (move < 55) {
+            if (pick(4) == 0) heading = pick(8);
+            const long n = 5 + pick(240);
+            s += std::string("hold ") + kHeld[pick(3) ? heading : pick(8)] + " " + std::to_string(n) + "\n";
             timed += n;
-        } else if (move < 75) {
+        } else if (move < 80) {
             for (int i = 1 + pick(5); i > 0; --i) s += std::string("key ") + kKeys[pick(sizeof kKeys / sizeof *kKeys)] + "\n";
-        } else if (move < 87) {
+        } else if (move < 90) {
             // A menu: the game menu from the world, or a choice in whatever is open.
             if (pick(2)) s += "key Escape\n";
             for (int i = pick(3); i > 0; --i) s += "key Down\n";
             s += "key Enter\n";
-        } else if (move < 92) {
+        } else if (move < 94) {
             static const char kInitials[] = "ABCDEFGHIJKLMNOPRSTUVWXYZ";  // no Q: in the world it quits
             s += "type " + std::string(1, kInitials[pick(sizeof kInitials - 1)]) + "ill\nkey Enter\n";  // a name, if asked
         } else {
@@ -89,14 +91,21 @@ TEST_P(Monkey, RandomKeysNeverCrashHangOrDamageTheSave) {
     ScratchFolder folder;
     const fs::path data = folder.path / "data";
     copyGameData(data);
+    // Odd seeds start with a game saved in the dragon's hall, a step from the encounter grass of
+    // area 18, and begin every run with Load Game.
+    if (GetParam() % 2)
+        writeWhole(data / "save.dat",
+                   "\"Monkey\",18,17,3,100,100,450,3,3,3,3,0,0,\"Dagger\",1,\"Cloth\",1,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
     // Runs of random keys one after the other on the same data folder, so later runs load earlier
     // saves, until the seed has played its retraces.
     long played = 0, runs = 0, saves = 0;
     while (played < target && runs < 40) {
-        const std::string script = monkeyScript(rng, perRun * 3);
+        const std::string script = monkeyScript(rng, perRun * 3, GetParam() % 2 == 1);
         const std::string saveBefore = fs::exists(data / "save.dat") ? readWhole(data / "save.dat") : "";
         const GameRun run = runGame(data, script, uint32_t(GetParam() * 100 + runs), 600);
         ++runs;
+        if (const char* keep = std::getenv("GLOOMFEN_MONKEY_KEEP"))  // a folder to keep every run's keys in
+            writeWhole(fs::path(keep) / ("keys-" + std::to_string(GetParam()) + "-" + std::to_string(runs) + ".txt"), script);
         if (!run.clean() || !run.exhausted()) {
             // The keys that did it, to replay with --headless --input and this run's seed.
             const fs::path keep = fs::temp_directory_path() /
