@@ -64,9 +64,18 @@ void clearTiles() { std::memset(bankBytes, 0, sizeof bankBytes); }
 void LoadTiles() {
     // A file that is missing leaves its buffer zero-filled: an image of width 0.
     clearTiles();
-    for (int i = 0; i < kTileImageCount; ++i)
-        loadImageFile(kTileFiles[i].fileName, tileBuffer(static_cast<TileImage>(i)),
-                      kTileFiles[i].capacity);
+    for (int i = 0; i < kTileImageCount; ++i) {
+        uint8_t* buffer = tileBuffer(static_cast<TileImage>(i));
+        loadImageFile(kTileFiles[i].fileName, buffer, kTileFiles[i].capacity);
+        // A damaged header may name more pixels than the buffer holds; drawing must never read
+        // past it, so each image (each frame of the player sheet) is cut to what fits.
+        if (i == imgGuy) {
+            for (int k = 0; k < kPlayerFrames; ++k)
+                clampImageToCapacity(buffer + k * kPlayerFrameBytes, kPlayerFrameBytes);
+        } else {
+            clampImageToCapacity(buffer, kTileFiles[i].capacity);
+        }
+    }
 }
 
 uint8_t* tileBuffer(TileImage id) {

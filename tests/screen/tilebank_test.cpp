@@ -119,3 +119,28 @@ TEST_F(TileBankTest, PlayerSheetHoldsSixteenFramesOf260Bytes) {
 }
 
 }  // namespace
+
+// A header naming more pixels than the buffer holds is cut to the rows that fit, so drawing the
+// picture never reads past its buffer (AddressSanitizer would see it here otherwise).
+TEST_F(TileBankTest, AHeaderLargerThanItsBufferIsCutToFit) {
+    std::vector<uint8_t> tree = image(20, 20, 8);
+    tree[2] = 200;  // claims 20 x 200 pixels in an 808-byte buffer
+    write("tree1.mdt", mdtFile(tree));
+    std::vector<uint8_t> sheet;
+    for (int k = 0; k < kPlayerFrames; ++k) {
+        std::vector<uint8_t> frame = image(16, 16, 50);
+        if (k == 5) frame[0] = static_cast<uint8_t>(64 * 8);  // 64 wide: 1024 pixels in 256
+        sheet.insert(sheet.end(), frame.begin(), frame.end());
+    }
+    write("guy.mdt", mdtFile(sheet));
+    LoadTiles();
+    const uint8_t* t = tileImage(imgTree1);
+    EXPECT_LE(4u + size_t(imageWidth(t)) * imageHeight(t), kTileFiles[imgTree1].capacity);
+    EXPECT_EQ(imageWidth(t), 20);
+    const uint8_t* f = playerSheet(5);
+    EXPECT_LE(4 + imageWidth(f) * imageHeight(f), kPlayerFrameBytes);
+    EXPECT_EQ(imageWidth(playerSheet(4)), 16) << "its neighbours are untouched";
+    EXPECT_EQ(imageHeight(playerSheet(6)), 16);
+    drawImage(0, 0, t, drawOpaque);
+    drawImage(0, 0, f, drawTransparent);
+}
