@@ -26,9 +26,9 @@ void drawPlayerSide() {
     drawText("Gold:" + numText(GameState.gold), 15, 15, 45, 1);
     drawText("Weapon:" + GameState.weaponName + " + " + numText(GameState.weaponBonus), 15, 15, 55, 1);
     drawText("Armour:" + GameState.armourName + " + " + numText(GameState.armourBonus), 15, 15, 65, 1);
-    drawText("Total Attack Skill:" + numText(GameState.attackSkill + GameState.weaponBonus), 15, 15, 75,
+    drawText("Total Attack Skill:" + numText(heldSum(GameState.attackSkill, GameState.weaponBonus)), 15, 15, 75,
              1);
-    drawText("Total Defence Skill:" + numText(GameState.defenceSkill + GameState.armourBonus), 15, 15,
+    drawText("Total Defence Skill:" + numText(heldSum(GameState.defenceSkill, GameState.armourBonus)), 15, 15,
              85, 1);
     drawText("A) Fight", 14, 15, 95, 1);
     drawText("B) Run", 14, 15, 105, 1);

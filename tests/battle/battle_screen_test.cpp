@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -246,6 +247,20 @@ TEST_F(BattleScreen, PoisonAfterTheLastEnemyFallsLosesTheBattle) {
     EXPECT_EQ(s.scalps, 0);
     EXPECT_TRUE(shows(s, "Poison hurts you for 5 dmg.", 12, 15, 165)) << "a loss shows nothing more";
     EXPECT_TRUE(blank(s, 95, 140, 2));
+}
+
+// The totals of a hand-made save's equipment and skills stop at the ends of the 32-bit range.
+TEST_F(BattleScreen, TotalsOfAHandMadeSaveAreHeldAtTheLimits) {
+    Snapshot s;
+    ASSERT_TRUE(play("", {},
+                     [] {
+                         setEnemies(1, {kGolem});
+                         GameState.attackSkill = GameState.weaponBonus = INT32_MAX;
+                         GameState.defenceSkill = GameState.armourBonus = INT32_MIN;
+                     },
+                     runBattle, s));
+    EXPECT_TRUE(shows(s, "Total Attack Skill:2147483647", 15, 15, 75));
+    EXPECT_TRUE(shows(s, "Total Defence Skill:-2147483648", 15, 15, 85));
 }
 
 TEST_F(BattleScreen, EmptySlotsAreWonAtOnce) {

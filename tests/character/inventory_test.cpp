@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "character/inventory.h"
 #include "character/status.h"
 #include "headless_run.h"
+#include "screen/font.h"
 #include "screen/font.h"
 
 namespace {
@@ -146,7 +149,7 @@ TEST_F(Inventory, ItemsListedWhileOwned) {
     EXPECT_TRUE(shows(afterDragon, "# Elf Ring", 2, 210, 60));
 }
 
-// The character sheet of a new game.
+// The character sheet of a new game, and the totals of a hand-made save held at the largest number.
 TEST_F(StatusSheet, LinesInTheirPlacesAndColours) {
     struct Line { const char* text; int colour, x, y; };
     gStart = newGame();
@@ -161,4 +164,10 @@ TEST_F(StatusSheet, LinesInTheirPlacesAndColours) {
                           {"Scalps:7", 4, 220, 105}};
     for (const Line& l : lines) EXPECT_TRUE(shows(run, l.text, l.colour, l.x, l.y)) << l.text;
 
+    gStart.attackSkill = gStart.weaponBonus = INT32_MAX;
+    gStart.defenceSkill = gStart.armourBonus = INT32_MIN;
+    RunResult edited;
+    ASSERT_TRUE(runHeadless("", fromStart, showStatus, edited));
+    EXPECT_TRUE(shows(edited, "Total Attack Skill:2147483647", 108, 15, 95));
+    EXPECT_TRUE(shows(edited, "Total Defence Skill:-2147483648", 109, 15, 105));
 }
