@@ -5,10 +5,14 @@
 
 #include "character/saveload.h"
 #include "fuzz_files.h"
+#include "shell/items.h"
 
 namespace {
-// A text the save line carries unchanged: no double quote and no line end inside.
-bool plain(const std::string& text) { return text.find_first_of("\"\r\n") == std::string::npos; }
+// A text the save line carries unchanged: no double quote and no line end inside, and shorter than
+// the item limit (a text of exactly 1024 characters leaves its closing quote to the next item).
+bool plain(const std::string& text) {
+    return text.size() < kTextItemLimit && text.find_first_of("\"\r\n") == std::string::npos;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
