@@ -1,6 +1,7 @@
 // character/menu.cpp - the game menu with its status panel, and the quit question.
 #include "character/menu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "character/gamestate.h"
@@ -35,8 +36,10 @@ std::string waitForTypedKey() {
 
 int hitPointPercent(int hitPoints, int maxHitPoints) {
     if (maxHitPoints <= 0) return 0;
-    // nearbyint rounds an exact half to the even neighbour under the default rounding mode.
-    return static_cast<int>(std::nearbyint(static_cast<double>(hitPoints) / maxHitPoints * 100.0));
+    // nearbyint rounds an exact half to the even neighbour under the default rounding mode. Only a
+    // hand-made save reaches the limits; the bar has run off the screen long before them.
+    const double p = std::nearbyint(static_cast<double>(hitPoints) / maxHitPoints * 100.0);
+    return static_cast<int>(std::clamp(p, -double(kBarLimit), double(kBarLimit)));
 }
 
 void drawStatusPanel() {

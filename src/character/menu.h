@@ -5,5 +5,7 @@ void gameMenu();
 // The quit question; true when the player said yes (and the title screen has run since).
 bool confirmQuit();
 void drawStatusPanel();
-// The hit-point bar's length p: hitPoints / maxHitPoints x 100, rounded half to even.
+// The hit-point bar's length p: hitPoints / maxHitPoints x 100, rounded half to even, and held
+// within kBarLimit either way (a bar far longer than the screen looks the same).
+constexpr int kBarLimit = 10000;
 int hitPointPercent(int hitPoints, int maxHitPoints);

@@ -1,6 +1,7 @@
 // tests/character/panel_test.cpp - the hit-point bar of the status panel.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "character/gamestate.h"
@@ -26,7 +27,9 @@ TEST(HitPointBar, PercentRoundsHalfToEven) {
     struct Case { int hp, max, p; };
     const Case cases[] = {{90, 100, 90}, {100, 100, 100}, {0, 100, 0},   {1, 200, 0},
                           {3, 200, 2},   {5, 200, 2},     {7, 200, 4},   {-10, 100, -10},
-                          {50, 0, 0},    {50, -5, 0},     {45, 90, 50}};
+                          {50, 0, 0},    {50, -5, 0},     {45, 90, 50},
+                          // a hand-made save: far beyond the screen either way
+                          {INT32_MAX, 1, 10000}, {INT32_MIN, 1, -10000}, {INT32_MAX, 100, 10000}};
     for (const Case& c : cases) EXPECT_EQ(hitPointPercent(c.hp, c.max), c.p) << c.hp << "/" << c.max;
 }
 
@@ -44,6 +47,23 @@ TEST(HitPointBar, LengthFollowsTheHitPoints) {
         EXPECT_EQ(pixel(121, 155), 79) << "dark lower rows";
         EXPECT_EQ(pixel(120, 150), 172) << "outline";
         EXPECT_EQ(pixel(220, 157), 172) << "outline";
+    }
+}
+
+// Hit points far above the maximum run the bar off the right of the screen, far below it off the
+// left, as a bar of that length would.
+TEST(HitPointBar, HandMadeSaveRunsTheBarOffTheScreen) {
+    ::openScreen(platform::ScreenMode::Game);
+    newGameDefaults();
+    struct Case { int hp; int filledX, emptyX; };
+    const Case cases[] = {{INT32_MAX, 319, 60}, {INT32_MIN, 0, 200}};
+    for (const Case& c : cases) {
+        clearScreen();
+        GameState.hitPoints = c.hp;
+        drawStatusPanel();
+        EXPECT_EQ(pixel(c.filledX, 152), 77) << c.hp;
+        EXPECT_EQ(pixel(121, 152), 77) << c.hp;
+        EXPECT_NE(pixel(c.emptyX, 152), 77) << c.hp;
     }
 }
 
