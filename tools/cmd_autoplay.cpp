@@ -53,6 +53,7 @@ struct Figures {
     int nights = 0;      // nights at the inn
     int purchases = 0;   // goods bought in the shops
     int scalpsSold = 0;
+    int modelMisses = 0;  // steps that ended elsewhere than the route's rules said
 };
 
 // What the bot opened the game menu for.
@@ -110,6 +111,7 @@ struct Bot {
     std::vector<int> path;
     size_t pathPos = 0;
     Place expected;
+    bool expectValid = false;  // the last step taken was the bot's, and expected is where it leads
     bool needBump = true;
     int lastFarmDir = 0;
 
@@ -154,7 +156,8 @@ std::string figuresLine(const Bot& b) {
     o << "seed=" << b.opt.seed << " retraces=" << platform::retraceCount() << " battles=" << b.fig.battles
       << " lost=" << b.fig.battlesLost << " ran=" << b.fig.battlesRun << " gold_earned=" << b.fig.goldEarned
       << " deaths=" << b.fig.deaths << " saves=" << b.fig.saves << " nights=" << b.fig.nights
-      << " purchases=" << b.fig.purchases << " scalps_sold=" << b.fig.scalpsSold;
+      << " purchases=" << b.fig.purchases << " scalps_sold=" << b.fig.scalpsSold
+      << " model_misses=" << b.fig.modelMisses;
     return o.str();
 }
 
@@ -372,6 +375,7 @@ std::string walkTo(const Place& here, const std::string& goalName, const std::fu
     }
     const int dir = b.path[b.pathPos++];
     b.expected = b.world.step(here, dir);
+    b.expectValid = true;
     b.needBump = true;
     return hold(dir);
 }
@@ -394,6 +398,13 @@ std::string onMap() {
     const Place here = currentPlace();
     if (here.map < 0) failRun("the loaded map is none of the world's maps (map number " +
                               std::to_string(GameState.mapNumber) + ")");
+    // The step just taken must have ended where the game's step and exit rules, as the routes
+    // read them, say; a miss means the two disagree about a cell, a door or an edge.
+    if (b.expectValid && here != b.expected) {
+        ++b.fig.modelMisses;
+        logLine("step ended at " + placeText(here) + ", not at " + placeText(b.expected));
+    }
+    b.expectValid = false;
     const Goal g = chooseGoal();
     switch (g.kind) {
         case GoalKind::Save:
@@ -415,6 +426,8 @@ std::string onMap() {
                     if (q.map == here.map && q != here && isWildGrass(q)) {
                         b.lastFarmDir = dir;
                         b.routeGoal.clear();
+                        b.expected = q;
+                        b.expectValid = true;
                         return hold(dir);
                     }
                 }
@@ -602,6 +615,7 @@ std::string onTitle(int selection) {
         if (b.saveCheck == SaveCheck::Loading) b.saveCheck = SaveCheck::Resaving;
     }
     b.resync = true;
+    b.expectValid = false;
     b.menuIntent = MenuIntent::None;
     b.routeGoal.clear();
     return "key Enter\n";
@@ -758,13 +772,15 @@ int cmdAutoplay(int argc, char** argv) {
     static Bot bot;
     if (argc >= 1 && (!std::strcmp(argv[0], "--help") || !std::strcmp(argv[0], "-h"))) {
         std::puts("usage: gloomfen-tool autoplay DATA [--seed N] [--record FILE] [--max-retraces N] "
-                  "[--max-deaths N] [--verbose]\n"
-                  "plays a new game headless to the end of the story; prints the run's figures");
+                  "[--max-deaths N] [--shot-at N FILE.png] [--verbose]\n"
+                  "plays a new game headless to the end of the story and prints the run's figures;\n"
+                  "--record writes a replay file for gloomfen --replay, --shot-at the screen at retrace N,\n"
+                  "--verbose every goal, battle and screen on stderr; exit 0 when the story ended");
         return 0;
     }
     if (!parseArgs(argc, argv, bot.opt)) {
         std::fputs("usage: gloomfen-tool autoplay DATA [--seed N] [--record FILE] [--max-retraces N] "
-                   "[--max-deaths N] [--verbose]\n",
+                   "[--max-deaths N] [--shot-at N FILE.png] [--verbose]\n",
                    stderr);
         return 2;
     }

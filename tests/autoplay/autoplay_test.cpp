@@ -97,7 +97,8 @@ std::string titleShot(const DataCopy& copy) {
 
 }  // namespace
 
-// Each seed: the bot ends the story and sees the title; the game replays its recording to the same
+// Each seed: the bot ends the story and sees the title, every step landing where the exit rules say;
+// the game replays its recording to the same
 // end on the title screen; the last save, made before the dragon with every quest item, loads back
 // and saves again to the same line.
 TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
@@ -109,6 +110,9 @@ TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("story ended (questState 3, title shown)"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("save_reload=same"), std::string::npos) << run.output;
+        // Every step of the bot's routes ended where its reading of the steps, doors, ways out and
+        // edges said: the game's exit rules and the world's maps agree with it.
+        EXPECT_NE(run.output.find("model_misses=0 "), std::string::npos) << run.output;
         std::printf("%s", run.output.c_str());
 
         const CommandResult replay = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --replay " + quoted(copy.file("run.txt")) +
