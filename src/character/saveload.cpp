@@ -12,6 +12,7 @@
 #include "shell/items.h"
 #include "shell/music.h"
 #include "world/exits.h"
+#include "world/mapgrid.h"
 #include "world/movement.h"
 #include "world/view.h"
 
@@ -49,6 +50,14 @@ void tellPlayer(const char* text, int colour, int x) {
 }
 
 bool failing(SaveStep step) { return failSaveAt == step; }
+
+// Whether the player's cell, eight columns and five rows into the view, lies within the largest
+// map there can be.
+bool onAMapCell(const GameStateRecord& state) {
+    const int64_t column = int64_t{state.playerColumn} + 8;
+    const int64_t row = int64_t{state.playerRow} + 5;
+    return column >= 1 && column <= kMaxMapSide && row >= 1 && row <= kMaxMapSide;
+}
 
 }  // namespace
 
@@ -115,9 +124,10 @@ bool loadGame() {
         tellPlayer("No saved game found.", 15, 110);
         return false;
     }
-    // Saving happens only inside a building, so a save of an area without one was not written
-    // by the game; refusing it keeps the running state as it was.
-    if (interiorFile(loaded.mapNumber).empty()) {
+    // Saving happens only inside a building, with the player on a cell of its map, so a save of
+    // an area without one, or of a place off every map, was not written by the game; refusing it
+    // keeps the running state as it was.
+    if (interiorFile(loaded.mapNumber).empty() || !onAMapCell(loaded)) {
         tellPlayer("Saved game is damaged.", 15, 104);
         return false;
     }

@@ -7,7 +7,8 @@
 
 void saveGame();
 // Loads "save.dat" and re-enters the saved building. Returns false, after telling the player in a
-// window, when there is no save or it names an area without an interior; the game is then unchanged.
+// window, when there is no save, or it names an area without an interior or a place off every map;
+// the game is then unchanged.
 bool loadGame();
 
 // The save line of a record, exactly as written to the file (30 items, CR LF at the end).

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -194,11 +195,22 @@ TEST_F(CharacterScreens, LoadWithoutASaveOrWithADamagedOneTellsThePlayer) {
         const char* message;
         int x;
     };
-    GameStateRecord damaged;
     newGameDefaults();
-    damaged = GameState;
-    damaged.mapNumber = 5;  // no building to re-enter
-    const Case cases[] = {{"", "No saved game found.", 110}, {saveLine(damaged), "Saved game is damaged.", 104}};
+    const GameStateRecord fresh = GameState;
+    // A save the game cannot have written: no building to re-enter, or a place off every map.
+    auto damaged = [&fresh](void (*spoil)(GameStateRecord&)) {
+        GameStateRecord s = fresh;
+        spoil(s);
+        return saveLine(s);
+    };
+    const Case cases[] = {
+        {"", "No saved game found.", 110},
+        {damaged([](GameStateRecord& s) { s.mapNumber = 5; }), "Saved game is damaged.", 104},
+        {damaged([](GameStateRecord& s) { s.playerColumn = INT32_MAX; }), "Saved game is damaged.", 104},
+        {damaged([](GameStateRecord& s) { s.playerRow = INT32_MIN; }), "Saved game is damaged.", 104},
+        {damaged([](GameStateRecord& s) { s.playerColumn = 59; }), "Saved game is damaged.", 104},
+        {damaged([](GameStateRecord& s) { s.playerRow = -5; }), "Saved game is damaged.", 104},
+    };
     for (const Case& c : cases) {
         const std::string dir = saveFolder(c.save);
         RunResult run;
