@@ -98,9 +98,8 @@ std::string titleShot(const DataCopy& copy) {
 }  // namespace
 
 // Each seed: the bot ends the story and sees the title, every step landing where the exit rules say;
-// the game replays its recording to the same
-// end on the title screen; the last save, made before the dragon with every quest item, loads back
-// and saves again to the same line.
+// the game replays its recording to the same end on the title screen; the last save, made before
+// the dragon with every quest item, loads back and saves again to the same line.
 TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
     for (int seed : {1, 2, 3}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
