@@ -123,6 +123,7 @@ struct Bot {
     bool timedPending = false;
     uint32_t lastRetrace = 0;
     int stuck = 0;
+    long answersSinceRetrace = 0;  // a screen that takes keys for ever without the game going on
     std::string failPending;
     std::string lastScreenName;
 
@@ -656,6 +657,9 @@ std::string decide() {
         return b.stuck % 2 ? "key Enter\n" : "key Escape\n";
     }
     if (seen.screen != Screen::Map || now != b.lastRetrace) b.stuck = 0;
+    b.answersSinceRetrace = now == b.lastRetrace ? b.answersSinceRetrace + 1 : 0;
+    if (b.answersSinceRetrace > 20000)
+        failRun(std::string("the ") + name + " screen took 20000 answers without the game going on");
 
     switch (seen.screen) {
         case Screen::Map:
