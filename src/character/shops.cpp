@@ -79,7 +79,7 @@ void buy(const Shop& shop, const ShopRow& row) {
         return;
     }
     if (row.count) {
-        GameState.*row.count += 1;
+        GameState.*row.count = heldSum(GameState.*row.count, 1);
     } else {
         GameState.*shop.nameField = row.itemName;
         GameState.*shop.bonusField = row.bonus;

@@ -77,6 +77,16 @@ TEST_F(CharacterScreens, PurchasesChangeWhatTheyShould) {
     EXPECT_EQ(weaker.state.weaponName, "Broad Sword");
     EXPECT_EQ(weaker.state.weaponBonus, 2) << "a weaker weapon lowers the bonus";
     EXPECT_EQ(weaker.state.gold, 800);
+
+    // A hand-made save's count at the largest number stays there; the price is paid all the same.
+    auto fullCrate = [] {
+        GameState.gold = 60;
+        GameState.smallPotions = INT32_MAX;
+    };
+    RunResult crate;
+    ASSERT_TRUE(runHeadless("key b\n", fullCrate, potionShop, crate));
+    EXPECT_EQ(crate.state.smallPotions, INT32_MAX);
+    EXPECT_EQ(crate.state.gold, 50);
 }
 
 TEST_F(CharacterScreens, ShopRedrawsWithTheNewGoldAndLeavesOnE) {
