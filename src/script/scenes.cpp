@@ -85,7 +85,7 @@ void itemRewards() {
     for (const QuestReward& item : kQuestRewards) {
         if (GameState.*item.owned != 1 || GameState.*item.given != 0) continue;
         runScript(item.script);
-        if (item.skill) GameState.*item.skill += item.bonus;
+        if (item.skill) GameState.*item.skill = heldSum(GameState.*item.skill, item.bonus);
     }
 }
 

@@ -99,6 +99,20 @@ TEST_F(Scenes, EachQuestItemPlaysItsSceneAndRewardOnce) {
     EXPECT_EQ(GameState.defenceSkill, 2);
 }
 
+// A hand-made save's skills near the ends of the range stop there when a reward is added.
+TEST_F(Scenes, RewardOnAHandMadeSkillStopsAtTheLargestNumber) {
+    InFolder in(fixtureFolder());
+    GameState.attackSkill = INT32_MAX - 1;
+    GameState.defenceSkill = INT32_MAX;
+    GameState.hasRingOfFire = 1;
+    GameState.hasGoldenDiadem = 1;
+    KeyFeed feed;
+    feed.keys = {kEnter, kEnter};
+    ASSERT_TRUE(runWithKeys(feed, itemRewards));
+    EXPECT_EQ(GameState.attackSkill, INT32_MAX);
+    EXPECT_EQ(GameState.defenceSkill, INT32_MAX);
+}
+
 TEST_F(Scenes, ItemsOwnedTogetherPlayInTheirOrder) {
     InFolder in(fixtureFolder());
     GameState.hasElfRing = 1;
