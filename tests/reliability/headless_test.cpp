@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "character/saveload.h"
+#include "damaged_file.h"
 #include "game_run.h"
 
 namespace reliability {
@@ -162,6 +163,12 @@ TEST(DamagedGame, DamagedImagesPlayOnWithEmptyPictures) {
              writeWhole(f, b);
          }), true},
         {"ground of garbage", replaced("grass1.mdt", kGarbage), true},
+        {"ground claiming the whole screen", replaced("grass1.mdt", fdHeader(404) + imageBody(320, 200, 400)), true},
+        {"player sheet claiming the whole screen", replaced("guy.mdt", fdHeader(4160) + imageBody(320, 200, 4156, 0)), true},
+        {"dragon of the widest and tallest size", replaced("dragon.mdt", feHeader(0xffffffffu) + imageBody(8191, 65535, 900)), true},
+        {"every picture claiming a screen", everyFile(".mdt", [](const fs::path& f) {
+             writeWhole(f, fdHeader(65535) + imageBody(320, 200, 64000));
+         }), true},
     };
     for (const Case& c : cases) {
         runTour(c);
