@@ -2,7 +2,7 @@
 # fuzz/run.sh BUILD SECONDS - runs every fuzz target for SECONDS, all at once, on corpora seeded
 # from the data folder and the test fixtures; prints each target's executions and coverage.
 set -uo pipefail
-build="$1"
+build="$(cd "$1" && pwd)"
 seconds="$2"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(cd "$build" && pwd)/fuzz-work"
@@ -42,12 +42,14 @@ printf 'seed 7\nkey Enter\ntype Brand\nhold Up+Right 40\nwait 10\nkey Code255\ns
 declare -A dicts=([fuzz_input_script]=input_script.dict [fuzz_items]=items.dict
                   [fuzz_pages]=items.dict [fuzz_map]=items.dict [fuzz_roster]=items.dict
                   [fuzz_save]=items.dict [fuzz_midi]=midi.dict)
-targets=(fuzz_items fuzz_image fuzz_map fuzz_pages fuzz_roster fuzz_save fuzz_midi fuzz_input_script)
+# FUZZ_TARGETS picks some of them; FUZZ_FLAGS adds libFuzzer options (-fork=2 -ignore_crashes=1 ...).
+read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_items fuzz_image fuzz_map fuzz_pages fuzz_roster fuzz_save fuzz_midi fuzz_input_script}"
+read -r -a extra <<< "${FUZZ_FLAGS:-}"
 pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$work/$t/artifacts"
     args=(-max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048
-          -print_final_stats=1 -artifact_prefix="$work/$t/artifacts/")
+          -print_final_stats=1 -artifact_prefix="$work/$t/artifacts/" "${extra[@]}")
     [ -n "${dicts[$t]:-}" ] && args+=(-dict="$root/fuzz/${dicts[$t]}")
     (cd "$work/$t" && exec "$build/$t" "${args[@]}" "$work/$t/corpus" > log.txt 2>&1) &
     pids+=($!)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # install-deps.sh - installs the Debian packages the build, the tests and the game need; does nothing when all are present.
+# install-deps.sh fuzz - also the clang compiler and its libFuzzer runtime, for make fuzz.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,9 @@ packages=(
   libgtest-dev libbenchmark-dev
   timgm6mb-soundfont abcmidi
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
