@@ -3,7 +3,7 @@
 // leaves is always whole.
 //
 // GLOOMFEN_MONKEY_SEEDS (how many seeds, default 3) and GLOOMFEN_MONKEY_RETRACES (retraces per seed,
-// default 20000) make the run longer; GLOOMFEN_MONKEY_KEEP names a folder to keep each run's keys in.
+// default 40000) make the run longer; GLOOMFEN_MONKEY_KEEP names a folder to keep each run's keys in.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,7 +38,9 @@ std::string monkeyScript(std::mt19937& rng, long retraces, bool loadFirst) {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     std::string s = loadFirst ? "key Enter\nkey Down\nkey Enter\n" : "key Enter\n";
     long timed = 0;
-    int heading = pick(8);  // walks keep a heading for a while, so the player gets somewhere
+    // Walks keep a heading for a while, so the player gets somewhere: from the dragon's hall at
+    // first down, out onto the encounter grass.
+    int heading = loadFirst ? 1 : pick(8);
     while (timed < retraces) {
         const int move = pick(100);
         if (move < 55) {
@@ -53,6 +55,8 @@ std::string monkeyScript(std::mt19937& rng, long retraces, bool loadFirst) {
             if (pick(2)) s += "key Escape\n";
             for (int i = pick(3); i > 0; --i) s += "key Down\n";
             s += "key Enter\n";
+            // Mostly back out again (a sub-screen, then the menu), so the walks go on.
+            if (pick(3)) s += "key Escape\nkey Escape\n";
         } else if (move < 94) {
             static const char kInitials[] = "ABCDEFGHIJKLMNOPRSTUVWXYZ";  // no Q: in the world it quits
             s += "type " + std::string(1, kInitials[pick(sizeof kInitials - 1)]) + "ill\nkey Enter\n";  // a name, if asked
@@ -85,7 +89,7 @@ void expectSoundSave(const fs::path& data) {
 class Monkey : public ::testing::TestWithParam<int> {};
 
 TEST_P(Monkey, RandomKeysNeverCrashHangOrDamageTheSave) {
-    const long target = fromEnvironment("GLOOMFEN_MONKEY_RETRACES", 20000);
+    const long target = fromEnvironment("GLOOMFEN_MONKEY_RETRACES", 40000);
     const long perRun = std::min(target, 25000L);
     std::mt19937 rng(unsigned(GetParam()) * 7919u + 13u);
     ScratchFolder folder;
