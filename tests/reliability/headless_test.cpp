@@ -3,6 +3,7 @@
 // load. Every run ends by itself, without a crash, a hang or a sanitizer's report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -243,6 +244,41 @@ TEST(DamagedGame, DamagedSavesLoadOrAreRefused) {
         EXPECT_TRUE(run.exhausted()) << run.describe();
         EXPECT_FALSE(fs::exists(data / "save.dat.new"));
     }
+}
+
+// An input script the reader refuses stops the run before the game starts, naming its line.
+TEST(DamagedGame, BadInputScriptsAreNamedByLineAndStopTheRun) {
+    const struct {
+        const char* script;
+        const char* named;
+    } cases[] = {
+        {"key Enter\nkey NoSuchKey\n", "line 2"},
+        {"hold Up\n", "line 1"},
+        {"key Enter\nkey Enter\nwait -5\n", "line 3"},
+        {"wait 99999999999999999999\n", "line 1"},
+        {"type\n", "line 1"},
+        {"shot\n", "line 1"},
+        {"# a comment\nhold Sideways 5\n", "line 2"},
+        {"seed x\n", "line 1"},
+        {"key Enter\n\xff\xfe\x01 garbage\n", "line 2"},
+    };
+    ScratchFolder folder;
+    const fs::path data = folder.path / "data";
+    copyGameData(data);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const GameRun run = runGame(data, c.script, 1, 60);
+        ASSERT_TRUE(run.clean()) << run.describe();
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_FALSE(run.exhausted());
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
+    }
+    // A shot that cannot be written is said, and the run goes on to the end of its keys.
+    const GameRun run = runGame(data, "key Enter\nshot /nonexistent/dir/x.png\nkey Enter\n", 1, 60);
+    ASSERT_TRUE(run.clean()) << run.describe();
+    EXPECT_TRUE(run.exhausted()) << run.describe();
+    EXPECT_NE(run.err.find("/nonexistent/dir/x.png"), std::string::npos) << run.err;
 }
 
 TEST(DamagedGame, MissingDataFolderIsNamedOnOneLine) {
