@@ -10,6 +10,7 @@
 #include "battle/roster.h"
 #include "damaged_file.h"
 #include "screen/font.h"
+#include "script/pages.h"
 #include "screen/image.h"
 #include "screen/tilebank.h"
 #include "shell/items.h"
@@ -207,6 +208,54 @@ TEST_F(DamagedFile, FontCutAtEveryGlyphKeepsTheGlyphsBeforeAndBlanksTheRest) {
                         const int32_t want = code <= glyphs ? whole[code][r][k] : valueAfterCut(full, items, item, cut);
                         ASSERT_EQ(fontGlyphs[code][r][k], want) << "code " << code << ", cut at " << cut;
                     }
+        }
+    }
+}
+
+bool samePage(const ScriptPage& a, const ScriptPage& b) {
+    for (int i = 0; i < kPageLines; ++i)
+        if (a.lines[i] != b.lines[i]) return false;
+    for (int i = 0; i < kPageAnswers; ++i)
+        if (a.answers[i] != b.answers[i] || a.targets[i] != b.targets[i]) return false;
+    return a.pageNumber == b.pageNumber;
+}
+
+TEST_F(DamagedFile, ScriptCutAtEveryRecordKeepsTheWholePagesBeforeIt) {
+    for (const char* name : {"help.npc", "intro.npc", "npc01.npc"}) {
+        SCOPED_TRACE(name);
+        const std::string full = readWhole(kData / name);
+        ASSERT_FALSE(full.empty());
+        // Where each record of twelve items ends, found by reading the whole file.
+        ItemReader reader;
+        reader.openText(full);
+        std::vector<size_t> recordEnds;
+        std::vector<ScriptPage> pages;
+        while (!sourceEnded(reader)) {
+            pages.push_back(readPageRecord(reader));
+            recordEnds.push_back(reader.textPos);
+        }
+        ASSERT_FALSE(pages.empty());
+        for (size_t r = 0; r < recordEnds.size(); ++r) {
+            // Cut right after record r, and a few characters into the record after it.
+            for (size_t extra : {size_t(0), size_t(3)}) {
+                const size_t cut = std::min(full.size(), recordEnds[r] + extra);
+                const std::string text = full.substr(0, cut);
+                ItemReader counter;
+                counter.openText(text);
+                const int32_t count = countPages(counter);
+                EXPECT_GE(count, int32_t(r + 1));
+                EXPECT_LE(count, int32_t(r + 2)) << "a record cut short counts once";
+                for (size_t page = 1; page <= r + 1; ++page) {
+                    ItemReader cutReader;
+                    cutReader.openText(text);
+                    EXPECT_TRUE(samePage(readPage(cutReader, int32_t(page)), pages[page - 1]))
+                        << "page " << page << " of a file cut after record " << r + 1;
+                }
+                ItemReader beyond;
+                beyond.openText(text);
+                const ScriptPage past = readPage(beyond, count + 1);
+                EXPECT_TRUE(past.lines[0].empty() && !past.hasAnswers()) << "past the end every page is empty";
+            }
         }
     }
 }
