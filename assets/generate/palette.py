@@ -41,7 +41,7 @@ FIXED = {
     79: ((196, 44, 32), "hit-point bar, dark red; also the equipment lines of the status sheet"),
     108: ((124, 212, 252), "total attack skill"),
     109: ((252, 184, 96), "total defence skill"),
-    110: ((252, 212, 108), "credit headings"),
+    110: ((252, 148, 60), "credit headings"),
     140: ((116, 84, 44), "window bevel, dark ring"),
     170: ((176, 184, 200), "menu entry"),
     172: ((216, 208, 184), "hit-point bar outline"),

@@ -43,9 +43,10 @@ const SavedField kSavedFields[30] = {
 };
 
 // A one-line message in the save window, then a key.
+// Load Game speaks over the title's menu, in the middle of its frame, clear of the game's name.
 void tellPlayer(const char* text, int colour, int x) {
-    drawFrame(50, 50, 290, 80);
-    drawText(text, colour, x, 60, 1);
+    drawFrame(50, 100, 290, 130);
+    drawText(text, colour, x, 110, 1);
     waitKey();
 }
 

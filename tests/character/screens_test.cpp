@@ -226,7 +226,7 @@ TEST_F(CharacterScreens, LoadWithoutASaveOrWithADamagedOneTellsThePlayer) {
         RunResult run;
         ASSERT_TRUE(runHeadless("", nullptr, load, run, dir));
         EXPECT_FALSE(run.returned) << "the message waits for a key";
-        EXPECT_TRUE(shows(run, c.message, 15, c.x, 60)) << c.message;
+        EXPECT_TRUE(shows(run, c.message, 15, c.x, 110)) << c.message;
         EXPECT_EQ(run.state.playerName, "Brand") << "the running game is untouched";
         std::system(("rm -rf " + dir).c_str());
     }

@@ -239,12 +239,27 @@ def room(m, x0, x1, top, door_x, door_y, wall='W', floor=':', furniture=()):
 GROUND = {a: (',' if a <= 9 else '.') for a in range(1, 19)}
 
 
+def fade_roads(m, area):
+    """In the wilds the roads are old trails: trodden earth near the edges, then patches of it
+    through the wild grass, so a traveller meets the beasts of the fen on the way."""
+    rnd = random.Random(area * 313)
+    for y in range(5, H - 3):
+        for x in range(5, W - 3):
+            if m.get(x, y) == '=' and rnd.random() < 0.7:
+                m.set(x, y, '.')
+
+
 def outdoor(area, hub, scatter_counts, keep_clear=(), seed=None):
     g = GROUND[area]
     m = Map(g)
     border(m, area, g)
     roads_to_hub(m, area, hub)
-    return m, (lambda: scatter(m, seed or area * 101, scatter_counts, g, keep_clear, trees_of(area)))
+
+    def grow():
+        scatter(m, seed or area * 101, scatter_counts, g, keep_clear, trees_of(area))
+        if 11 <= area <= 17:
+            fade_roads(m, area)
+    return m, grow
 
 
 def area1():
@@ -395,7 +410,7 @@ def area6():
         for x in range(26, 46):
             if ((x - 36) / 10.0) ** 2 + ((y - 22) / 4.5) ** 2 <= 1.0:
                 m.set(x, y, '~')
-    building(m, 30, 5, 5, 11, 32, door='d')  # the tower
+    building(m, 31, 3, 3, 11, 32, door='d')  # the tower: narrow, its roof rising high
     road(m, [(32, 12), (32, 14), (24, 14)])
     building(m, 17, 7, 7, 11, 20)
     road(m, [(20, 12), (20, 14)])
@@ -481,7 +496,7 @@ def area9():
     m, grow = outdoor(9, (26, 15), {'forest': 5, 'bush': 6, 'tree': 10, 'meadow': 2},
                       keep_clear=[(4, 4, 44, 26)])
     # Westgate: the keep and the wall with its gate.
-    m.rect(8, 3, 9, 28, 'H')
+    m.rect(8, 3, 9, 28, 'W')                 # the stone wall of the border
     m.rect(8, 15, 9, 17, '=')
     m.set(13, 12, 'S')                       # sign10: the west gate
     building(m, 20, 12, 4, 11, 26, door='d')  # the keep
@@ -601,7 +616,7 @@ def area18():
     # The Lair: a cave hall behind the entrance, the dragon at its far end.
     room(i, 18, 32, cave_y - 8, 25, cave_y, wall='w', floor="'", furniture=[
         (25, cave_y - 7, 'Z'),               # 99: the dragon
-        (19, cave_y - 7, 'R'), (31, cave_y - 7, 'R'), (20, cave_y - 4, 'R'), (30, cave_y - 4, 'R'),
+        (19, cave_y - 7, '+'), (31, cave_y - 7, '+'), (20, cave_y - 4, '+'), (30, cave_y - 4, '+'),
         (24, cave_y - 7, '!'), (26, cave_y - 7, '!'),
     ])
     return m, i
