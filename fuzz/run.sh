@@ -32,6 +32,7 @@ mkdir -p "$work/fuzz_save/corpus"
 printf '"Brand",1,41,0,90,100,450,1,1,1,1,0,0,"Dagger",1,"Cloth",1,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n' \
     > "$work/fuzz_save/corpus/newgame"
 seed fuzz_midi '' "$data"/*.mid "$data"/*.MID "$root"/tests/sound/fixtures/*.mid
+seed fuzz_song_player '' "$data"/*.mid "$data"/*.MID "$root"/tests/sound/fixtures/*.mid
 seed fuzz_image '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' "$data/black.mdt"
 seed fuzz_image '\x47\x03\x10\x00\x10\x00' "$data/guy.mdt"
 seed fuzz_image '\x1f\x01\x00\x00\xf0\x00' "$data/poti.mdt" "$data/nmedia.pal"
@@ -41,9 +42,9 @@ printf 'seed 7\nkey Enter\ntype Brand\nhold Up+Right 40\nwait 10\nkey Code255\ns
 
 declare -A dicts=([fuzz_input_script]=input_script.dict [fuzz_items]=items.dict
                   [fuzz_pages]=items.dict [fuzz_map]=items.dict [fuzz_roster]=items.dict
-                  [fuzz_save]=items.dict [fuzz_midi]=midi.dict)
+                  [fuzz_save]=items.dict [fuzz_midi]=midi.dict [fuzz_song_player]=midi.dict)
 # FUZZ_TARGETS picks some of them; FUZZ_FLAGS adds libFuzzer options (-fork=2 -ignore_crashes=1 ...).
-read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_items fuzz_image fuzz_map fuzz_pages fuzz_roster fuzz_save fuzz_midi fuzz_input_script}"
+read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_items fuzz_image fuzz_map fuzz_pages fuzz_roster fuzz_save fuzz_midi fuzz_song_player fuzz_input_script}"
 read -r -a extra <<< "${FUZZ_FLAGS:-}"
 pids=()
 for t in "${targets[@]}"; do
