@@ -172,8 +172,9 @@ def scatter(m, seed, counts, ground, keep_clear=(), trees=TREES):
                     if free(x, y):
                         m.set(x, y, 'R', fix=False)
             elif kind == 'bush':
+                # The bush is drawn on wild grass; the meadows get a small tree in its place.
                 if free(cx, cy):
-                    m.set(cx, cy, '*', fix=False)
+                    m.set(cx, cy, '*' if ground == '.' else 't', fix=False)
             elif kind == 'tree':
                 if free(cx, cy):
                     m.set(cx, cy, rnd.choice(trees), fix=False)
