@@ -10,6 +10,7 @@
 #include "screen/tilebank.h"
 #include "script/pages.h"
 #include "shell/sound_midi.h"
+#include "shell/startup.h"
 #include "toolio.h"
 #include "world/events.h"
 #include "world/tiles.h"
@@ -477,7 +478,7 @@ void lintEnemies(LintReport& report) {
 }
 
 void lintSongs(LintReport& report) {
-    for (const char* name : {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID", "ORCESTRA.MID"}) {
+    for (const char* name : kSongFiles) {
         std::string file = presentFile(name, report);
         if (file.empty()) continue;
         std::vector<uint8_t> bytes;
