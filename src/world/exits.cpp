@@ -103,31 +103,52 @@ std::string outdoorFile(int mapNumber) {
     return std::string(name) + ".map";
 }
 
-void checkExits() {
-    // Each rule that changes the map leaves stepTile at 1 or 3, which no later rule acts on.
+ExitStep exitFor(int mapNumber, int insideBuilding, int stepTile, int stepDirection, int playerRow,
+                 int playerColumn) {
+    ExitStep step;
+    step.mapNumber = mapNumber;
+    step.playerRow = playerRow;
+    step.playerColumn = playerColumn;
+    step.insideAfter = insideBuilding;
+    step.stepTileAfter = stepTile;
+
     if (stepTile == 0) {
-        const int next = neighbourMap(GameState.mapNumber, stepDirection);
-        int row = GameState.playerRow;
-        int column = GameState.playerColumn;
-        if (next != 0 && arrivalPosition(stepDirection, row, column))
-            loadMap(outdoorFile(next), next, row, column);
+        // A bump into the margin: on to the neighbour, whose outdoor file is loaded even from
+        // inside a building, which keeps the inside mark.
+        const int next = neighbourMap(mapNumber, stepDirection);
+        int row = playerRow;
+        int column = playerColumn;
+        if (next == 0 || !arrivalPosition(stepDirection, row, column)) return step;
+        step = {true, outdoorFile(next), next, row, column, insideBuilding, 1};
+        return step;
     }
 
-    if (GameState.insideBuilding == 1 && isWayOut(stepTile)) {
-        // Out below the door, in the same column.
-        if (loadMap(outdoorFile(GameState.mapNumber), GameState.mapNumber,
-                    GameState.playerRow + 2, GameState.playerColumn))
-            GameState.insideBuilding = 0;
+    if (insideBuilding == 1 && isWayOut(stepTile)) {
+        // Out below the door, in the same column. An area number without an outdoor file (only a
+        // damaged state holds one) leads nowhere rather than to a file that cannot exist.
+        const std::string file = outdoorFile(mapNumber);
+        if (file.empty()) return step;
+        step = {true, file, mapNumber, playerRow + 2, playerColumn, 0, 1};
+        return step;
     }
 
-    if (GameState.insideBuilding == 0 && isDoor(stepTile)) {
+    if (insideBuilding == 0 && isDoor(stepTile)) {
         // The interior shares the outdoor map's grid: two rows up is just inside the door.
-        const std::string file = interiorFile(GameState.mapNumber);
-        if (!file.empty() && loadMap(file, GameState.mapNumber, GameState.playerRow - 2,
-                                     GameState.playerColumn)) {
-            GameState.insideBuilding = 1;
-            stepTile = 3;
-        }
+        const std::string file = interiorFile(mapNumber);
+        if (file.empty()) return step;
+        step = {true, file, mapNumber, playerRow - 2, playerColumn, 1, 3};
+    }
+    return step;
+}
+
+void checkExits() {
+    // At most one rule changes the map; a refused file changes nothing, and leaves stepTile and
+    // the inside mark as they were.
+    const ExitStep step = exitFor(GameState.mapNumber, GameState.insideBuilding, stepTile,
+                                  stepDirection, GameState.playerRow, GameState.playerColumn);
+    if (step.changes && loadMap(step.file, step.mapNumber, step.playerRow, step.playerColumn)) {
+        GameState.insideBuilding = step.insideAfter;
+        stepTile = step.stepTileAfter;
     }
 
     encounterRollA = static_cast<int>(randomUnit() * 100) + 1;

@@ -53,6 +53,65 @@ TEST_F(Exits, NeighbourTableJoinsTheWorldBothWays) {
     EXPECT_EQ(neighbourMap(5, 0), 0);
 }
 
+TEST(ExitFor, WhereEachStepLeads) {
+    struct Case {
+        const char* what;
+        int map, inside, tile, direction, row, column;
+        bool changes;
+        const char* file;
+        int toMap, toRow, toColumn, insideAfter, tileAfter;
+    };
+    const Case cases[] = {
+        {"right off map 5", 5, 0, 0, 3, 7, 42, true, "map04.map", 4, 7, -7, 0, 1},
+        {"left off map 5", 5, 0, 0, 4, 7, -7, true, "map06.map", 6, 7, 42, 0, 1},
+        {"up off map 5", 5, 0, 0, 1, -4, 12, true, "map02.map", 2, 25, 12, 0, 1},
+        {"down off map 5", 5, 0, 0, 2, 25, 12, true, "map08.map", 8, -4, 12, 0, 1},
+        {"down off map 11", 11, 0, 0, 2, 25, 3, true, "map14.map", 14, -4, 3, 0, 1},
+        {"up off map 1", 1, 0, 0, 1, -4, 12, false, "", 1, -4, 12, 0, 0},
+        {"right off map 1", 1, 0, 0, 3, 7, 42, false, "", 1, 7, 42, 0, 0},
+        {"left off map 3", 3, 0, 0, 4, 7, -7, false, "", 3, 7, -7, 0, 0},
+        {"down off map 7", 7, 0, 0, 2, 25, 12, false, "", 7, 25, 12, 0, 0},
+        {"bump with no direction", 5, 0, 0, 0, 7, 42, false, "", 5, 7, 42, 0, 0},
+        {"left off the interior of map 1", 1, 1, 0, 4, 5, -7, true, "map02.map", 2, 5, 42, 1, 1},
+        {"in by -9", 2, 0, -9, 1, 10, 12, true, "mapin02.map", 2, 8, 12, 1, 3},
+        {"in by -8", 6, 0, -8, 3, 10, 12, true, "mapin06.map", 6, 8, 12, 1, 3},
+        {"in by 8", 18, 0, 8, 1, 10, 12, true, "map19.map", 18, 8, 12, 1, 3},
+        {"out by 15", 2, 1, 15, 2, 9, 12, true, "map02.map", 2, 11, 12, 0, 1},
+        {"out by 23", 9, 1, 23, 4, 9, 12, true, "map09.map", 9, 11, 12, 0, 1},
+        {"door on map 12, no interior", 12, 0, -9, 1, 10, 12, false, "", 12, 10, 12, 0, -9},
+        {"entrance on map 5, no interior", 5, 0, 8, 1, 10, 12, false, "", 5, 10, 12, 0, 8},
+        {"door from inside", 2, 1, -8, 1, 10, 12, false, "", 2, 10, 12, 1, -8},
+        {"way out from outside", 2, 0, 23, 1, 10, 12, false, "", 2, 10, 12, 0, 23},
+        {"way out of an area without outdoor file", 19, 1, 15, 2, 9, 12, false, "", 19, 9, 12, 1, 15},
+        {"encounter grass", 14, 0, 2, 3, 10, 12, false, "", 14, 10, 12, 0, 2},
+    };
+    for (const Case& c : cases) {
+        const ExitStep step = exitFor(c.map, c.inside, c.tile, c.direction, c.row, c.column);
+        EXPECT_EQ(step.changes, c.changes) << c.what;
+        EXPECT_EQ(step.file, c.file) << c.what;
+        EXPECT_EQ(step.mapNumber, c.toMap) << c.what;
+        EXPECT_EQ(step.playerRow, c.toRow) << c.what;
+        EXPECT_EQ(step.playerColumn, c.toColumn) << c.what;
+        EXPECT_EQ(step.insideAfter, c.insideAfter) << c.what;
+        EXPECT_EQ(step.stepTileAfter, c.tileAfter) << c.what;
+    }
+}
+
+TEST(ExitFor, EveryDoorOfAnAreaWithInteriorLeadsIntoItAndBackOut) {
+    // In by a door and straight out again by a way out lands on the door's own position.
+    for (int map = 1; map <= kOutdoorMaps; ++map) {
+        const ExitStep in = exitFor(map, 0, -9, 1, 10, 12);
+        EXPECT_EQ(in.changes, !interiorFile(map).empty()) << map;
+        if (!in.changes) continue;
+        EXPECT_EQ(in.file, interiorFile(map));
+        const ExitStep out = exitFor(in.mapNumber, in.insideAfter, 15, 2, in.playerRow, in.playerColumn);
+        EXPECT_EQ(out.file, outdoorFile(map));
+        EXPECT_EQ(out.playerRow, 10);
+        EXPECT_EQ(out.playerColumn, 12);
+        EXPECT_EQ(out.insideAfter, 0);
+    }
+}
+
 TEST_F(Exits, CrossingEachEdgeOfMapFiveArrivesOnTheFarSide) {
     struct Case {
         int key, fromColumn, fromRow, map, toColumn, toRow, facing;
@@ -157,6 +216,20 @@ TEST_F(Exits, AMissingInteriorFileLeavesThePlayerOnTheDoor) {
     EXPECT_EQ(GameState.insideBuilding, 0);
     EXPECT_EQ(loadedMark(), 3);
     EXPECT_EQ(cellRow(), 15);
+    EXPECT_EQ(stepTile, -9);
+}
+
+TEST_F(Exits, AMissingOutdoorFileKeepsThePlayerInside) {
+    writeFile("mapin04.map", mapText(30, 50, 3, {{20, 14, 23}, {kMarkColumn, kMarkRow, 150}}));
+    ASSERT_TRUE(loadMap("mapin04.map", 4, 10, 12));  // the player on cell (20, 15)
+    GameState.insideBuilding = 1;
+    testing::internal::CaptureStderr();
+    stepWith(kScanUp);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("map04.map"), std::string::npos);
+    EXPECT_EQ(GameState.insideBuilding, 1);
+    EXPECT_EQ(loadedMark(), 50);
+    EXPECT_EQ(cellRow(), 14);
+    EXPECT_EQ(stepTile, 23);
 }
 
 // The encounter rolls come from this list, in order.
