@@ -1,0 +1,45 @@
+// tests/support/program_run.cpp - running the game and its tool as programs, and reading what they printed.
+#include "program_run.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "scratch_files.h"
+
+namespace support {
+
+std::string shellQuote(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+ProgramRun runCommand(const std::string& command) {
+    ProgramRun run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.output.append(chunk, got);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int runGameHeadless(const std::string& workFolder, const std::string& dataFolder, const std::string& script,
+                    const std::string& options) {
+    const std::string input = workFolder + "/input.txt";
+    if (!writeFile(input, script)) return -1;
+    const std::string command = shellQuote(GLOOMFEN_GAME_EXE) + " --headless --input " + shellQuote(input) +
+                                " --data " + shellQuote(dataFolder) + " " + options + " > " +
+                                shellQuote(workFolder + "/out.txt") + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace support

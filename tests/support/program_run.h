@@ -1,0 +1,25 @@
+// tests/support/program_run.h - running the game and its tool as programs, and reading what they printed.
+#pragma once
+
+#include <string>
+
+namespace support {
+
+// What a program run left: its exit code (-1 when it did not exit by itself) and its output.
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// The text in single quotes for the shell, inner quotes kept.
+std::string shellQuote(const std::string& text);
+
+// Runs a shell command and gathers what it writes on standard output (add 2>&1 for the errors).
+ProgramRun runCommand(const std::string& command);
+
+// Writes the input script to workFolder/input.txt and runs the game headless on it with the data
+// folder and the further options; what it prints goes to workFolder/out.txt. Returns its exit code.
+int runGameHeadless(const std::string& workFolder, const std::string& dataFolder, const std::string& script,
+                    const std::string& options);
+
+}  // namespace support
