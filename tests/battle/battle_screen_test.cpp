@@ -2,15 +2,11 @@
 // and the screen as it stands when the battle waits for a key the script no longer has.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +20,8 @@
 #include "screen/screen.h"
 #include "shell/music.h"
 #include "world/movement.h"
+#include "headless_child.h"
+#include "screen_text.h"
 #include "scripted_rolls.h"
 
 namespace {
@@ -39,12 +37,10 @@ struct Snapshot {
     uint8_t screen[kScreenWidth * kScreenHeight];
 };
 
-std::string gResultPath;
-bool gReturned = false;
-
-void writeSnapshot() {
+// The child's report: the snapshot of the moment the run ended.
+void writeSnapshot(bool returned, std::FILE* f) {
     static Snapshot s;
-    s.returned = gReturned;
+    s.returned = returned;
     s.hitPoints = GameState.hitPoints;
     s.gold = GameState.gold;
     s.scalps = GameState.scalps;
@@ -62,10 +58,7 @@ void writeSnapshot() {
                         ? static_cast<int>(scripted::taken() - scripted::rolls().size())
                         : 0;
     std::memcpy(s.screen, screenPixels, sizeof s.screen);
-    if (std::FILE* f = std::fopen(gResultPath.c_str(), "wb")) {
-        std::fwrite(&s, sizeof s, 1, f);
-        std::fclose(f);
-    }
+    std::fwrite(&s, sizeof s, 1, f);
 }
 
 // Runs prepare and then routine in a child process on the headless host, with keys from the
@@ -73,40 +66,21 @@ void writeSnapshot() {
 // after the script's last; either way the parent gets the snapshot.
 bool play(const std::string& keys, std::vector<double> rolls, const std::function<void()>& prepare,
           void (*routine)(), Snapshot& out) {
-    char folder[] = "/tmp/battle-screen-XXXXXX";
-    if (!mkdtemp(folder)) return false;
-    const std::string script = std::string(folder) + "/input.txt";
-    gResultPath = std::string(folder) + "/result.bin";
-    std::ofstream(script) << keys;
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        // The real font from the game's data folder: the lines are compared with its rendering.
-        if (chdir(GLOOMFEN_SOURCE_DIR "/data") != 0) _exit(3);
-        platform::Options opts;
-        opts.headless = true;
-        opts.inputScript = script;
-        if (!platform::start(opts)) _exit(4);
-        std::atexit(writeSnapshot);  // runs first when a blocked game ends the run
-        ::openScreen(platform::ScreenMode::Game);
-        FontLoad();
-        newGameDefaults();
-        prepare();
-        scripted::script(std::move(rolls));
-        routine();
-        gReturned = true;
-        writeSnapshot();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(gResultPath, std::ios::binary);
-    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-              in.read(reinterpret_cast<char*>(&out), sizeof out).gcount() == sizeof out;
-    std::remove(gResultPath.c_str());
-    std::remove(script.c_str());
-    rmdir(folder);
-    return ok;
+    std::string bytes;
+    // The real font from the game's data folder: the lines are compared with its rendering.
+    const bool ok = support::runInHeadlessChild(
+        GLOOMFEN_SOURCE_DIR "/data", keys,
+        [&] {
+            FontLoad();
+            newGameDefaults();
+            prepare();
+            scripted::script(std::move(rolls));
+            routine();
+        },
+        writeSnapshot, bytes);
+    if (!ok || bytes.size() != sizeof out) return false;
+    std::memcpy(&out, bytes.data(), sizeof out);
+    return true;
 }
 
 void setEnemies(int count, std::initializer_list<Enemy> slots) {
@@ -118,42 +92,15 @@ void setEnemies(int count, std::initializer_list<Enemy> slots) {
 
 class BattleScreen : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        ASSERT_EQ(chdir(GLOOMFEN_SOURCE_DIR "/data"), 0);
-        FontLoad();
-        ASSERT_EQ(chdir(here), 0);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(support::loadGameFont()); }
 
     // The screen rows of a line hold exactly that line, inside its column of the window: the
     // enemy side from x 165, the player's status lines left of it, the messages across.
     static ::testing::AssertionResult shows(const Snapshot& s, const std::string& text, int colour, int x,
                                             int y) {
-        static uint8_t drawn[sizeof screenPixels];
-        std::memset(screenPixels, 0, sizeof screenPixels);
-        screenWidth = kScreenWidth;
-        screenHeight = kScreenHeight;
-        drawText(text, colour, x, y, 1);
-        std::memcpy(drawn, screenPixels, sizeof drawn);
         const int from = x >= 165 ? 165 : 5;
         const int to = (x < 165 && y >= 25 && y <= 115) ? 164 : 314;
-        int lit = 0;
-        for (int row = y; row < y + 10 && row < kScreenHeight; ++row) {
-            bool inLine = false;
-            for (int col = from; col <= to; ++col) inLine |= drawn[row * kScreenWidth + col] != 0;
-            if (!inLine) continue;
-            for (int col = from; col <= to; ++col) {
-                uint8_t want = drawn[row * kScreenWidth + col], got = s.screen[row * kScreenWidth + col];
-                lit += want != 0;
-                if (want != got)
-                    return ::testing::AssertionFailure()
-                           << "\"" << text << "\" at (" << x << "," << y << "): pixel (" << col << "," << row
-                           << ") is " << int(got) << ", not " << int(want);
-            }
-        }
-        if (lit == 0) return ::testing::AssertionFailure() << "the font draws nothing for \"" << text << "\"";
-        return ::testing::AssertionSuccess();
+        return support::showsLine(s.screen, text, colour, x, y, 1, from, to);
     }
 
     // Nothing of colour in the band of a line at y from x on.

@@ -2,94 +2,46 @@
 // encounter grass of area 17 until a battle starts, a poisoned player with 1 hit point fights one
 // turn, and the lost battle ends on the defeat screen.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "screen/font.h"
 #include "screen/image.h"
 #include "screen/screen.h"
+#include "program_run.h"
+#include "scratch_files.h"
+#include "screen_text.h"
 
 namespace {
-
-bool copyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-    return in.good() && out.good();
-}
-
-bool readPng(const std::string& path, std::vector<uint8_t>& rgb) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    if (image.width != kScreenWidth || image.height != kScreenHeight) {
-        png_image_free(&image);
-        return false;
-    }
-    rgb.assign(PNG_IMAGE_SIZE(image), 0);
-    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-}
 
 class EncounterGame : public ::testing::Test {
   protected:
     void SetUp() override {
-        char folder[] = "/tmp/battle-game-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir_ = folder;
+        ASSERT_TRUE(scratch_.made());
+        dir_ = scratch_.path();
         const std::string data = GLOOMFEN_SOURCE_DIR "/data/";
         for (const char* name : {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID", "ORCESTRA.MID",
                                  "font.dat", "nmedia.pal"})
-            ASSERT_TRUE(copyFile(data + name, dir_ + "/" + name)) << name;
+            ASSERT_TRUE(support::copyFile(data + name, dir_ + "/" + name)) << name;
         const std::string world = GLOOMFEN_TEST_DIR "/fixtures/world/";
         for (const char* name : {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"})
-            ASSERT_TRUE(copyFile(world + name, dir_ + "/" + name)) << name;
+            ASSERT_TRUE(support::copyFile(world + name, dir_ + "/" + name)) << name;
         // The font and palette the shots are compared against.
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        support::InFolder inside(dir_);
         ::openScreen(platform::ScreenMode::Game);
         FontLoad();
         SetupPalette();
-        ASSERT_EQ(chdir(here), 0);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
     }
 
     // The shot shows text in colour at (x, y) over black in the rows it covers, x from..to.
-    ::testing::AssertionResult shows(const std::vector<uint8_t>& rgb, const std::string& text, int colour,
-                                     int x, int y, int scale, int from, int to) {
-        std::memset(screenPixels, 0, sizeof screenPixels);
-        drawText(text, colour, x, y, scale);
-        int lit = 0;
-        for (int row = 0; row < kScreenHeight; ++row) {
-            bool inLine = false;
-            for (int col = from; col <= to; ++col) inLine |= screenPixels[row * kScreenWidth + col] != 0;
-            if (!inLine) continue;
-            for (int col = from; col <= to; ++col) {
-                const platform::Rgb6& c = screenPalette[screenPixels[row * kScreenWidth + col]];
-                const uint8_t* got = &rgb[size_t(row * kScreenWidth + col) * 3];
-                lit += screenPixels[row * kScreenWidth + col] != 0;
-                if (got[0] != c.r * 4 || got[1] != c.g * 4 || got[2] != c.b * 4)
-                    return ::testing::AssertionFailure() << "\"" << text << "\": pixel (" << col << "," << row
-                                                         << ") differs";
-            }
-        }
-        if (lit == 0) return ::testing::AssertionFailure() << "nothing drawn for \"" << text << "\"";
-        return ::testing::AssertionSuccess();
+    static ::testing::AssertionResult shows(const std::vector<uint8_t>& rgb, const std::string& text, int colour,
+                                            int x, int y, int scale, int from, int to) {
+        return support::showsLineInShot(rgb, text, colour, x, y, scale, from, to);
     }
 
+    support::ScratchFolder scratch_{"battle-game"};
     std::string dir_;
 };
 
@@ -100,23 +52,20 @@ TEST_F(EncounterGame, AStepOnEncounterGrassStartsTheBattleAndTheLossEndsInDefeat
     // Back and forth on the grass until a battle holds the game at its command keys.
     for (int i = 0; i < 60; ++i) script += "hold Right 90\nhold Left 90\n";
     script += "shot " + dir_ + "/battle.png\nkey a\nkey 1\nshot " + dir_ + "/turn.png\nkey Space\nwait 3\n";
-    std::ofstream(dir_ + "/input.txt") << script;
-    std::string cmd = std::string(GLOOMFEN_GAME_EXE) + " --headless --input " + dir_ + "/input.txt --data " +
-                      dir_ + " --seed 7 --final-shot " + dir_ + "/final.png > " + dir_ + "/out.txt 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(support::runGameHeadless(dir_, dir_, script, "--seed 7 --final-shot " + dir_ + "/final.png"), 0);
 
     std::vector<uint8_t> battle, turn, final;
-    ASSERT_TRUE(readPng(dir_ + "/battle.png", battle));
+    ASSERT_TRUE(support::readShot(dir_ + "/battle.png", battle));
     EXPECT_TRUE(shows(battle, " A BATTLE APPROCHES...", 4, 10, 10, 1, 5, 314));
     EXPECT_TRUE(shows(battle, "Hit Points:1/100", 15, 15, 35, 1, 5, 164));
     EXPECT_TRUE(shows(battle, "Weapon:Short Sword + 2", 15, 15, 55, 1, 5, 164));
     EXPECT_TRUE(shows(battle, "Enemy Rapport:", 4, 165, 25, 1, 165, 314));
 
-    ASSERT_TRUE(readPng(dir_ + "/turn.png", turn));
+    ASSERT_TRUE(support::readShot(dir_ + "/turn.png", turn));
     EXPECT_TRUE(shows(turn, "Poison hurts you for ", 12, 15, 165, 1, 5, 15 + 6 * 21 - 1))
         << "the poisoned player is hurt in the fight turn";
 
-    ASSERT_TRUE(readPng(dir_ + "/final.png", final));
+    ASSERT_TRUE(support::readShot(dir_ + "/final.png", final));
     EXPECT_TRUE(shows(final, "You have been defeated", 4, 20, 50, 2, 0, 319));
     EXPECT_TRUE(shows(final, "Press any key to Continue.", 4, 20, 80, 1, 0, 319));
     size_t lit = 0;

@@ -1,10 +1,10 @@
 // tests/battle/simulate_test.cpp - the tool's battle simulator on small rosters whose outcome is known.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
+
+#include "program_run.h"
 
 namespace {
 
@@ -14,16 +14,9 @@ struct ToolRun {
 };
 
 ToolRun tool(const std::string& args) {
-    std::string cmd = std::string(GLOOMFEN_TOOL_EXE) + " simulate-battles " + args + " 2>&1";
-    ToolRun r{0, ""};
-    std::FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, ""};
-    char buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, got);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    const support::ProgramRun run =
+        support::runCommand(std::string(GLOOMFEN_TOOL_EXE) + " simulate-battles " + args + " 2>&1");
+    return {run.exitCode, run.output};
 }
 
 double figure(const std::string& out, const std::string& label) {
