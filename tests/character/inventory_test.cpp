@@ -1,10 +1,6 @@
 // tests/character/inventory_test.cpp - the inventory with its potions, and the character sheet.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <unistd.h>
-
 #include <climits>
 #include <string>
 
@@ -12,7 +8,7 @@
 #include "character/inventory.h"
 #include "character/status.h"
 #include "headless_run.h"
-#include "screen/font.h"
+#include "screen_text.h"
 #include "screen/font.h"
 
 namespace {
@@ -20,13 +16,7 @@ namespace {
 // The texts are looked for in the game's own font.
 class CharacterSheets : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        ASSERT_EQ(chdir(GLOOMFEN_SOURCE_DIR "/data"), 0);
-        FontLoad();
-        ASSERT_EQ(chdir(here), 0);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(support::loadGameFont()); }
 };
 class Inventory : public CharacterSheets {};
 class StatusSheet : public CharacterSheets {};

@@ -5,26 +5,21 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "character/gamestate.h"
 #include "character/saveload.h"
+#include "scratch_files.h"
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using support::readFile;
 
 // Each test runs in a fresh folder of its own, as the game runs in its data folder.
 class SaveFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/gloomfen-save-XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = support::makeScratchFolder("save");
+        ASSERT_FALSE(dir.empty());
         ASSERT_EQ(chdir(dir.c_str()), 0);
         failSaveAt = saveStepNone;
     }
@@ -32,7 +27,7 @@ protected:
         failSaveAt = saveStepNone;
         chmod(dir.c_str(), 0755);
         ASSERT_EQ(chdir("/"), 0);
-        std::system(("rm -rf " + dir).c_str());
+        support::removeFolder(dir);
     }
     std::string dir;
 };
@@ -106,23 +101,23 @@ TEST_F(SaveFolder, MissingSaveIsReported) {
 // A failure at any step of writing leaves the previous save exactly as it was.
 TEST_F(SaveFolder, FailedWriteKeepsThePreviousSaveAtEveryStep) {
     ASSERT_TRUE(writeSaveFile("save.dat", newGame("First")));
-    const std::string before = slurp("save.dat");
+    const std::string before = readFile("save.dat");
     for (SaveStep step : {saveStepCreate, saveStepWrite, saveStepFlush, saveStepRename}) {
         failSaveAt = step;
         EXPECT_FALSE(writeSaveFile("save.dat", newGame("Second"))) << "step " << step;
-        EXPECT_EQ(slurp("save.dat"), before) << "step " << step;
+        EXPECT_EQ(readFile("save.dat"), before) << "step " << step;
         EXPECT_EQ(access("save.dat.new", F_OK), -1) << "step " << step;
     }
     failSaveAt = saveStepNone;
     ASSERT_TRUE(writeSaveFile("save.dat", newGame("Second")));
-    EXPECT_NE(slurp("save.dat").find("\"Second\""), std::string::npos);
+    EXPECT_NE(readFile("save.dat").find("\"Second\""), std::string::npos);
 }
 
 TEST_F(SaveFolder, ReadOnlyFolderFailsAndKeepsTheSave) {
     ASSERT_TRUE(writeSaveFile("save.dat", newGame("First")));
-    const std::string before = slurp("save.dat");
+    const std::string before = readFile("save.dat");
     chmod(dir.c_str(), 0555);
     if (access(".", W_OK) == 0) GTEST_SKIP() << "running as a user who may write anywhere (root)";
     EXPECT_FALSE(writeSaveFile("save.dat", newGame("Second")));
-    EXPECT_EQ(slurp("save.dat"), before);
+    EXPECT_EQ(readFile("save.dat"), before);
 }

@@ -12,19 +12,15 @@
 #include "character/saveload.h"
 #include "character/shops.h"
 #include "headless_run.h"
+#include "scratch_files.h"
+#include "screen_text.h"
 #include "screen/font.h"
 
 namespace {
 
 class CharacterScreens : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        ASSERT_EQ(chdir(GLOOMFEN_SOURCE_DIR "/data"), 0);
-        FontLoad();
-        ASSERT_EQ(chdir(here), 0);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(support::loadGameFont()); }
 };
 
 int32_t gGold = 0;
@@ -168,10 +164,9 @@ namespace {
 
 // A folder holding the interior maps of the data folder and the save under test.
 std::string saveFolder(const std::string& saveText) {
-    char tmpl[] = "/tmp/gloomfen-load-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const std::string dir = support::makeScratchFolder("load");
     std::system(("cp " GLOOMFEN_SOURCE_DIR "/data/*.map " + dir).c_str());
-    if (!saveText.empty()) std::ofstream(dir + "/save.dat", std::ios::binary) << saveText;
+    if (!saveText.empty()) support::writeFile(dir + "/save.dat", saveText);
     return dir;
 }
 
@@ -196,7 +191,7 @@ TEST_F(CharacterScreens, LoadReentersTheSavedBuildingOnTheSavedCell) {
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(saveLine(run.state), saveLine(s)) << "every saved field comes back";
     EXPECT_EQ(run.state.insideBuilding, 1);
-    std::system(("rm -rf " + dir).c_str());
+    support::removeFolder(dir);
 }
 
 TEST_F(CharacterScreens, LoadWithoutASaveOrWithADamagedOneTellsThePlayer) {
@@ -228,6 +223,6 @@ TEST_F(CharacterScreens, LoadWithoutASaveOrWithADamagedOneTellsThePlayer) {
         EXPECT_FALSE(run.returned) << "the message waits for a key";
         EXPECT_TRUE(shows(run, c.message, 15, c.x, 110)) << c.message;
         EXPECT_EQ(run.state.playerName, "Brand") << "the running game is untouched";
-        std::system(("rm -rf " + dir).c_str());
+        support::removeFolder(dir);
     }
 }
