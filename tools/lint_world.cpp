@@ -10,7 +10,6 @@
 #include "lint.h"
 #include "script/pages.h"
 #include "world/events.h"
-#include "world/exits.h"
 #include "world/mapgrid.h"
 #include "world/tiles.h"
 #include "worldmaps.h"
@@ -24,9 +23,6 @@ std::string cell(const std::string& file, int c, int r) {
 }
 
 std::string codeText(int code) { return "code " + std::to_string(code); }
-
-bool isDoor(int code) { return code == -9 || code == -8 || code == 8; }
-bool isWayOut(int code) { return code == 15 || code == 23; }
 
 // What the talk key acts on: every code the event table or the quest rows give a role.
 bool talksBack(int code) {
@@ -73,12 +69,12 @@ void lintInteriorDarkness(const WorldMap& m, LintReport& report) {
             for (int d = 1; d <= 4; ++d) {
                 int tc = c + kStep[d][0], tr = r + kStep[d][1];
                 if (m.tile(tc, tr) != 0 || !named.insert({tc, tr}).second) continue;
-                int n = neighbourMap(m.mapNumber, d);
+                CellExit exit = cellExit(m, true, 0, d, c, r);
                 std::string edge = tc < 1 || tr < 1 || tc > m.columns || tr > m.rows ? "the map edge beyond " : "code 0 at ";
-                if (n)
+                if (exit.changes)
                     report.error(cell(m.file, c, r), "walking " + std::string(kDirectionName[d]) + " bumps " + edge +
                                                          "(" + std::to_string(tc) + "," + std::to_string(tr) +
-                                                         ") and leaves the building for " + outdoorFile(n) +
+                                                         ") and leaves the building for " + exit.file +
                                                          "; use a blocking black code (82, 90-93)");
                 else
                     report.warning(cell(m.file, c, r), "walking " + std::string(kDirectionName[d]) + " bumps " + edge +
@@ -95,22 +91,20 @@ void lintEdges(const World& world, const WorldMap& m, LintReport& report) {
             if (!tileWalkable(m.tile(c, r))) continue;
             for (int d = 1; d <= 4; ++d) {
                 if (m.tile(c + kStep[d][0], r + kStep[d][1]) != 0) continue;
-                int n = neighbourMap(m.mapNumber, d);
-                const WorldMap* target = n ? world.find(outdoorFile(n)) : nullptr;
+                CellExit exit = cellExit(m, false, 0, d, c, r);
+                const WorldMap* target = exit.changes ? world.find(exit.file) : nullptr;
                 if (!target) continue;
-                int ac = c, ar = r;
-                arrivalCell(d, ac, ar);
-                int code = target->tile(ac, ar);
+                int code = target->tile(exit.c, exit.r);
                 if (!tileWalkable(code))
                     report.error(cell(m.file, c, r), "walking " + std::string(kDirectionName[d]) + " arrives on " +
-                                                         target->file + " at (" + std::to_string(ac) + "," +
-                                                         std::to_string(ar) + "), which blocks (" + codeText(code) + ")");
+                                                         target->file + " at (" + std::to_string(exit.c) + "," +
+                                                         std::to_string(exit.r) + "), which blocks (" + codeText(code) + ")");
             }
         }
 }
 
 // From a cell of an interior, whether walking can lead out of it: onto a way out, or into a
-// code 0 that crosses to a neighbouring map.
+// code 0 that crosses to a neighbouring map; any step the exits send to another map.
 bool roomHasWayOut(const WorldMap& m, int c0, int r0) {
     if (c0 < 1 || r0 < 1 || c0 > m.columns || r0 > m.rows) return false;
     std::vector<bool> seen(size_t(m.rows) * m.columns, false);
@@ -122,9 +116,9 @@ bool roomHasWayOut(const WorldMap& m, int c0, int r0) {
         for (int d = 1; d <= 4; ++d) {
             int tc = c + kStep[d][0], tr = r + kStep[d][1];
             int code = m.tile(tc, tr);
-            if (code == 0 && neighbourMap(m.mapNumber, d)) return true;
-            if (!tileWalkable(code)) continue;
-            if (isWayOut(code)) return true;
+            bool moves = tileWalkable(code);
+            if (cellExit(m, true, code, d, moves ? tc : c, moves ? tr : r).changes) return true;
+            if (!moves) continue;
             size_t i = size_t(tr - 1) * m.columns + (tc - 1);
             if (seen[i]) continue;
             seen[i] = true;
@@ -139,29 +133,26 @@ void lintDoors(const World& world, const WorldMap& m, LintReport& report) {
     for (int r = 1; r <= m.rows; ++r)
         for (int c = 1; c <= m.columns; ++c) {
             int code = m.tile(c, r);
-            if (!m.interior && isDoor(code)) {
-                std::string inside = interiorFile(m.mapNumber);
-                if (inside.empty()) {
+            if (code == 0) continue;  // edges are the other checks' business
+            // Standing on the cell, having stepped onto it (from any side: doors do not care).
+            CellExit exit = cellExit(m, m.interior, code, 1, c, r);
+            TileRole role = tileInfo(code).role;
+            if (!exit.changes) {
+                if (!m.interior && (role == roleDoor || role == roleEntrance))
                     report.warning(cell(m.file, c, r), "door (" + codeText(code) + ") leads nowhere: map " +
                                                            std::to_string(m.mapNumber) + " has no interior");
-                    continue;
-                }
-                const WorldMap* target = world.find(inside);
-                if (target && !tileWalkable(target->tile(c, r - 2)))
-                    report.error(cell(m.file, c, r), "door leads to " + target->file + " at (" + std::to_string(c) + "," +
-                                                         std::to_string(r - 2) + "), which blocks (" +
-                                                         codeText(target->tile(c, r - 2)) + ")");
-                else if (target && !roomHasWayOut(*target, c, r - 2))
-                    report.error(cell(m.file, c, r), "door leads to " + target->file + " at (" + std::to_string(c) + "," +
-                                                         std::to_string(r - 2) + "), a room with no way out");
+                continue;
             }
-            if (m.interior && isWayOut(code)) {
-                const WorldMap* target = world.find(outdoorFile(m.mapNumber));
-                if (target && !tileWalkable(target->tile(c, r + 2)))
-                    report.error(cell(m.file, c, r), "way out leads to " + target->file + " at (" + std::to_string(c) +
-                                                         "," + std::to_string(r + 2) + "), which blocks (" +
-                                                         codeText(target->tile(c, r + 2)) + ")");
-            }
+            const WorldMap* target = world.find(exit.file);
+            if (!target) continue;
+            const char* what = m.interior ? "way out" : "door";
+            std::string where = target->file + " at (" + std::to_string(exit.c) + "," + std::to_string(exit.r) + ")";
+            int arrival = target->tile(exit.c, exit.r);
+            if (!tileWalkable(arrival))
+                report.error(cell(m.file, c, r), std::string(what) + " leads to " + where + ", which blocks (" +
+                                                     codeText(arrival) + ")");
+            else if (!m.interior && !roomHasWayOut(*target, exit.c, exit.r))
+                report.error(cell(m.file, c, r), std::string(what) + " leads to " + where + ", a room with no way out");
         }
 }
 

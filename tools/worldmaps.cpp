@@ -45,11 +45,16 @@ bool loadWorldMap(const std::string& file, const WorldMapName& name, WorldMap& m
     return true;
 }
 
-void arrivalCell(int direction, int& column, int& row) {
-    int playerRow = row - 5, playerColumn = column - 8;
-    if (!arrivalPosition(direction, playerRow, playerColumn)) return;
-    row = playerRow + 5;
-    column = playerColumn + 8;
+CellExit cellExit(const WorldMap& m, bool inside, int code, int direction, int c, int r) {
+    // The player's cell is eight columns and five rows into the view the stored position names.
+    const ExitStep step = exitFor(m.mapNumber, inside ? 1 : 0, code, direction, r - 5, c - 8);
+    CellExit exit;
+    exit.changes = step.changes;
+    exit.file = step.file;
+    exit.c = step.playerColumn + 8;
+    exit.r = step.playerRow + 5;
+    exit.inside = step.insideAfter == 1;
+    return exit;
 }
 
 bool WorldWalk::reached(const WorldMap& m, int c, int r) const {
@@ -110,31 +115,16 @@ WorldWalk walkWorld(const World& world) {
         for (int d = 1; d <= 4; ++d) {
             int tc = p.c + kStep[d][0], tr = p.r + kStep[d][1];
             int code = m.tile(tc, tr);
-            if (!tileWalkable(code)) {
-                // A bump: code 0 crosses to the neighbouring outdoor map, inside flag unchanged.
-                if (code != 0) continue;
-                int n = neighbourMap(m.mapNumber, d);
-                int target = n ? world.indexOf(outdoorFile(n)) : -1;
-                if (target < 0) continue;
-                int ac = p.c, ar = p.r;
-                arrivalCell(d, ac, ar);
-                visit({target, ac, ar, p.inside});
+            // A bump leaves the player where it stood; the exits still see the code bumped into.
+            bool moves = tileWalkable(code);
+            CellExit exit = moves ? cellExit(m, p.inside, code, d, tc, tr) : cellExit(m, p.inside, code, d, p.c, p.r);
+            if (exit.changes) {
+                // A map missing from the world (named by the lint of the files) is followed no further.
+                int target = world.indexOf(exit.file);
+                if (target >= 0) visit({target, exit.c, exit.r, exit.inside});
                 continue;
             }
-            if (p.inside && (code == 15 || code == 23)) {
-                int target = world.indexOf(outdoorFile(m.mapNumber));
-                if (target >= 0) visit({target, tc, tr + 2, false});
-                continue;
-            }
-            if (!p.inside && (code == -9 || code == -8 || code == 8)) {
-                std::string file = interiorFile(m.mapNumber);
-                if (!file.empty()) {
-                    int target = world.indexOf(file);
-                    if (target >= 0) visit({target, tc, tr - 2, true});
-                    continue;
-                }
-            }
-            visit({p.map, tc, tr, p.inside});
+            if (moves) visit({p.map, tc, tr, p.inside});
         }
     }
 

@@ -44,8 +44,17 @@ struct World {
 // Loads a map with the game's loader; false when the loader refuses it.
 bool loadWorldMap(const std::string& file, const WorldMapName& name, WorldMap& map);
 
-// Where a bump into code 0 in direction d puts the player on the neighbour (the game's arrival).
-void arrivalCell(int direction, int& column, int& row);
+// Where a step leads by the game's exit rules (map edge, way out, door or entrance), in cells: on
+// map m with the inside mark, the code stepped onto or bumped into in a direction, the player on
+// cell (c, r) once the step is taken (for a bump, the cell still stood on). `changes` false: the
+// player stays on m, and the rest holds what was given.
+struct CellExit {
+    bool changes = false;
+    std::string file;  // the game's name of the map the step leads to
+    int c = 0, r = 0;
+    bool inside = false;
+};
+CellExit cellExit(const WorldMap& m, bool inside, int code, int direction, int c, int r);
 
 // The cells the player can stand on, starting from a new game and following the game's steps,
 // map edges, doors and ways out (battles move no one).
