@@ -91,18 +91,21 @@ bool showsText(const uint8_t* screen, const std::string& text, int colour, int x
     return any && all;
 }
 
-bool readShot(const std::string& path, std::vector<uint8_t>& rgb) {
+bool readPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
     image.format = PNG_FORMAT_RGB;
-    if (image.width != kScreenWidth || image.height != kScreenHeight) {
-        png_image_free(&image);
-        return false;
-    }
+    width = int(image.width);
+    height = int(image.height);
     rgb.assign(PNG_IMAGE_SIZE(image), 0);
     return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
+bool readShot(const std::string& path, std::vector<uint8_t>& rgb) {
+    int width = 0, height = 0;
+    return readPng(path, rgb, width, height) && width == kScreenWidth && height == kScreenHeight;
 }
 
 }  // namespace support
