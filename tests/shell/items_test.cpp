@@ -1,12 +1,11 @@
 // tests/shell/items_test.cpp - the item reader over typed lines and files, and the save writer.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "scratch_test.h"
 #include "shell/items.h"
 
 namespace {
@@ -76,31 +75,7 @@ TEST(ItemReader, TextItemsStopAtTheirLimit) {
     EXPECT_EQ(reader.readTextItem(), "b");
 }
 
-class ItemFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gloomfen-items-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_EQ(getcwd(startDir, sizeof startDir), startDir);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        for (const std::string& f : written) std::remove(f.c_str());
-        EXPECT_EQ(chdir(startDir), 0);
-        rmdir(dir.c_str());
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        std::FILE* f = std::fopen(name.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        written.push_back(name);
-    }
-    std::string dir;
-    char startDir[4096];
-    std::vector<std::string> written;
-};
+class ItemFileTest : public support::ScratchFolderTest {};
 
 TEST_F(ItemFileTest, ReadsAFileByNameIgnoringCase) {
     write("ENEMY.DAT", "\"Orc\", 12,3\r\n\"Bat\",4\r\n");

@@ -1,7 +1,6 @@
 // tests/shell/startup_test.cpp - the loading screen as a headless run shows it, the failed song,
 // and the main loop's command keys.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../screen/headless_child.h"
+#include "headless_child.h"
+#include "program_run.h"
+#include "scratch_files.h"
+#include "screen_text.h"
 #include "character/gamestate.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
@@ -42,24 +44,15 @@ struct Shot {
 };
 
 bool readShot(const std::string& path, Shot& shot) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    shot.width = image.width;
-    shot.height = image.height;
-    shot.rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr) != 0;
+    return support::readPng(path, shot.rgb, shot.width, shot.height);
 }
 
 // A scratch data folder with the fixture songs (all but the ones left out) and the test palette.
 class DataFolder {
 public:
     explicit DataFolder(const std::vector<std::string>& leaveOut = {}) {
-        char pattern[] = "/tmp/gloomfen-start-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        root = pattern;
+        root = support::makeScratchFolder("start");
+        if (root.empty()) std::abort();
         data = root + "/data";
         mkdir(data.c_str(), 0755);
         for (const char* song : kSongFiles) {
@@ -72,13 +65,10 @@ public:
             platform::Rgb6 c = testColour(i);
             pal += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b), 0};
         }
-        std::ofstream(data + "/nmedia.pal", std::ios::binary) << pal;
+        support::writeFile(data + "/nmedia.pal", pal);
     }
-    ~DataFolder() { std::system(("rm -rf '" + root + "'").c_str()); }
-    static void copy(const std::string& from, const std::string& to) {
-        std::ifstream in(from, std::ios::binary);
-        std::ofstream(to, std::ios::binary) << in.rdbuf();
-    }
+    ~DataFolder() { support::removeFolder(root); }
+    static void copy(const std::string& from, const std::string& to) { support::copyFile(from, to); }
     std::string root, data;
 };
 
@@ -89,17 +79,11 @@ struct GameRun {
 
 // Runs the game headless from the scratch folder's root with the given input script.
 GameRun runGame(const DataFolder& folder, const std::string& script, const std::string& extra = "") {
-    std::ofstream(folder.root + "/input.txt") << script;
-    std::string command = std::string("cd '") + folder.root + "' && timeout 60 '" +
-                          GLOOMFEN_GAME_EXE + "' --headless --seed 1 --input input.txt " + extra +
-                          " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, got);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    support::writeFile(folder.root + "/input.txt", script);
+    const support::ProgramRun run = support::runCommand(
+        std::string("cd '") + folder.root + "' && timeout 60 '" + GLOOMFEN_GAME_EXE +
+        "' --headless --seed 1 --input input.txt " + extra + " 2>&1");
+    return {run.exitCode, run.output};
 }
 
 // How many of the 8x8 cells of a text row hold any pixel of colour c.
