@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -86,22 +87,23 @@ TEST_F(DamagedFile, MapCutAnywhereLoadsWhatItHoldsAndTheRestReadsAsTileZero) {
 TEST_F(DamagedFile, MapWithABadHeaderOrNoFileIsRefusedAndThePreviousMapStays) {
     struct Case {
         const char* what;
-        const char* header;  // nullptr: no file at all
+        bool present;
+        std::string header;
     };
     const Case cases[] = {
-        {"missing file", nullptr},     {"empty file", ""},
-        {"zero rows", "0,10\n1,1"},    {"zero columns", "10,0\n1,1"},
-        {"67 rows", "67,10\n"},        {"67 columns", "10,67\n"},
-        {"negative rows", "-5,10\n"},  {"negative columns", "10,-1\n"},
-        {"huge rows", "99999999999,10\n"}, {"lowest number", "-2147483648,-2147483648\n"},
-        {"words", "rows,columns\n"},   {"binary", "\xff\xfe\x00\x01"},
+        {"missing file", false, ""},          {"empty file", true, ""},
+        {"zero rows", true, "0,10\n1,1"},     {"zero columns", true, "10,0\n1,1"},
+        {"67 rows", true, "67,10\n"},         {"67 columns", true, "10,67\n"},
+        {"negative rows", true, "-5,10\n"},   {"negative columns", true, "10,-1\n"},
+        {"huge rows", true, "99999999999,10\n"}, {"lowest number", true, "-2147483648,-2147483648\n"},
+        {"words", true, "rows,columns\n"},    {"binary", true, std::string("\xff\xfe\x00\x01", 4)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeWhole("good.map", "2,3\n1,2,3\n4,5,6\n");
         ASSERT_TRUE(loadMap("good.map", 5, 1, 1));
         fs::remove("bad.map");
-        if (c.header) writeWhole("bad.map", std::string(c.header, c.what == std::string("binary") ? 4 : std::strlen(c.header)));
+        if (c.present) writeWhole("bad.map", c.header);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(loadMap("bad.map", 7, 9, 9));
         const std::string said = testing::internal::GetCapturedStderr();
