@@ -1,8 +1,6 @@
 // tests/screen/tilebank_test.cpp - the 72 images loaded into their own fixed buffers.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_test.h"
 #include "screen/image.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"
@@ -34,31 +33,12 @@ std::vector<uint8_t> image(int w, int h, uint8_t c) {
     return data;
 }
 
-class TileBankTest : public ::testing::Test {
+class TileBankTest : public support::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gloomfen-tiles-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_EQ(getcwd(startDir, sizeof startDir), startDir);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
     void TearDown() override {
-        for (const std::string& f : written) std::remove(f.c_str());
-        EXPECT_EQ(chdir(startDir), 0);
-        rmdir(dir.c_str());
+        ScratchFolderTest::TearDown();
         clearTiles();
     }
-    void write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::FILE* f = std::fopen(name.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        written.push_back(name);
-    }
-    std::string dir;
-    char startDir[4096];
-    std::vector<std::string> written;
 };
 
 TEST(TileFiles, SeventyTwoDistinctFilesWithTheirCapacities) {
