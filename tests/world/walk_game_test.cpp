@@ -2,13 +2,7 @@
 // building, west along a road across the edge into the next area, back, and in through the door.
 // Each shot must be exactly the view drawn here for the position the walk should have reached.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,33 +13,15 @@
 #include "world/mapgrid.h"
 #include "world/movement.h"
 #include "world/view.h"
+#include "program_run.h"
+#include "scratch_files.h"
+#include "screen_text.h"
 #include "world_fixture.h"
 
 namespace {
 
 using worldtest::CellCode;
 using worldtest::mapText;
-
-bool copyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-    return in.good() && out.good();
-}
-
-bool readPng(const std::string& path, std::vector<uint8_t>& rgb) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    if (image.width != kScreenWidth || image.height != kScreenHeight) {
-        png_image_free(&image);
-        return false;
-    }
-    rgb.assign(PNG_IMAGE_SIZE(image), 0);
-    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-}
 
 // The first building: a room of floor with the way out below the start cell (49, 5).
 std::string firstInterior() {
@@ -87,36 +63,33 @@ std::string secondArea() {
 class WalkGame : public ::testing::Test {
   protected:
     void SetUp() override {
-        char folder[] = "/tmp/world-walk-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir_ = folder;
+        ASSERT_TRUE(scratch_.made());
+        dir_ = scratch_.path();
         const std::string data = GLOOMFEN_SOURCE_DIR "/data/";
         for (const char* name : {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID",
                                  "ORCESTRA.MID", "font.dat", "nmedia.pal"})
-            ASSERT_TRUE(copyFile(data + name, dir_ + "/" + name)) << name;
+            ASSERT_TRUE(support::copyFile(data + name, dir_ + "/" + name)) << name;
         for (const TileFile& file : kTileFiles)
-            ASSERT_TRUE(copyFile(data + file.fileName, dir_ + "/" + file.fileName)) << file.fileName;
-        std::ofstream(dir_ + "/mapin01.map") << firstInterior();
-        std::ofstream(dir_ + "/map01.map") << firstArea();
-        std::ofstream(dir_ + "/map02.map") << secondArea();
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+            ASSERT_TRUE(support::copyFile(data + file.fileName, dir_ + "/" + file.fileName)) << file.fileName;
+        ASSERT_TRUE(support::writeFile(dir_ + "/mapin01.map", firstInterior()));
+        ASSERT_TRUE(support::writeFile(dir_ + "/map01.map", firstArea()));
+        ASSERT_TRUE(support::writeFile(dir_ + "/map02.map", secondArea()));
     }
 
     // The view of map file at the player's cell, standing, drawn here; compared with a shot.
     ::testing::AssertionResult showsView(const std::string& shot, const std::string& file,
                                          int mapNumber, int column, int row, int facingNow) {
         std::vector<uint8_t> rgb;
-        if (!readPng(dir_ + "/" + shot, rgb)) return ::testing::AssertionFailure() << "no " << shot;
-        char here[4096];
-        if (!getcwd(here, sizeof here) || chdir(dir_.c_str()) != 0)
-            return ::testing::AssertionFailure() << "cannot enter " << dir_;
-        ::openScreen(platform::ScreenMode::Game);
-        SetupPalette();
-        LoadTiles();
-        const bool loaded = loadMap(file, mapNumber, row - 5, column - 8);
-        if (chdir(here) != 0 || !loaded) return ::testing::AssertionFailure() << "cannot load " << file;
+        if (!support::readShot(dir_ + "/" + shot, rgb)) return ::testing::AssertionFailure() << "no " << shot;
+        bool loaded = false;
+        {
+            support::InFolder inside(dir_);
+            ::openScreen(platform::ScreenMode::Game);
+            SetupPalette();
+            LoadTiles();
+            loaded = loadMap(file, mapNumber, row - 5, column - 8);
+        }
+        if (!loaded) return ::testing::AssertionFailure() << "cannot load " << file;
         facing = facingNow;
         slideX = slideY = walkAnimFrame = walkAnimDelay = 0;
         drawView();
@@ -132,6 +105,7 @@ class WalkGame : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
+    support::ScratchFolder scratch_{"world-walk"};
     std::string dir_;
 };
 
@@ -145,10 +119,7 @@ TEST_F(WalkGame, OutOfTheBuildingAcrossTheEdgeAndBackIn) {
         "hold Left 1\nwait 3\n" + shot + "west.png\n"          // the bump: area 2, column 50
         "hold Right 1\nwait 3\n" + shot + "back.png\n"         // and back: area 1, column 1
         "hold Right 480\nhold Up 10\nwait 3\n" + shot + "again.png\n";  // through the door
-    std::ofstream(dir_ + "/input.txt") << script;
-    const std::string cmd = std::string(GLOOMFEN_GAME_EXE) + " --headless --input " + dir_ +
-                            "/input.txt --data " + dir_ + " --seed 7 > " + dir_ + "/out.txt 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(support::runGameHeadless(dir_, dir_, script, "--seed 7"), 0);
 
     EXPECT_TRUE(showsView("inside.png", "mapin01.map", 1, 49, 5, 0));
     EXPECT_TRUE(showsView("outside.png", "map01.map", 1, 49, 8, 0));

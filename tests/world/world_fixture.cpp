@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "character/gamestate.h"
+#include "scratch_files.h"
 #include "screen/screen.h"
 #include "shell/random.h"
 #include "world/events.h"
@@ -77,9 +78,8 @@ void playerFrames() {
 }
 
 void WorldTest::SetUp() {
-    char pattern[] = "/tmp/world-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    folder_ = support::makeScratchFolder("world-test");
+    ASSERT_FALSE(folder_.empty());
     previous_ = std::filesystem::current_path().string();
     std::filesystem::current_path(folder_);
 
@@ -100,11 +100,11 @@ void WorldTest::TearDown() {
     overrideWorldHooks(nullptr);
     overrideRandomSource(nullptr);
     std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
+    support::removeFolder(folder_);
 }
 
 void WorldTest::writeFile(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
+    ASSERT_TRUE(support::writeFile(name, text)) << name;
 }
 
 void WorldTest::loadAt(const std::string& text, int mapNumber, int column, int row) {
