@@ -14,14 +14,8 @@ const std::string kSource = GLOOMFEN_SOURCE_DIR;
 TEST(ShippedData, DataFolderMatchesWhatAssetsBuild) {
     std::string out = scratchFolder("assets_rebuilt");
     std::string command = "bash '" + kSource + "/scripts/build-assets.sh' '" + GLOOMFEN_TOOL_EXE + "' '" + out + "' 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string log;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) log.append(chunk, got);
-    int status = pclose(pipe);
-    ASSERT_EQ(status, 0) << "build-assets.sh failed:\n" << log;
+    const ToolResult build = support::runCommand(command);
+    ASSERT_EQ(build.exitCode, 0) << "build-assets.sh failed:\n" << build.output;
 
     int compared = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(out)) {

@@ -2,39 +2,16 @@
 #include "tool_run.h"
 
 #include <png.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string shellQuote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
-    }
-    return out + "'";
-}
-}  // namespace
-
 ToolResult runTool(const std::vector<std::string>& args) {
-    std::string command = shellQuote(GLOOMFEN_TOOL_EXE);
-    for (const std::string& a : args) command += " " + shellQuote(a);
-    command += " 2>&1";
-    ToolResult result{-1, ""};
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) result.output.append(chunk, got);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    std::string command = support::shellQuote(GLOOMFEN_TOOL_EXE);
+    for (const std::string& a : args) command += " " + support::shellQuote(a);
+    return support::runCommand(command + " 2>&1");
 }
 
 std::string scratchFolder(const std::string& name) {
@@ -45,26 +22,6 @@ std::string scratchFolder(const std::string& name) {
 }
 
 std::string fixture(const std::string& name) { return std::string(GLOOMFEN_TEST_DIR) + "/fixtures/" + name; }
-
-std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string fileText(const std::string& path) {
-    std::vector<uint8_t> b = fileBytes(path);
-    return std::string(b.begin(), b.end());
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 std::vector<uint8_t> imageData(int width, int height, const std::vector<uint8_t>& pixels) {
     std::vector<uint8_t> d = {uint8_t((width * 8) & 0xFF), uint8_t((width * 8) >> 8), uint8_t(height & 0xFF),

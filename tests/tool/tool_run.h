@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-struct ToolResult {
-    int exitCode;
-    std::string output;  // stdout and stderr together
-};
+#include "program_run.h"
+#include "scratch_files.h"
+
+// What a tool run left: its exit code and its stdout and stderr together.
+using ToolResult = support::ProgramRun;
 
 // Runs gloomfen-tool with the arguments (each quoted for the shell).
 ToolResult runTool(const std::vector<std::string>& args);
@@ -17,10 +18,10 @@ ToolResult runTool(const std::vector<std::string>& args);
 std::string scratchFolder(const std::string& name);
 std::string fixture(const std::string& name);  // path of tests/tool/fixtures/<name>
 
-std::vector<uint8_t> fileBytes(const std::string& path);
-std::string fileText(const std::string& path);
-void writeFile(const std::string& path, const std::string& text);
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+inline std::vector<uint8_t> fileBytes(const std::string& path) { return support::readBytes(path); }
+inline std::string fileText(const std::string& path) { return support::readFile(path); }
+using support::writeBytes;
+using support::writeFile;
 
 // An image file: the 0xFD header and one or more ImageBuffers given as (width, height, pixels).
 std::vector<uint8_t> mdtFile(const std::vector<uint8_t>& data);
