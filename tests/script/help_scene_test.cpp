@@ -1,13 +1,10 @@
 // tests/script/help_scene_test.cpp - the intro's and the help screen's walls, the help question and
 // the credits, played on the headless host with typed keys.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "screen/screen.h"
 #include "screen/tilebank.h"
 #include "script/scenes.h"
+#include "headless_child.h"
 #include "script_harness.h"
 #include "shell/music.h"
 
@@ -40,56 +38,34 @@ struct SceneRun {
     std::vector<uint8_t> screen = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
 };
 
-std::string gResultPath;
-bool gReturned = false;
-
-void writeResult() {
-    if (std::FILE* f = std::fopen(gResultPath.c_str(), "wb")) {
-        const int head[2] = {gReturned ? 1 : 0, requestedSong};
-        std::fwrite(head, sizeof head, 1, f);
-        std::fwrite(screenPixels, 1, kScreenWidth * kScreenHeight, f);
-        std::fclose(f);
-    }
+// The child's report: whether the scene returned, the song it asked for, and the screen.
+void writeResult(bool returned, std::FILE* f) {
+    const int head[2] = {returned ? 1 : 0, requestedSong};
+    std::fwrite(head, sizeof head, 1, f);
+    std::fwrite(screenPixels, 1, kScreenWidth * kScreenHeight, f);
 }
 
 // Runs the scene in a child on the headless host, in the fixture folder, with the keys of an
 // input script. When the scene waits for a key the script no longer has, the run ends there.
 bool play(const std::string& keys, void (*scene)(), SceneRun& out) {
-    const std::string folder = freshFolder();
-    const std::string script = folder + "/input.txt";
-    gResultPath = folder + "/result.bin";
-    std::ofstream(script) << keys;
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(fixtureFolder().c_str()) != 0) _exit(3);
-        platform::Options opts;
-        opts.headless = true;
-        opts.inputScript = script;
-        if (!platform::start(opts)) _exit(4);
-        std::atexit(writeResult);
-        ::openScreen(platform::ScreenMode::Game);
-        loadReadableFont();
-        paintWall(imgWall01, kWall01Colour);
-        paintWall(imgWall1, kWall1Colour);
-        requestedSong = -1;
-        scene();
-        gReturned = true;
-        std::exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(gResultPath, std::ios::binary);
+    std::string bytes;
+    const bool ok = support::runInHeadlessChild(
+        fixtureFolder(), keys,
+        [&] {
+            loadReadableFont();
+            paintWall(imgWall01, kWall01Colour);
+            paintWall(imgWall1, kWall1Colour);
+            requestedSong = -1;
+            scene();
+        },
+        writeResult, bytes);
     int head[2] = {0, 0};
-    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-              in.read(reinterpret_cast<char*>(head), sizeof head) &&
-              in.read(reinterpret_cast<char*>(out.screen.data()), std::streamsize(out.screen.size()));
+    if (!ok || bytes.size() != sizeof head + out.screen.size()) return false;
+    std::memcpy(head, bytes.data(), sizeof head);
+    std::memcpy(out.screen.data(), bytes.data() + sizeof head, out.screen.size());
     out.returned = head[0] == 1;
     out.requestedSong = head[1];
-    std::remove(gResultPath.c_str());
-    std::remove(script.c_str());
-    rmdir(folder.c_str());
-    return ok;
+    return true;
 }
 
 int pixel(const SceneRun& run, int x, int y) { return run.screen[size_t(y) * kScreenWidth + size_t(x)]; }

@@ -1,12 +1,11 @@
 // tests/script/newgame_test.cpp - a new game played on the headless host, from the title to a save.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "character/saveload.h"
+#include "program_run.h"
 #include "script_harness.h"
 
 namespace fs = std::filesystem;
@@ -22,18 +21,14 @@ void playToSave(const std::string& titleKeys, GameStateRecord& saved) {
     fs::copy_file(fs::path(fixtureFolder()) / "intro.npc", data / "intro.npc", fs::copy_options::overwrite_existing);
     fs::remove(data / "save.dat");
 
-    const fs::path input = folder / "input.txt";
-    std::ofstream(input) << "key Enter\n"  // the loading screen
-                         << titleKeys << "key Enter\n"  // New Game
+    const std::string script = std::string("key Enter\n") +  // the loading screen
+                               titleKeys + "key Enter\n"      // New Game
                             "key Space\nkey Space\nkey Enter\n"  // only blanks: the name is asked again
                             "type \"Bo\"b,by the fen\n"  // the double quotes are refused
                             "key Enter\n"
                             "key x\n"  // the intro's one page
                             "key Escape\nkey Down\nkey Down\nkey Enter\n";  // the game menu's Save Game
-    const std::string command = std::string("'") + GLOOMFEN_GAME_EXE + "' --headless --input '" + input.string() +
-                                "' --data '" + data.string() + "' --seed 1 > '" + (folder / "out.txt").string() +
-                                "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(support::runGameHeadless(folder.string(), data.string(), script, "--seed 1"), 0);
 
     ASSERT_TRUE(readSaveFile((data / "save.dat").string(), saved)) << "the game was not saved";
     fs::remove_all(folder);

@@ -1,11 +1,8 @@
 // tests/script/script_harness.cpp - typed keys fed to the script screens, and their texts read back.
 #include "script_harness.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "character/gamestate.h"
 #include "screen/font.h"
@@ -99,26 +96,10 @@ bool runWithKeys(KeyFeed& feed, void (*routine)()) {
     return !feed.ranOut;
 }
 
-InFolder::InFolder(const std::string& folder) {
-    char here[4096];
-    if (getcwd(here, sizeof here)) previous = here;
-    if (chdir(folder.c_str()) != 0) std::abort();
-}
-
-InFolder::~InFolder() {
-    if (!previous.empty() && chdir(previous.c_str()) != 0) std::abort();
-}
-
 std::string fixtureFolder() { return std::string(GLOOMFEN_TEST_DIR) + "/fixtures"; }
 
 std::string freshFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/gloomfen-script-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
-
-void writeFile(const std::string& name, const std::string& text) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << text;
+    const std::string folder = support::makeScratchFolder("script");
+    if (folder.empty()) std::abort();
+    return folder;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "character/gamestate.h"
+#include "scratch_files.h"
 
 // A fixture font in which every character of codes 1..126 has a distinct pattern: row 1 and the
 // first cell of row 2 spell its code in binary, and row 8 is always set, marking where a
@@ -42,15 +43,11 @@ struct KeyFeed {
 // Runs routine with the feed's keys in place of the keyboard; false when it wanted more keys.
 bool runWithKeys(KeyFeed& feed, void (*routine)());
 
-// Enters a folder for the length of a test and comes back.
-struct InFolder {
-    explicit InFolder(const std::string& folder);
-    ~InFolder();
-    std::string previous;
-};
+// Enters a folder for the length of a test and comes back; files written whole.
+using support::InFolder;
+using support::writeFile;
 std::string fixtureFolder();
 // A fresh empty folder under the system's temporary folder.
 std::string freshFolder();
-void writeFile(const std::string& name, const std::string& text);
 
 extern const std::string kUp, kDown, kEnter, kSpace, kEscape;
