@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+#include "scratch_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,19 +64,20 @@ TEST(HeadlessMusic, TheAreaSongPlaysAfterANewGameAndTheMuteKeySilencesIt) {
     const fs::path data = fs::path(GLOOMFEN_SOURCE_DIR) / "data";
     if (!fs::exists(kTestSoundFont)) GTEST_SKIP() << "no SoundFont at " << kTestSoundFont;
     if (!fs::exists(data / "DUNGEON.MID") || !fs::exists(data / "intro.npc")) GTEST_SKIP() << "no game data in " << data;
-    const fs::path folder = fs::temp_directory_path() / ("gloomfen-music-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const support::ScratchFolder scratch("music");
+    ASSERT_TRUE(scratch.made());
+    const fs::path folder = scratch.path();
     // The loading screen, New Game, a name, then Enter through the intro's pages (the main loop
     // ignores the ones left over); 5 s on the first map, 2 s muted, 2 s unmuted.
-    std::ofstream(folder / "keys.txt") << "key Enter\nkey Enter\ntype Bo\nkey Enter\n"
-                                          "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
-                                          "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
-                                          "wait 350\nkey m\nwait 140\nkey M\nwait 140\n";
-    const std::string command = std::string(GLOOMFEN_GAME_EXE) + " --headless --seed 1 --input " +
-                                (folder / "keys.txt").string() + " --data " + data.string() + " --soundfont " +
-                                kTestSoundFont + " --audio-out " + (folder / "music.wav").string() + " > " +
-                                (folder / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string keys = "key Enter\nkey Enter\ntype Bo\nkey Enter\n"
+                             "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+                             "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+                             "wait 350\nkey m\nwait 140\nkey M\nwait 140\n";
+    ASSERT_EQ(support::runGameHeadless(folder.string(), data.string(), keys,
+                                       "--seed 1 --soundfont " + std::string(kTestSoundFont) + " --audio-out " +
+                                           (folder / "music.wav").string()),
+              0)
+        << support::readFile((folder / "out.txt").string());
     Wav wav;
     ASSERT_TRUE(readWav(folder / "music.wav", wav));
     EXPECT_EQ(wav.channels, 2);
@@ -88,7 +92,6 @@ TEST(HeadlessMusic, TheAreaSongPlaysAfterANewGameAndTheMuteKeySilencesIt) {
     // Unmuted, the song starts again from its beginning.
     EXPECT_GT(rms(wav, 7.1, 8.9), 300);
     EXPECT_NEAR(rms(wav, 7.0, 8.0), rms(wav, 0, 1.0), rms(wav, 0, 1.0) * 0.05);
-    fs::remove_all(folder);
 }
 
 }  // namespace

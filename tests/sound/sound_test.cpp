@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_files.h"
 #include "shell/sound.h"
 #include "shell/sound_midi.h"
 
@@ -31,14 +32,7 @@ const char* const kTestSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 fs::path fixtures() { return fs::path(GLOOMFEN_TEST_DIR) / "fixtures"; }
 
 // Runs a test inside a folder, as the game runs inside its data folder.
-class InFolder {
-public:
-    explicit InFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
-    ~InFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
+using support::InFolder;
 
 // Interleaved stereo, as the mixer writes it.
 std::vector<int16_t> render(double seconds) {
@@ -250,8 +244,9 @@ TEST(SoundLibraryWithoutSoundFont, RunsSilentAndSaysSoOnce) {
 
 // Which SoundFont is chosen: the option, the environment, one dropped into the data folder, the system's.
 TEST(SoundFontSearch, OptionThenEnvironmentThenDataFolderThenSystem) {
-    const fs::path folder = fs::temp_directory_path() / ("gloomfen-sf-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const support::ScratchFolder scratch("sf");
+    ASSERT_TRUE(scratch.made());
+    const fs::path folder = scratch.path();
     const char* oldEnv = std::getenv("GLOOMFEN_SOUNDFONT");
     const std::string savedEnv = oldEnv ? oldEnv : "";
     {
@@ -265,9 +260,9 @@ TEST(SoundFontSearch, OptionThenEnvironmentThenDataFolderThenSystem) {
         setSoundFontPath("");
         EXPECT_EQ(findSoundFont(), system);
 
-        std::ofstream(folder / "b.sf2") << "x";
-        std::ofstream(folder / "A.SF2") << "x";
-        std::ofstream(folder / "c.sf3") << "x";
+        ASSERT_TRUE(support::writeFile(folder / "b.sf2", "x"));
+        ASSERT_TRUE(support::writeFile(folder / "A.SF2", "x"));
+        ASSERT_TRUE(support::writeFile(folder / "c.sf3", "x"));
         fs::create_directory(folder / "d.sf2");
         EXPECT_EQ(findSoundFont(), (folder / "A.SF2").string());
 
@@ -283,7 +278,6 @@ TEST(SoundFontSearch, OptionThenEnvironmentThenDataFolderThenSystem) {
     } else {
         unsetenv("GLOOMFEN_SOUNDFONT");
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace
