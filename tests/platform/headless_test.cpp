@@ -1,14 +1,14 @@
 // tests/platform/headless_test.cpp - the headless host end to end: a small game loop run as a child
 // process with input scripts, shots, option errors, and recordings played back.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "program_run.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -17,22 +17,14 @@ struct GameRun {
     std::string out, err;
 };
 
+// A file of the folder this test program's runs share.
 std::string scratch(const std::string& name) {
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/gloomfen-platform-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
+    static const std::string dir = support::makeScratchFolder("platform");
     return dir + "/" + name;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using support::writeFile;
+std::string slurp(const std::string& path) { return support::readFile(path); }
 
 // Runs this test program as the small game with the given options.
 GameRun runGame(const std::string& args, const std::string& environment = "") {
@@ -42,13 +34,10 @@ GameRun runGame(const std::string& args, const std::string& environment = "") {
     const std::string errFile = scratch("stderr.txt");
     const std::string command = "env " + environment + " GLOOMFEN_MINI_GAME=1 timeout 20 '" + std::string(self) + "' " + args + " 2>'" +
                                 errFile + "'";
+    const support::ProgramRun program = support::runCommand(command);
     GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buf[4096];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, got);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = program.exitCode;
+    run.out = program.output;
     run.err = slurp(errFile);
     return run;
 }
