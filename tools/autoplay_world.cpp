@@ -12,9 +12,6 @@
 
 namespace {
 
-bool isDoor(int code) { return code == -9 || code == -8 || code == 8; }
-bool isWayOut(int code) { return code == 15 || code == 23; }
-
 // Coordinates a place may hold: the game's grid runs from -9 to 67.
 constexpr int kLow = -9, kHigh = 67, kSpan = kHigh - kLow + 1;
 
@@ -88,37 +85,25 @@ Place RouteWorld::step(const Place& from, int direction) const {
     const RouteMap& m = maps[size_t(from.map)];
     const int tc = from.c + kDirStep[direction][0], tr = from.r + kDirStep[direction][1];
     const int code = m.tile(tc, tr);
+    // A walkable cell is entered; anything else is bumped into, the player staying put. Then the
+    // game's own exit rules say whether the map changes.
+    const bool enters = tileWalkable(code);
     Place to = from;
-    if (!tileWalkable(code)) {
-        // A bump into the margin (code 0) crosses to the neighbour, arriving on its far side; the
-        // inside flag stays as it was.
-        if (code != 0) return from;
-        const int next = neighbourMap(m.mapNumber, direction);
-        const int index = indexOf(next, false);
-        if (next == 0 || index < 0) return from;
-        int row = from.r - 5, column = from.c - 8;
-        if (!arrivalPosition(direction, row, column)) return from;
-        to.map = index;
-        to.c = column + 8;
-        to.r = row + 5;
-        return to;
+    if (enters) {
+        to.c = tc;
+        to.r = tr;
     }
-    to.c = tc;
-    to.r = tr;
-    if (from.inside && isWayOut(code)) {
-        const int out = indexOf(m.mapNumber, false);
-        if (out >= 0) {
-            to.map = out;
-            to.r = tr + 2;
-            to.inside = false;
-        }
-    } else if (!from.inside && isDoor(code)) {
-        const int in = indexOf(m.mapNumber, true);
-        if (in >= 0) {
-            to.map = in;
-            to.r = tr - 2;
-            to.inside = true;
-        }
+    const ExitStep exit = exitFor(m.mapNumber, from.inside ? 1 : 0, code, direction, to.r - 5, to.c - 8);
+    if (exit.changes) {
+        to.map = -1;
+        for (size_t i = 0; i < maps.size(); ++i)
+            if (maps[i].file == exit.file && maps[i].mapNumber == exit.mapNumber) to.map = int(i);
+        if (to.map < 0) return from;
+        to.c = exit.playerColumn + 8;
+        to.r = exit.playerRow + 5;
+        to.inside = exit.insideAfter == 1;
+    } else if (!enters) {
+        return from;
     }
     if (to.c < kLow || to.c > kHigh || to.r < kLow || to.r > kHigh) return from;
     return to;

@@ -38,8 +38,9 @@ struct RouteWorld {
     bool load(const std::string& dataDir, std::string& error);
     int indexOf(int mapNumber, bool interior) const;  // -1 when the area has no such map
 
-    // Where one step attempt in a direction leaves the player, by the game's step and exit rules
-    // (walkable cells, map edges, ways out, doors); battles move no one. Equal to from when blocked.
+    // Where one step attempt in a direction leaves the player: the game's walkability of the cell,
+    // then its exit rules (exitFor: map edges, ways out, doors); battles move no one. Equal to from
+    // when blocked.
     Place step(const Place& from, int direction) const;
 
     // The cheapest walk from a place to one for which goal holds: cost gives each step's price (at

@@ -109,8 +109,8 @@ TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("story ended (questState 3, title shown)"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("save_reload=same"), std::string::npos) << run.output;
-        // Every step of the bot's routes ended where its reading of the steps, doors, ways out and
-        // edges said: the game's exit rules and the world's maps agree with it.
+        // Every step of the bot's routes ended where the maps as read from the files and the game's
+        // exitFor said: the game walks its loaded maps and changes them as its exit rules promise.
         EXPECT_NE(run.output.find("model_misses=0 "), std::string::npos) << run.output;
         std::printf("%s", run.output.c_str());
 
