@@ -10,6 +10,9 @@
 
 namespace support {
 
+const std::vector<std::string> kGameRunFiles = {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID",
+                                                "ORCESTRA.MID", "font.dat",    "nmedia.pal"};
+
 std::string shellQuote(const std::string& text) {
     std::string out = "'";
     for (char c : text) {

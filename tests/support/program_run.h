@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -16,6 +17,10 @@ std::string shellQuote(const std::string& text);
 
 // Runs a shell command and gathers what it writes on standard output (add 2>&1 for the errors).
 ProgramRun runCommand(const std::string& command);
+
+// The files of the game's data folder a headless run reads before its first map: the songs, the
+// font and the palette.
+extern const std::vector<std::string> kGameRunFiles;
 
 // Writes the input script to workFolder/input.txt and runs the game headless on it with the data
 // folder and the further options; what it prints goes to workFolder/out.txt. Returns its exit code.

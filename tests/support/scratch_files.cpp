@@ -51,6 +51,12 @@ bool copyFile(const std::string& from, const std::string& to) {
     return in.good() && out.good();
 }
 
+std::string copyFiles(const std::string& from, const std::string& to, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (!copyFile(from + "/" + name, to + "/" + name)) return name;
+    return "";
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

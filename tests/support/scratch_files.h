@@ -45,6 +45,9 @@ class InFolder {
 bool writeFile(const std::string& path, const std::string& bytes);
 bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool copyFile(const std::string& from, const std::string& to);
+// Copies the named files from one folder to another; the first name that could not be copied,
+// or "" when all were.
+std::string copyFiles(const std::string& from, const std::string& to, const std::vector<std::string>& names);
 // The file's bytes; "" (or none) when it cannot be read.
 std::string readFile(const std::string& path);
 std::vector<uint8_t> readBytes(const std::string& path);
