@@ -21,13 +21,10 @@ class EncounterGame : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(scratch_.made());
         dir_ = scratch_.path();
-        const std::string data = GLOOMFEN_SOURCE_DIR "/data/";
-        for (const char* name : {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID", "ORCESTRA.MID",
-                                 "font.dat", "nmedia.pal"})
-            ASSERT_TRUE(support::copyFile(data + name, dir_ + "/" + name)) << name;
-        const std::string world = GLOOMFEN_TEST_DIR "/fixtures/world/";
-        for (const char* name : {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"})
-            ASSERT_TRUE(support::copyFile(world + name, dir_ + "/" + name)) << name;
+        ASSERT_EQ(support::copyFiles(GLOOMFEN_SOURCE_DIR "/data", dir_, support::kGameRunFiles), "");
+        ASSERT_EQ(support::copyFiles(GLOOMFEN_TEST_DIR "/fixtures/world", dir_,
+                                     {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"}),
+                  "");
         // The font and palette the shots are compared against.
         support::InFolder inside(dir_);
         ::openScreen(platform::ScreenMode::Game);
