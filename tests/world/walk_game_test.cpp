@@ -66,9 +66,7 @@ class WalkGame : public ::testing::Test {
         ASSERT_TRUE(scratch_.made());
         dir_ = scratch_.path();
         const std::string data = GLOOMFEN_SOURCE_DIR "/data/";
-        for (const char* name : {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID",
-                                 "ORCESTRA.MID", "font.dat", "nmedia.pal"})
-            ASSERT_TRUE(support::copyFile(data + name, dir_ + "/" + name)) << name;
+        ASSERT_EQ(support::copyFiles(data, dir_, support::kGameRunFiles), "");
         for (const TileFile& file : kTileFiles)
             ASSERT_TRUE(support::copyFile(data + file.fileName, dir_ + "/" + file.fileName)) << file.fileName;
         ASSERT_TRUE(support::writeFile(dir_ + "/mapin01.map", firstInterior()));
