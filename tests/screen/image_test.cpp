@@ -2,43 +2,21 @@
 // over-long files, case-forgiving names, and the palette as the screen shows it.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "scratch_test.h"
 #include "screen/image.h"
 #include "screen/screen.h"
 
 namespace {
 
 // Each test works in a fresh folder of its own, as the game works in its data folder.
-class InFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/gloomfen-image-XXXXXX";
-        folder_ = mkdtemp(tmpl);
-        char here[PATH_MAX];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        previous_ = here;
-        ASSERT_EQ(chdir(folder_.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(previous_.c_str()), 0);
-        std::system(("rm -rf '" + folder_ + "'").c_str());
-    }
-    static void write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::FILE* f = std::fopen(name.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    std::string folder_, previous_;
-};
+class InFolder : public support::ScratchFolderTest {};
 
 std::vector<uint8_t> header7(uint16_t length) {
     return {0xFD, 0x00, 0xA0, 0x00, 0x00, uint8_t(length & 0xFF), uint8_t(length >> 8)};
@@ -173,7 +151,7 @@ TEST_F(InFolder, ThePaletteShowsSixBitValuesTimesFour) {
 
 TEST_F(InFolder, APaletteThatFailsToLoadIsAllBlack) {
     openScreen(platform::ScreenMode::Game);
-    write("nmedia.pal", {0x42, 1, 2, 3});
+    write("nmedia.pal", std::vector<uint8_t>{0x42, 1, 2, 3});
     SetupPalette();
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(screenPalette[i].r + screenPalette[i].g + screenPalette[i].b, 0) << i;
