@@ -89,13 +89,47 @@ def trees_of(area):
     return 'TTt' if area <= 9 else 'yYY'
 
 
+def edge_pattern(first, second, length):
+    """Which cells along the edge shared by two areas are wooded. Both areas draw the same
+    pattern, so wherever one side of the edge is open the other is too, and the player who
+    crosses there arrives on open ground; copses of one to four trees break the line."""
+    rnd = random.Random(first * 1000 + second)
+    wooded = [False] * (length + 1)
+    i = 1
+    while i <= length:
+        if rnd.random() < 0.3:
+            run = rnd.randint(1, 4)
+            for k in range(i, min(length, i + run - 1) + 1):
+                wooded[k] = True
+            i += run + 1
+        else:
+            i += 1
+    return wooded
+
+
 def border(m, area, ground):
-    """A ring of trees two cells deep, opened three cells wide where a neighbour lies."""
+    """The rim of an area two cells deep: thick forest (or rock in the mountains) where the realm
+    ends, and where a neighbour lies, open country broken by the copses both areas share, with the
+    road's three cells always clear."""
     rnd = random.Random(area * 7919)
+    trees = trees_of(area) if area < 15 else 'yYRR'
+    patterns = {}
+    for direction in ('up', 'down', 'left', 'right'):
+        other = NEIGHBOURS[area].get(direction)
+        if other is not None:
+            key = (other, area) if direction in ('left', 'up') else (area, other)
+            patterns[direction] = edge_pattern(key[0], key[1], W if direction in ('up', 'down') else H)
     for y in range(1, H + 1):
         for x in range(1, W + 1):
-            if x <= 2 or x >= W - 1 or y <= 2 or y >= H - 1:
-                m.set(x, y, rnd.choice(trees_of(area) if area < 15 else 'yYRR'), fix=False)
+            sides = [d for d, hit in (('left', x <= 2), ('right', x >= W - 1), ('up', y <= 2),
+                                      ('down', y >= H - 1)) if hit]
+            if not sides:
+                continue
+            wooded = True
+            if len(sides) == 1 and sides[0] in patterns:
+                along = y if sides[0] in ('left', 'right') else x
+                wooded = patterns[sides[0]][along]
+            m.set(x, y, rnd.choice(trees) if wooded else ground, fix=False)
     for direction in ('up', 'down', 'left', 'right'):
         at = opening(area, direction)
         if at is None:
