@@ -46,12 +46,13 @@ std::string busiestSong() {
 
 // One second of music rendered through the mixer the platform calls. soundFont "" means the
 // game's own search; core_pct is the thread's processor time per second of music.
-void renderOneSecond(benchmark::State& state, const char* soundFont, bool playing) {
+// songName "" means the busiest song.
+void renderOneSecond(benchmark::State& state, const char* soundFont, bool playing, const char* songName = "") {
     const fs::path old = fs::current_path();
     fs::current_path(fs::path(GLOOMFEN_SOURCE_DIR) / "data");
     setSoundFontPath(soundFont);
     FSOUND_Init(48000, 8, 0);
-    const std::string song = busiestSong();
+    const std::string song = *songName ? std::string(songName) : busiestSong();
     const SongHandle handle = song.empty() ? 0 : FMUSIC_LoadSong(song.c_str());
     const std::string font = soundFontInUse();
     if (handle == 0 || font.empty()) {
@@ -81,3 +82,10 @@ BENCHMARK_CAPTURE(renderOneSecond, busiest_song_default_soundfont, "", true)->Un
 BENCHMARK_CAPTURE(renderOneSecond, busiest_song_timgm6mb, "/usr/share/sounds/sf2/TimGM6mb.sf2", true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderOneSecond, silence_default_soundfont, "", false)->Unit(benchmark::kMillisecond);
+// Every song the game plays, with the default SoundFont: the cost depends on how many notes ring
+// at once (long harp and string releases), not only on how many start.
+BENCHMARK_CAPTURE(renderOneSecond, battle_default_soundfont, "", true, "Battle.mid")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderOneSecond, dungeon_default_soundfont, "", true, "DUNGEON.MID")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderOneSecond, fatheme_default_soundfont, "", true, "FATHEME.MID")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderOneSecond, intro_default_soundfont, "", true, "INTRO.MID")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderOneSecond, orcestra_default_soundfont, "", true, "ORCESTRA.MID")->Unit(benchmark::kMillisecond);

@@ -139,11 +139,12 @@ public:
             SDL_CloseAudioDevice(audio_);
             audio_ = 0;
         }
+        if (scaled_) SDL_DestroyTexture(scaled_);
         if (sharp_) SDL_DestroyTexture(sharp_);
         if (frame_) SDL_DestroyTexture(frame_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        sharp_ = frame_ = nullptr;
+        scaled_ = sharp_ = frame_ = nullptr;
         renderer_ = nullptr;
         window_ = nullptr;
         SDL_Quit();
@@ -460,27 +461,35 @@ private:
             SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
             lastPixels_.assign(count, 0);
         }
-        uint32_t lut[256];
         for (int i = 0; i < 256; ++i) {
             const Rgb6& c = src.palette[i];
-            lut[i] = 0xFF000000u | (uint32_t((c.r & 63) * 4) << 16) | (uint32_t((c.g & 63) * 4) << 8) |
+            lut_[i] = 0xFF000000u | (uint32_t((c.r & 63) * 4) << 16) | (uint32_t((c.g & 63) * 4) << 8) |
                      uint32_t((c.b & 63) * 4);
-        }
-        void* out = nullptr;
-        int pitch = 0;
-        if (frame_ && SDL_LockTexture(frame_, nullptr, &out, &pitch) == 0) {
-            for (int y = 0; y < src.height; ++y) {
-                const uint8_t* in = src.pixels + size_t(y) * size_t(src.width);
-                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(y) * size_t(pitch));
-                for (int x = 0; x < src.width; ++x) row[x] = lut[in[x]];
-            }
-            SDL_UnlockTexture(frame_);
         }
         std::memcpy(lastPixels_.data(), src.pixels, count);
         std::memcpy(lastPalette_, src.palette, sizeof lastPalette_);
         lastWidth_ = src.width;
         lastHeight_ = src.height;
         haveLast_ = true;
+        scaledStale_ = true;
+        // The software renderer shows the enlarged copy; the small texture is its fallback only.
+        frameStale_ = true;
+        if (!softwareRenderer_) convertFrame();
+    }
+
+    // The last uploaded frame through the palette into the frame-sized texture.
+    void convertFrame() {
+        void* out = nullptr;
+        int pitch = 0;
+        if (frame_ && SDL_LockTexture(frame_, nullptr, &out, &pitch) == 0) {
+            for (int y = 0; y < lastHeight_; ++y) {
+                const uint8_t* in = lastPixels_.data() + size_t(y) * size_t(lastWidth_);
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(y) * size_t(pitch));
+                for (int x = 0; x < lastWidth_; ++x) row[x] = lut_[in[x]];
+            }
+            SDL_UnlockTexture(frame_);
+        }
+        frameStale_ = false;
     }
 
     void render() {
@@ -493,25 +502,18 @@ private:
             SDL_RenderClear(renderer_);
         }
         if (!frame_ || outW <= 0 || outH <= 0) return;
-        const int w = lastWidth_, h = lastHeight_;
-        if (opts_.integerScale) {
-            int bestA = 1, bestB = 1;
-            pickIntegerFactors(outW, outH, w, h, bestA, bestB);
-            SDL_Rect dst{(outW - w * bestA) / 2, (outH - h * bestB) / 2, w * bestA, h * bestB};
-            SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
+        const SDL_Rect dst = pictureRect(outW, outH);
+        if (softwareRenderer_) {
+            // Without a graphics card the picture is enlarged here, once per changed frame, and
+            // copied across whole: SDL's own stretching costs several times more per pixel.
+            if (!scaled_ || scaledW_ != dst.w || scaledH_ != dst.h || scaledStale_) enlarge(dst.w, dst.h);
+            if (!scaled_ && frameStale_) convertFrame();
+            SDL_RenderCopy(renderer_, scaled_ ? scaled_ : frame_, nullptr, &dst);
             return;
         }
-        // The largest 4:3 picture that fits, centred.
-        int fw = outW, fh = outW * 3 / 4;
-        if (fh > outH) {
-            fh = outH;
-            fw = outH * 4 / 3;
-        }
-        SDL_Rect dst{(outW - fw) / 2, (outH - fh) / 2, fw, fh};
-        const int m = std::max(1, fw / w), n = std::max(1, fh / h);
-        // Without a graphics card the smoothing pass would cost milliseconds a frame: one
-        // nearest-neighbour pass to the final size instead.
-        if ((m * w == fw && n * h == fh) || softwareRenderer_) {
+        const int w = lastWidth_, h = lastHeight_;
+        const int m = std::max(1, dst.w / w), n = std::max(1, dst.h / h);
+        if (opts_.integerScale || (m * w == dst.w && n * h == dst.h)) {
             SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
             return;
         }
@@ -529,6 +531,65 @@ private:
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, sharp_, nullptr, &dst);
+    }
+
+    // Where the picture goes in the output: whole X and Y factors with --integer-scale, else the
+    // largest 4:3 picture that fits; centred either way.
+    SDL_Rect pictureRect(int outW, int outH) const {
+        const int w = lastWidth_, h = lastHeight_;
+        if (opts_.integerScale) {
+            int bestA = 1, bestB = 1;
+            pickIntegerFactors(outW, outH, w, h, bestA, bestB);
+            return SDL_Rect{(outW - w * bestA) / 2, (outH - h * bestB) / 2, w * bestA, h * bestB};
+        }
+        int fw = outW, fh = outW * 3 / 4;
+        if (fh > outH) {
+            fh = outH;
+            fw = outH * 4 / 3;
+        }
+        return SDL_Rect{(outW - fw) / 2, (outH - fh) / 2, fw, fh};
+    }
+
+    // Enlarges the last uploaded frame to dw x dh by nearest neighbour, picking source pixels
+    // exactly as SDL's stretch does (16.16 steps, sampled at pixel centres), so the picture is
+    // the one SDL would draw. A source row is converted once and repeated by copying.
+    void enlarge(int dw, int dh) {
+        if (!scaled_ || scaledW_ != dw || scaledH_ != dh) {
+            if (scaled_) SDL_DestroyTexture(scaled_);
+            // In the window's own format where that is 32-bit like ours: the copy to the
+            // window is then a straight copy instead of a conversion of every pixel.
+            const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_);
+            scaledFormat_ = windowFormat == SDL_PIXELFORMAT_RGB888 ? windowFormat : Uint32(SDL_PIXELFORMAT_ARGB8888);
+            scaled_ = SDL_CreateTexture(renderer_, scaledFormat_, SDL_TEXTUREACCESS_STREAMING, dw, dh);
+            scaledW_ = dw;
+            scaledH_ = dh;
+            if (!scaled_) return;
+        }
+        const int w = lastWidth_, h = lastHeight_;
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(scaled_, nullptr, &out, &pitch) != 0) return;
+        const uint32_t stepX = (uint32_t(w) << 16) / uint32_t(dw), stepY = (uint32_t(h) << 16) / uint32_t(dh);
+        columns_.resize(size_t(dw));
+        for (int x = 0; x < dw; ++x)
+            columns_[size_t(x)] = std::min(w - 1, int((stepX / 2 + uint32_t(x) * stepX) >> 16));
+        auto* base = static_cast<uint8_t*>(out);
+        int madeRow = -1;
+        const uint32_t* made = nullptr;
+        for (int y = 0; y < dh; ++y) {
+            const int sy = std::min(h - 1, int((stepY / 2 + uint32_t(y) * stepY) >> 16));
+            auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(pitch));
+            if (sy == madeRow) {
+                std::memcpy(row, made, size_t(dw) * 4);
+                continue;
+            }
+            const uint8_t* in = lastPixels_.data() + size_t(sy) * size_t(w);
+            for (int x = 0; x < dw; ++x) row[x] = lut_[in[columns_[size_t(x)]]];
+            madeRow = sy;
+            made = row;
+        }
+        SDL_UnlockTexture(scaled_);
+        scaledStale_ = false;
     }
 
     // Whole X and Y factors whose picture is closest to 4:3 (5 x 6 is exactly 4:3 for 320x200);
@@ -563,6 +624,13 @@ private:
     SDL_Texture* frame_ = nullptr;
     SDL_Texture* sharp_ = nullptr;
     int sharpW_ = 0, sharpH_ = 0;
+    SDL_Texture* scaled_ = nullptr;  // the software renderer's picture at its final size
+    int scaledW_ = 0, scaledH_ = 0;
+    bool scaledStale_ = true;         // a new frame came since scaled_ was made
+    Uint32 scaledFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    bool frameStale_ = true;          // frame_ does not hold the last uploaded frame yet
+    std::vector<int> columns_;        // the source column of each column of scaled_
+    uint32_t lut_[256] = {};          // the palette as ARGB, from the last upload
     int windowWidth_ = 960, windowHeight_ = 720;  // the size in a window
     bool fullscreen_ = true;
     bool vsyncPacing_ = false;
