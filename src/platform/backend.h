@@ -52,6 +52,7 @@ unsigned heldArrowMask();
 // Every backend reports what the game did, for recordings and replays.
 void noteHeldNow();  // at every input point, after the backend brought its held keys up to date
 void noteKeyRead(const std::string& key);
+void noteEmptyPoll();  // a key poll that found no key
 void noteRetrace(uint32_t retrace);  // after the retrace, held keys already taken
 void reseed(uint32_t seed);          // a "seed" line of a script
 void setForcedSeed(uint32_t seed);   // the seed a headless run starts with

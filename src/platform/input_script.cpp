@@ -219,11 +219,21 @@ bool ScriptRunner::settle() {
             if (shot_) shot_(c.path);
         } else if (c.op == ScriptOp::Seed) {
             if (seed_) seed_(c.seed);
+        } else if (timed(c) && c.count == 0) {
+            // A hold or wait of no retraces lasts from the input point where it began to the next
+            // one: a recording writes one when the held keys changed between two input points
+            // with no retrace between them (the main loop's key poll, then a step that leads into
+            // a battle that reads a key). Reached after a retrace, it begins at the next input point.
+            if (!zeroOpen_) {
+                zeroOpen_ = true;
+                return true;
+            }
         } else if (!(timed(c) && done_ >= c.count)) {
             return true;
         }
         ++pos_;
         done_ = 0;
+        zeroOpen_ = false;
     }
     return false;
 }
@@ -234,6 +244,8 @@ bool ScriptRunner::poll(std::string& key) {
         key = commands_[pos_].key;
         ++pos_;
         done_ = 0;
+        // A hold or wait of no retraces right after a key began at this very input point.
+        zeroOpen_ = true;
         emptyPolls_ = 0;
         return true;
     }
@@ -242,6 +254,7 @@ bool ScriptRunner::poll(std::string& key) {
     while (pos_ < commands_.size() && timed(commands_[pos_])) {
         ++pos_;
         done_ = 0;
+        zeroOpen_ = false;
         if (!settle()) return false;
     }
     if (pos_ < commands_.size() && commands_[pos_].op == ScriptOp::Key) return poll(key);
@@ -258,6 +271,7 @@ void ScriptRunner::retrace() {
         if (++done_ >= commands_[pos_].count) {
             ++pos_;
             done_ = 0;
+            zeroOpen_ = false;
         }
     }
 }

@@ -74,6 +74,7 @@ private:
     size_t pos_ = 0;
     long done_ = 0;          // retraces counted by the current hold or wait
     int emptyPolls_ = 0;     // since the last retrace
+    bool zeroOpen_ = false;  // the current hold or wait of no retraces has begun at an input point
     ShotFn shot_;
     SeedFn seed_;
 };

@@ -40,6 +40,7 @@ int gBeepPhase = 0;
 std::FILE* gRecord = nullptr;
 unsigned gRunHeld = 0;
 long gRunCount = 0;
+bool gPolledEmpty = false;  // a key poll found nothing since the last retrace or key read
 TimeOfDay gRecordStart{};
 
 // The checks of a replay.
@@ -405,14 +406,30 @@ void noteHeldNow() {
 
 void noteKeyRead(const std::string& key) {
     if (!gRecord) return;
-    flushRun();
+    if (gPolledEmpty && gRunCount > 0) {
+        // The key was read by a later poll of the pass than the first, which found nothing (a
+        // battle started by the step after the main loop's poll): a run of no retraces after the
+        // retraces' run tells the playback to give the key to that later poll.
+        flushRun();
+        recordLine(gRunHeld == 0 ? std::string("wait 0") : "hold " + detail::nameOfHeld(gRunHeld) + " 0");
+    } else {
+        flushRun();
+    }
+    gPolledEmpty = false;
     const std::string name = nameOfKey(key);
     if (!name.empty()) recordLine("key " + name);
     noteHeldNow();
 }
 
+void noteEmptyPoll() {
+    if (!gRecord) return;
+    noteHeldNow();
+    gPolledEmpty = true;
+}
+
 void noteRetrace(uint32_t retrace) {
     gRetraces = retrace;
+    gPolledEmpty = false;
     if (gRecord) {
         ++gRunCount;
         noteHeldNow();

@@ -123,7 +123,7 @@ public:
             noteKeyRead(key);
             return true;
         }
-        noteHeldNow();
+        noteEmptyPoll();
         return false;
     }
 

@@ -200,7 +200,10 @@ public:
 
     bool popTypedKey(std::string& key) override {
         inputPoint();
-        if (keys_.empty()) return false;
+        if (keys_.empty()) {
+            noteEmptyPoll();
+            return false;
+        }
         key = keys_.front();
         keys_.pop_front();
         noteKeyRead(key);

@@ -123,6 +123,22 @@ TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
         EXPECT_FALSE(end.empty());
         EXPECT_TRUE(end == titleShot(copy)) << "the replay does not end on the title screen";
 
+        // The same keys played as a plain input script under the game's own recorder make a
+        // recording that replays too: a key read by a battle that began in the middle of a pass
+        // (the step after the main loop's empty poll) goes to that battle again on playback.
+        std::string keys;
+        std::istringstream lines(readFile(copy.file("run.txt")));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("#@", 0) != 0) keys += line + "\n";
+        writeFile(copy.file("keys.txt"), keys);
+        const CommandResult again = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --headless --input " +
+                                     quoted(copy.file("keys.txt")) + " --data " + quoted(copy.data()) +
+                                     " --record " + quoted(copy.file("again.txt")));
+        EXPECT_EQ(again.exitCode, 0) << again.output;
+        const CommandResult againReplay = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --replay " +
+                                           quoted(copy.file("again.txt")) + " --data " + quoted(copy.data()));
+        EXPECT_NE(againReplay.output.find("replay matches the recording"), std::string::npos) << againReplay.output;
+
         const std::string saved = readFile(copy.data() / "save.dat");
         const std::vector<std::string> items = saveItems(saved);
         ASSERT_EQ(items.size(), 30u) << saved;

@@ -158,6 +158,19 @@ TEST(ScriptRunner, AZeroLengthHoldHoldsUntilTheNextInputPoint) {
     EXPECT_EQ(h.runner.held(), 0u);
 }
 
+TEST(ScriptRunner, AZeroLengthHoldReachedAfterAWaitKeepsTheNextKeyForTheNextPoll) {
+    // The player pressed an arrow between retraces: the main loop's poll found no key, the step
+    // it then took led into a battle, and the battle read the key. On playback the main loop's
+    // poll must stay empty with the arrow held, and the battle's poll gets the key.
+    Harness h("wait 2\nhold Up 0\nkey a\n");
+    h.retrace();
+    h.retrace();
+    EXPECT_EQ(h.poll(), "") << "the main loop's poll";
+    EXPECT_EQ(h.runner.held(), unsigned(kHoldUp)) << "the step that starts the battle";
+    EXPECT_EQ(h.poll(), "a") << "the battle's poll";
+    EXPECT_EQ(h.runner.held(), 0u);
+}
+
 TEST(ScriptRunner, LeadingSeedStartsTheRunAndLaterSeedsReseed) {
     Harness h("seed 7\nshot a.png\nseed 8\nkey A\nseed 9\nwait 1\n");
     uint32_t seed = 0;
