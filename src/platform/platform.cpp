@@ -137,7 +137,7 @@ std::string usageText() {
            "  --soundfont FILE  the SoundFont for the music\n"
            "  --seed N          seed for the random generator\n"
            "  --record FILE     record this session for --replay\n"
-           "  --replay FILE     play a recording back without a window and check its screens\n"
+           "  --replay FILE     play a recording back and check its screens (with --window: shown as it plays)\n"
            "  --headless        no window, no sound device; input comes from --input\n"
            "  --input FILE      the input script of a headless run\n"
            "  --final-shot F    write the last screen of a headless run as a PNG\n"

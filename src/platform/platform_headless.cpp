@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/replay_viewer.h"
 #include "platform/input_script.h"
 #include "platform/live_input.h"
 
@@ -96,6 +97,8 @@ public:
         runner_.takeLeadingSeed(seed);
         if (!opts.seedGiven) setForcedSeed(seed);
         finalShot_ = opts.finalShot;
+        // A replay asked for in a window is shown as it plays; it is checked all the same.
+        if (!opts.replayFile.empty() && opts.window) viewing_ = openReplayViewer(opts.scale);
         if (!opts.audioOut.empty() && !wav_.open(opts.audioOut)) {
             std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", opts.audioOut.c_str(), std::strerror(errno));
             return false;
@@ -152,6 +155,7 @@ public:
             wav_.write(audio_.data(), frames);
         }
         noteRetrace(retraces_);
+        if (viewing_) showReplayFrame(screenSource());
     }
 
     void idle() override {}
@@ -191,6 +195,7 @@ private:
     }
 
     ScriptRunner runner_;
+    bool viewing_ = false;
     uint32_t retraces_ = 0;
     TimeOfDay startTime_{12, 0, 0, 1, 1, 2000};
     std::string finalShot_;
