@@ -29,6 +29,13 @@ bool openReplayViewer(int scale) {
                      SDL_GetError());
         return false;
     }
+    // Without a display SDL quietly falls back to a driver that shows nothing: play on without it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
+        std::fprintf(stderr, "gloomfen: no display to show the replay on; playing it without a window\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     if (scale <= 0) scale = 3;
     gWindow = SDL_CreateWindow("Gloomfen - Hollow Realm Tale III (replay)", SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale, SDL_WINDOW_RESIZABLE);
