@@ -36,7 +36,8 @@ void FontLoad() {
     reader.close();
 }
 
-void fontErrorScreen() {
+// The screen that blames a damaged font file: shown for every bad cell that is drawn.
+static void fontErrorScreen() {
     ++fontErrorScreens;
     clearScreen();
     ::openScreen(platform::ScreenMode::FontError);

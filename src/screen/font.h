@@ -17,5 +17,3 @@ void FontLoad();
 void drawText(const std::string& text, int colour, int x, int y, int scale);
 std::string numText(int32_t n);
 
-// The screen that blames a damaged font file: shown for every bad cell that is drawn.
-void fontErrorScreen();

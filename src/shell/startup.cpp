@@ -67,7 +67,8 @@ void loadSongs() {
 }
 }  // namespace
 
-std::string clockLine(const platform::TimeOfDay& t) {
+// The loading screen's clock line: "Time: hh:mm:ss   Date: mm-dd-yyyy".
+static std::string clockLine(const platform::TimeOfDay& t) {
     return "Time: " + twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second) +
            "   Date: " + twoDigits(t.month) + "-" + twoDigits(t.day) + "-" + fourDigits(t.year);
 }

@@ -16,5 +16,3 @@ void loadingScreen();
 void mainLoopPass();                  // one pass of the main loop
 [[noreturn]] void quitGame();
 
-// The loading screen's clock line: "Time: hh:mm:ss   Date: mm-dd-yyyy".
-std::string clockLine(const platform::TimeOfDay& t);

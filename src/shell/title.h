@@ -13,8 +13,6 @@ std::string nameFromLine(const std::string& line);
 // Whether the name entry takes a typed character: the save file writes the name between double
 // quotes with nothing escaped, so a double quote in it would break the saved game.
 bool acceptNameChar(char ch);
-// The menu entry after a key: Down and Up move it round 1..4; every other key leaves it.
-int titleSelectionAfter(int selection, const std::string& key);
 
 // The two lines that credit the makers: above the title, and at the foot of it (also printed on
 // the way out).

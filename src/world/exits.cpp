@@ -81,7 +81,10 @@ int neighbourMap(int mapNumber, int direction) {
     return 0;
 }
 
-bool arrivalPosition(int direction, int& playerRow, int& playerColumn) {
+// Moves a stored position to where a player arrives after crossing an edge in a direction:
+// left puts the player on column 50, right on column 1, up on row 30, down on row 1 (the other
+// coordinate is kept). False, and nothing changed, for any other direction.
+static bool arrivalPosition(int direction, int& playerRow, int& playerColumn) {
     for (const Arrival& arrival : kArrivals) {
         if (arrival.direction != direction) continue;
         (arrival.setsColumn ? playerColumn : playerRow) = arrival.value;
