@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/sound.h"
-#include "shell/sound_midi.h"
+#include "sound/sound.h"
+#include "sound/sound_midi.h"
 
 namespace fs = std::filesystem;
 

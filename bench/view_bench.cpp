@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"
 #include "world/mapgrid.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/items.h"
+#include "core/items.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

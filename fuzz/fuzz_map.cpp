@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "fuzz_files.h"
 #include "world/mapgrid.h"
 #include "world/view.h"

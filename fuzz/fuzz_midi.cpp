@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/sound_midi.h"
+#include "sound/sound_midi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MidiSong song;

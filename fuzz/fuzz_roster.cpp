@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "battle/roster.h"
+#include "core/random.h"
 #include "fuzz_files.h"
-#include "shell/random.h"
 
 namespace {
 fuzzing::Cursor rolls{nullptr, 0};

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "character/saveload.h"
+#include "core/items.h"
 #include "fuzz_files.h"
-#include "shell/items.h"
 
 namespace {
 // A text the save line carries unchanged: no double quote and no line end inside, and shorter than

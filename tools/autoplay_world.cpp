@@ -6,7 +6,7 @@
 #include <climits>
 #include <queue>
 
-#include "shell/items.h"
+#include "core/items.h"
 #include "world/exits.h"
 #include "world/tiles.h"
 

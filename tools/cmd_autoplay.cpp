@@ -20,9 +20,8 @@
 #include "autoplay_screen.h"
 #include "autoplay_world.h"
 #include "battle/roster.h"
-#include "character/gamestate.h"
 #include "commands.h"
-#include "platform/backend.h"
+#include "core/gamestate.h"
 #include "platform/live_input.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
@@ -196,7 +195,7 @@ void writeRecording() {
         return;
     }
     char hash[20];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(platform::detail::screenHash()));
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(platform::screenHash()));
     std::fprintf(out,
                  "# Gloomfen session recording of gloomfen-tool autoplay: gloomfen --replay FILE plays it back.\n"
                  "seed %u\n#@time 2000-01-01 12:00:00\n%s#@final %u %s\n",

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "shell/items.h"
+#include "core/items.h"
 #include "toolio.h"
 
 namespace {

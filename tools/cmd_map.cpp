@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/items.h"
 #include "legend.h"
-#include "shell/items.h"
 #include "toolio.h"
 #include "world/mapgrid.h"
 

@@ -10,8 +10,8 @@
 #include <strings.h>
 #include <vector>
 
-#include "character/gamestate.h"
 #include "commands.h"
+#include "core/gamestate.h"
 #include "pngio.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"

@@ -15,10 +15,11 @@
 
 #include "battle/roster.h"
 #include "battle/rules.h"
-#include "character/gamestate.h"
 #include "commands.h"
-#include "shell/random.h"
+#include "core/gamestate.h"
+#include "core/random.h"
 #include "toolio.h"
+#include "world/movement.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ struct Player {
 
 void equip(const Player& p) {
     newGameDefaults();
+    newGameWalk();
     GameState.weaponBonus = p.weapon;
     GameState.armourBonus = p.armour;
     GameState.attackSkill = p.attack;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/items.h"
+#include "core/items.h"
 
 // Collects the findings; each is printed at once, one a line: "where: error: what".
 struct LintReport {

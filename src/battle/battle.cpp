@@ -5,12 +5,12 @@
 
 #include "battle/roster.h"
 #include "battle/rules.h"
-#include "character/gamestate.h"
 #include "character/inventory.h"
+#include "core/gamestate.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "shell/music.h"
+#include "sound/music.h"
 #include "world/movement.h"
 #include "world/view.h"
 

@@ -4,8 +4,8 @@
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "shell/music.h"
-#include "shell/sound.h"
+#include "sound/music.h"
+#include "sound/sound.h"
 
 void showDefeat() {
     // The song is stopped here and now, muted or not; the pump then keeps silence.

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "shell/items.h"
-#include "shell/random.h"
+#include "core/items.h"
+#include "core/random.h"
 
 Enemy enemies[4];
 int32_t enemyCount = 0;

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "battle/roster.h"
-#include "character/gamestate.h"
-#include "shell/random.h"
+#include "core/gamestate.h"
+#include "core/random.h"
 
 namespace {
 

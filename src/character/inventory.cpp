@@ -1,13 +1,13 @@
 // character/inventory.cpp - what the player carries, and drinking potions.
 #include "character/inventory.h"
 
-#include "character/gamestate.h"
 #include "character/menu.h"
+#include "core/gamestate.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"
 #include "screen/window.h"
-#include "shell/music.h"
+#include "sound/music.h"
 #include "world/view.h"
 
 namespace {

@@ -4,16 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "character/gamestate.h"
 #include "character/inventory.h"
 #include "character/saveload.h"
 #include "character/status.h"
+#include "core/gamestate.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"
 #include "screen/window.h"
-#include "shell/music.h"
-#include "shell/title.h"
+#include "sound/music.h"
 #include "world/view.h"
 
 namespace {
@@ -67,16 +66,13 @@ bool confirmQuit() {
             refreshView();
             return false;
         }
-        if (key == "y" || key == "Y") {
-            titleScreen();
-            return true;
-        }
+        if (key == "y" || key == "Y") return true;
     }
 }
 
 // Opening the menu afresh after a sub-screen is one more turn of the outer loop, so visiting the
 // sub-screens any number of times never deepens the call stack, and one escape leaves the menu.
-void gameMenu() {
+bool gameMenu() {
     for (;;) {
         drawStatusPanel();
         drawFrame(240, 130, 315, 185);
@@ -87,7 +83,7 @@ void gameMenu() {
             key = waitForTypedKey();
             if (key == "\x1b") {
                 refreshView();
-                return;
+                return false;
             }
             if (key == kKeyDown) selection = selection == 4 ? 1 : selection + 1;
             if (key == kKeyUp) selection = selection == 1 ? 4 : selection - 1;
@@ -99,7 +95,7 @@ void gameMenu() {
             case 2: showStatus(); break;
             case 3: saveGame(); break;
             default:
-                if (confirmQuit()) return;
+                if (confirmQuit()) return true;
                 break;
         }
     }

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/items.h"
 #include "screen/font.h"
 #include "screen/window.h"
-#include "shell/items.h"
-#include "shell/music.h"
+#include "sound/music.h"
 #include "world/exits.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 
 void saveGame();
 // Loads "save.dat" and re-enters the saved building. Returns false, after telling the player in a

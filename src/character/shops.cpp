@@ -1,11 +1,11 @@
 // character/shops.cpp - the potion, weapon and armour shops and the inn.
 #include "character/shops.h"
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "shell/music.h"
+#include "sound/music.h"
 
 namespace {
 

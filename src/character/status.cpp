@@ -1,7 +1,7 @@
 // character/status.cpp - the character sheet.
 #include "character/status.h"
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/font.h"
 #include "screen/window.h"
 #include "world/view.h"

@@ -316,6 +316,8 @@ void idle() {
 
 uint32_t retraceCount() { return gRetraces; }
 
+uint64_t screenHash() { return detail::screenHash(); }
+
 TimeOfDay now() { return gBackend ? gBackend->now() : localNow(); }
 
 uint32_t secondsTimer() {

@@ -71,6 +71,7 @@ bool isHeld(int scanCode);
 void waitForNextRetrace();           // 70 Hz, whatever the monitor does
 void idle();                         // an empty key poll: present if due, sleep briefly
 uint32_t retraceCount();             // retraces since start
+uint64_t screenHash();               // of the screen last presented, as recordings write it
 
 // The clock.
 struct TimeOfDay {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "core/items.h"
 #include "screen/screen.h"
-#include "shell/items.h"
 
 int32_t fontGlyphs[129][9][7];
 int fontErrorScreens = 0;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/textfont.h"
+#include "screen/textfont.h"
 
 uint8_t screenPixels[640 * 350];
 int screenWidth = kScreenWidth;

@@ -2,7 +2,7 @@
 #include "screen/window.h"
 
 #include "screen/screen.h"
-#include "shell/music.h"
+#include "sound/music.h"
 
 void drawFrame(int x1, int y1, int x2, int y2) {
     // A bevel of three rings, light, dark, light, around a black panel.

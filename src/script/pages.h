@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/items.h"
+#include "core/items.h"
 
 constexpr int kPageLines = 5;
 constexpr int kPageAnswers = 3;

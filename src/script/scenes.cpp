@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"
 #include "screen/window.h"
 #include "script/script.h"
-#include "shell/music.h"
+#include "sound/music.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
+#include "core/items.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "script/pages.h"
-#include "shell/items.h"
-#include "shell/music.h"
+#include "sound/music.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <cstdlib>
 
 #include "battle/defeat.h"
-#include "character/gamestate.h"
 #include "character/menu.h"
+#include "core/gamestate.h"
+#include "core/random.h"
 #include "platform/platform.h"
 #include "screen/font.h"
 #include "screen/image.h"
@@ -16,10 +17,10 @@
 #include "screen/tilebank.h"
 #include "screen/window.h"
 #include "script/script.h"
-#include "shell/music.h"
-#include "shell/random.h"
-#include "shell/sound.h"
 #include "shell/title.h"
+#include "shell/wiring.h"
+#include "sound/music.h"
+#include "sound/sound.h"
 #include "world/events.h"
 #include "world/movement.h"
 #include "world/view.h"
@@ -129,7 +130,7 @@ void mainLoopPass() {
     if (typedKey == " ") {
         interact();
     } else if (typedKey == "\x1b") {
-        gameMenu();
+        if (gameMenu()) titleScreen();
     } else if (typedKey == "H" || typedKey == "h" || typedKey == "?") {
         runScript("help.npc");
     } else if (typedKey == "M" || typedKey == "m") {
@@ -171,6 +172,7 @@ int gameMain(int argc, char** argv) {
     std::atexit(FSOUND_Close);
     musicMuted = 0;
     ::openScreen(platform::ScreenMode::Game);
+    installGameWorldHooks();
     loadingScreen();
     for (;;) mainLoopPass();
 }

@@ -1,17 +1,18 @@
 // shell/title.cpp - the title screen with its menu, and the name entry of a new game.
 #include "shell/title.h"
 
-#include "character/gamestate.h"
 #include "character/saveload.h"
+#include "core/gamestate.h"
+#include "core/items.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "script/scenes.h"
 #include "script/script.h"
-#include "shell/items.h"
-#include "shell/music.h"
 #include "shell/startup.h"
+#include "sound/music.h"
 #include "world/mapgrid.h"
+#include "world/movement.h"
 #include "world/view.h"
 
 const char* const kPresenterLine = "The Gloomfen Team presents";
@@ -74,6 +75,7 @@ void startNewGame() {
     playIntro();
     loadMap("mapin01.map", 1, 0, 41);
     newGameDefaults();
+    newGameWalk();
     refreshView();
 }
 

@@ -1,8 +1,8 @@
 // world/events.cpp - the talk key: who or what in front of the player acts, by tile code and map.
 #include "world/events.h"
 
-#include "character/gamestate.h"
-#include "shell/random.h"
+#include "core/gamestate.h"
+#include "core/random.h"
 #include "world/hooks.h"
 #include "world/movement.h"
 

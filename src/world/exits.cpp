@@ -1,8 +1,8 @@
 // world/exits.cpp - what happens after a step: map edges, doors, ways out, and random encounters.
 #include "world/exits.h"
 
-#include "character/gamestate.h"
-#include "shell/random.h"
+#include "core/gamestate.h"
+#include "core/random.h"
 #include "world/hooks.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"

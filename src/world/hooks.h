@@ -1,5 +1,6 @@
 // world/hooks.h - the screens and keys the world hands over to: scripts, shops, the inn, scenes,
-// battles and the held arrow keys. Tests put recorders in their place.
+// battles and the held arrow keys. The shell installs the game's routines; tests put recorders in
+// their place.
 #pragma once
 
 #include <string>
@@ -16,9 +17,7 @@ struct WorldHooks {
     bool (*keyHeld)(int scanCode);
 };
 
-// The hooks in force: the game's own routines unless a test replaced them.
+// The hooks in force: the game's own routines once the shell has installed them, or a test's.
 const WorldHooks& worldHooks();
-// Tests: nullptr restores the game's routines. The record is copied.
-void overrideWorldHooks(const WorldHooks* hooks);
-// The game's own routines, for a test that replaces only some of them.
-WorldHooks gameWorldHooks();
+// Puts a copy of the record in force.
+void setWorldHooks(const WorldHooks& hooks);

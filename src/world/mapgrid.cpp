@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "character/gamestate.h"
-#include "shell/items.h"
+#include "core/gamestate.h"
+#include "core/items.h"
 #include "world/movement.h"
 #include "world/tiles.h"
 

@@ -1,8 +1,9 @@
 // world/movement.cpp - the player's steps, the smooth slide between cells and the walking animation.
 #include "world/movement.h"
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/screen.h"
+#include "world/events.h"
 #include "world/exits.h"
 #include "world/hooks.h"
 #include "world/mapgrid.h"
@@ -98,4 +99,14 @@ void animateStep() {
         walkAnimFrame = 0;
         walkAnimDelay = 0;
     }
+}
+
+void newGameWalk() {
+    stepDirection = 4;
+    stepTile = 3;
+    pendingScript = " ";
+    slideX = 0;
+    slideY = 0;
+    walkAnimFrame = 0;
+    walkAnimDelay = 0;
 }

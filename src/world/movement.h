@@ -16,3 +16,6 @@ void stepDown();
 void stepLeft();
 void stepRight();
 void animateStep();
+// A new game's walk, set beside the new-game values: facing left, on code 3, nothing sliding,
+// no script waiting.
+void newGameWalk();

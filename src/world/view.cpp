@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/image.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"

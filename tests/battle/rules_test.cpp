@@ -6,7 +6,7 @@
 
 #include "battle/roster.h"
 #include "battle/rules.h"
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "scripted_rolls.h"
 
 namespace {

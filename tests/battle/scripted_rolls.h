@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/random.h"
+#include "core/random.h"
 
 namespace scripted {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/screen.h"
 
 // What a run leaves behind: whether the routine returned by itself (or was still waiting for a

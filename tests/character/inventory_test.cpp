@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "character/inventory.h"
 #include "character/status.h"
 #include "headless_run.h"

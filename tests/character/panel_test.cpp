@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "character/menu.h"
 #include "screen/font.h"
 #include "screen/screen.h"

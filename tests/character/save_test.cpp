@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "character/saveload.h"
 #include "scratch_files.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "character/menu.h"
 #include "character/saveload.h"
 #include "character/shops.h"
@@ -127,18 +127,18 @@ TEST_F(CharacterScreens, InnWithTooLittleAndEnoughGold) {
 
 TEST_F(CharacterScreens, MenuSelectionWrapsBothWays) {
     RunResult up;
-    ASSERT_TRUE(runHeadless("key Up\n", nullptr, gameMenu, up));
+    ASSERT_TRUE(runHeadless("key Up\n", nullptr, [] { gameMenu(); }, up));
     EXPECT_TRUE(shows(up, "Quit", 9, 250, 170));
     EXPECT_TRUE(shows(up, "Inventory", 15, 250, 140));
 
     RunResult around;
-    ASSERT_TRUE(runHeadless("key Down\nkey Down\nkey Down\nkey Down\nkey a\nkey Right\n", nullptr, gameMenu, around));
+    ASSERT_TRUE(runHeadless("key Down\nkey Down\nkey Down\nkey Down\nkey a\nkey Right\n", nullptr, [] { gameMenu(); }, around));
     EXPECT_TRUE(shows(around, "Inventory", 9, 250, 140)) << "down from Quit comes back to Inventory";
 }
 
 TEST_F(CharacterScreens, QuitQuestionIgnoresEscapeAndEnterAndNoReopensTheMenu) {
     RunResult run;
-    ASSERT_TRUE(runHeadless("key Up\nkey Enter\nkey Escape\nkey Enter\nkey n\nwait 2\n", nullptr, gameMenu, run));
+    ASSERT_TRUE(runHeadless("key Up\nkey Enter\nkey Escape\nkey Enter\nkey n\nwait 2\n", nullptr, [] { gameMenu(); }, run));
     EXPECT_FALSE(run.returned);
     EXPECT_TRUE(shows(run, "Inventory", 9, 250, 140)) << "the menu opens afresh on Inventory";
     EXPECT_TRUE(shows(run, "Quit", 15, 250, 170));
@@ -149,7 +149,7 @@ TEST_F(CharacterScreens, ManyVisitsToTheStatusSheetThenOneEscapeLeaves) {
     for (int i = 0; i < 300; ++i) keys += "key Down\nkey Enter\nkey Space\n";  // Status, then its key
     keys += "key Escape\nwait 2\n";
     RunResult run;
-    ASSERT_TRUE(runHeadless(keys, nullptr, gameMenu, run));
+    ASSERT_TRUE(runHeadless(keys, nullptr, [] { gameMenu(); }, run));
     EXPECT_TRUE(run.returned) << "one escape returns to the world however often the menu reopened";
 }
 

@@ -9,7 +9,7 @@
 
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "shell/music.h"
+#include "sound/music.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "script/scenes.h"
 #include "headless_child.h"
 #include "script_harness.h"
-#include "shell/music.h"
+#include "sound/music.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/screen.h"
 #include "script/scenes.h"
 #include "script_harness.h"

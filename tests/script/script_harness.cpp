@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "script/script.h"

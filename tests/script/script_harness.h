@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "scratch_files.h"
 
 // A fixture font in which every character of codes 1..126 has a distinct pattern: row 1 and the

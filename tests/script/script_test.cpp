@@ -8,8 +8,8 @@
 #include "screen/screen.h"
 #include "script/pages.h"
 #include "script/script.h"
-#include "shell/music.h"
-#include "shell/sound.h"
+#include "sound/music.h"
+#include "sound/sound.h"
 #include "script_harness.h"
 
 namespace {

@@ -17,12 +17,13 @@
 #include "program_run.h"
 #include "scratch_files.h"
 #include "screen_text.h"
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "shell/music.h"
-#include "shell/sound.h"
+#include "sound/music.h"
+#include "sound/sound.h"
 #include "shell/startup.h"
+#include "shell/wiring.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ TEST(InProcess, UpperCaseQQuitsAtOnceAndTheOtherKeysDoTheirCommand) {
     // The key after Q keeps the script from running out: only Q can end this run.
     headless_child::runWithKeys("key q\nkey M\nkey m\nkey Q\nkey z\n", [](headless_child::Problems& p) {
         ::openScreen(platform::ScreenMode::Game);
+        installGameWorldHooks();
         GameState.questState = 0;
         GameState.hitPoints = 90;
         GameState.mapNumber = 12;
@@ -240,6 +242,7 @@ TEST(InProcess, AfterTheTitleReturnsTheLastKeyOfTheOldGameActsOnceMore) {
             std::string(c.defeatKey) + "key Enter\ntype Ede\nkey Enter\nkey z\nkey z\n";
         headless_child::runWithKeys(keys, [&](headless_child::Problems& p) {
             ::openScreen(platform::ScreenMode::Game);
+            installGameWorldHooks();
             GameState.playerName = "Old";
             GameState.questState = c.questState;
             GameState.hitPoints = c.hitPoints;

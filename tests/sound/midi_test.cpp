@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/sound_midi.h"
+#include "sound/sound_midi.h"
 
 namespace fs = std::filesystem;
 

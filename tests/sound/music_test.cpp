@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/music.h"
-#include "shell/sound.h"
+#include "sound/music.h"
+#include "sound/sound.h"
 
 namespace {
 

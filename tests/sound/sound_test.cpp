@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "scratch_files.h"
-#include "shell/sound.h"
-#include "shell/sound_midi.h"
+#include "sound/sound.h"
+#include "sound/sound_midi.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 // tests/world/events_test.cpp - what the talk key does for each kind of thing in front of the player.
 #include <map>
 
-#include "character/gamestate.h"
-#include "shell/random.h"
+#include "core/gamestate.h"
+#include "core/random.h"
 #include "world/events.h"
 #include "world/movement.h"
 #include "world_fixture.h"

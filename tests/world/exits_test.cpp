@@ -1,7 +1,7 @@
 // tests/world/exits_test.cpp - map edges, entering and leaving buildings, and random encounters.
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/screen.h"
-#include "shell/random.h"
+#include "core/random.h"
 #include "world/exits.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"

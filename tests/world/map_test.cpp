@@ -1,7 +1,7 @@
 // tests/world/map_test.cpp - the tile catalogue, the map table and its margin, and the map loader.
 #include <climits>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"
 #include "world/tiles.h"

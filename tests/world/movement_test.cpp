@@ -1,5 +1,5 @@
 // tests/world/movement_test.cpp - steps, blocking, the slide and the walking animation.
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/screen.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"

@@ -1,7 +1,7 @@
 // tests/world/view_test.cpp - the camera, people over their ground, the player and the roofs.
 #include <algorithm>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/screen.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"

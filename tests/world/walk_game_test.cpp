@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "screen/image.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "scratch_files.h"
 #include "screen/screen.h"
-#include "shell/random.h"
+#include "core/random.h"
 #include "world/events.h"
 #include "world/hooks.h"
 #include "world/mapgrid.h"
@@ -86,7 +86,7 @@ void WorldTest::SetUp() {
     actions.clear();
     heldKeys.clear();
     onItemRewards = nullptr;
-    overrideWorldHooks(&kRecorders);
+    setWorldHooks(kRecorders);
     overrideRandomSource(nullptr);
     clearMapGrid();
     clearTiles();
@@ -97,7 +97,6 @@ void WorldTest::SetUp() {
 }
 
 void WorldTest::TearDown() {
-    overrideWorldHooks(nullptr);
     overrideRandomSource(nullptr);
     std::filesystem::current_path(previous_);
     support::removeFolder(folder_);

@@ -1,4 +1,4 @@
-// shell/random.h - the game's one random generator, uniform on [0, 1), the same on every machine.
+// core/random.h - the game's one random generator, uniform on [0, 1), the same on every machine.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
-// shell/sound.cpp - the sound library the game plays its songs through: MIDI over a SoundFont.
+// sound/sound.cpp - the sound library the game plays its songs through: MIDI over a SoundFont.
 //
 // One synthesizer renders into the platform's audio device through mixMusic, which the platform
 // calls from its audio thread (headless: once per retrace). The SoundFont loads on a worker thread
 // that FSOUND_Init starts, so start-up never waits for it; the first song played does. Apart from
 // rendering, every call into the synthesizer happens on the game thread under the platform's audio
 // lock: creating or deleting a player while a block renders corrupts the synthesizer.
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 #include <fluidsynth.h>
 
@@ -21,7 +21,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/sound_midi.h"
+#include "sound/sound_midi.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
-// shell/sound_midi.cpp - checking a song file and cleaning it into what the synthesizer's player reads.
+// sound/sound_midi.cpp - checking a song file and cleaning it into what the synthesizer's player reads.
 //
 // The synthesizer's own file reader gives up on a whole song for one odd message, and a looping
 // player that cannot read its song retries it forever inside the audio callback. So every song is
 // read here once, at load, and only a file this reader has rebuilt ever reaches the player.
-#include "shell/sound_midi.h"
+#include "sound/sound_midi.h"
 
 #include <algorithm>
 #include <cstdio>

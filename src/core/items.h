@@ -1,4 +1,4 @@
-// shell/items.h - the reader of every comma-separated text data file, and the writer of the save.
+// core/items.h - the reader of every comma-separated text data file, and the writer of the save.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// tests/shell/items_test.cpp - the item reader over typed lines and files, and the save writer.
+// tests/core/items_test.cpp - the item reader over typed lines and files, and the save writer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scratch_test.h"
-#include "shell/items.h"
+#include "core/items.h"
 
 namespace {
 

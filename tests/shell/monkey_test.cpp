@@ -1,4 +1,4 @@
-// tests/reliability/monkey_test.cpp - the game headless under random keys, from the title through new
+// tests/shell/monkey_test.cpp - the game headless under random keys, from the title through new
 // games, walks, battles, shops, menus, saves and loads: it never crashes or hangs, and the save it
 // leaves is always whole.
 //

@@ -1,5 +1,5 @@
-// shell/items.cpp - the reader of every comma-separated text data file, and the writer of the save.
-#include "shell/items.h"
+// core/items.cpp - the reader of every comma-separated text data file, and the writer of the save.
+#include "core/items.h"
 
 #include <cstdio>
 #include <limits>

@@ -1,4 +1,4 @@
-// tests/reliability/game_run.h - the game program run headless on a data folder, watched for
+// tests/support/game_run.h - the game program run headless on a data folder, watched for
 // crashes, sanitizer reports and hangs.
 #pragma once
 

@@ -1,4 +1,4 @@
-// character/gamestate.h - the one record of the player and the story, and the new-game values.
+// core/gamestate.h - the one record of the player and the story, and the new-game values.
 #pragma once
 
 #include <cstdint>

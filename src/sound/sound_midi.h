@@ -1,4 +1,4 @@
-// shell/sound_midi.h - checking a song file and cleaning it into what the synthesizer's player reads.
+// sound/sound_midi.h - checking a song file and cleaning it into what the synthesizer's player reads.
 #pragma once
 
 #include <cstddef>

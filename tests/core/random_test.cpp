@@ -1,9 +1,9 @@
-// tests/shell/random_test.cpp - the one random generator: same seed, same rolls, on every machine.
+// tests/core/random_test.cpp - the one random generator: same seed, same rolls, on every machine.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "shell/random.h"
+#include "core/random.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// tests/reliability/tilebank_test.cpp - image files whose size claims more than the bank's buffer.
+// tests/screen/damaged_tilebank_test.cpp - image files whose size claims more than the bank's buffer.
 #include <gtest/gtest.h>
 
 #include "damaged_file.h"

@@ -1,9 +1,9 @@
-// platform/textfont.cpp - the built-in 8x8 text font of the screen: our own glyphs, one byte a row.
+// screen/textfont.cpp - the built-in 8x8 text font of the screen: our own glyphs, one byte a row.
 //
 // Each printable character 32..126 is drawn here as eight rows of five pixels ('#' set), placed in
 // columns 1..5 of its 8-pixel cell so neighbouring characters keep a gap. Capitals stand on row 6;
 // row 7 holds descenders. A few block characters are made from their shape rules.
-#include "platform/textfont.h"
+#include "screen/textfont.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// tests/autoplay/autoplay_test.cpp - the whole story played by gloomfen-tool autoplay, headless, for fixed seeds;
+// tests/tool/autoplay_test.cpp - the whole story played by gloomfen-tool autoplay, headless, for fixed seeds;
 // its recording replayed by the game, its last save loaded back, and the faults it must name.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
-// shell/random.cpp - the game's one random generator, uniform on [0, 1), the same on every machine.
-#include "shell/random.h"
+// core/random.cpp - the game's one random generator, uniform on [0, 1), the same on every machine.
+#include "core/random.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-// tests/reliability/damaged_file.h - a scratch working folder for the loaders, and image file bytes.
+// tests/support/damaged_file.h - a scratch working folder for the loaders, and image file bytes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 #include "game_run.h"
 #include "screen/tilebank.h"
-#include "shell/random.h"
+#include "core/random.h"
 
 namespace reliability {
 

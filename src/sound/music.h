@@ -1,7 +1,7 @@
-// shell/music.h - the song request, the music pump and the mute toggle.
+// sound/music.h - the song request, the music pump and the mute toggle.
 #pragma once
 
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 extern SongHandle songHandles[5];  // Battle, DUNGEON, FATHEME, INTRO, ORCESTRA
 extern int requestedSong;          // -1 silence, 0..4

@@ -1,4 +1,4 @@
-// tests/reliability/screens_test.cpp - single screens under damage on the headless host: saving when
+// tests/battle/damaged_screens_test.cpp - single screens under damage on the headless host: saving when
 // the disk fails at each step, and battles against a damaged roster.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "battle/roster.h"
 #include "character/saveload.h"
 #include "game_run.h"
-#include "shell/random.h"
+#include "core/random.h"
 
 namespace reliability {
 namespace {

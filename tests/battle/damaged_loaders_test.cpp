@@ -1,4 +1,4 @@
-// tests/reliability/loaders_test.cpp - damaged data files through the game's own loaders: cut at every
+// tests/battle/damaged_loaders_test.cpp - damaged data files through the game's own loaders: cut at every
 // item and inside items, wrong headers, huge and negative sizes, missing files.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,8 +14,8 @@
 #include "script/pages.h"
 #include "screen/image.h"
 #include "screen/tilebank.h"
-#include "shell/items.h"
-#include "shell/random.h"
+#include "core/items.h"
+#include "core/random.h"
 #include "world/mapgrid.h"
 
 namespace reliability {

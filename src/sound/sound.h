@@ -1,4 +1,4 @@
-// shell/sound.h - the sound library the game plays its songs through: MIDI over a SoundFont.
+// sound/sound.h - the sound library the game plays its songs through: MIDI over a SoundFont.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// tests/reliability/headless_test.cpp - the game program itself on damaged copies of its data folder:
+// tests/shell/damaged_data_test.cpp - the game program itself on damaged copies of its data folder:
 // a tour from the loading screen through a new game, the rooms, the menus, a save, the title and a
 // load. Every run ends by itself, without a crash, a hang or a sanitizer's report.
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-// tests/shell/gamestate_test.cpp - a new game's values, and what it resets of an old game.
+// tests/world/new_game_test.cpp - a new game's values and walk, and what they reset of an old game.
 #include <gtest/gtest.h>
 
-#include "character/gamestate.h"
+#include "core/gamestate.h"
 #include "world/events.h"
 #include "world/movement.h"
 
@@ -41,6 +41,7 @@ TEST(NewGame, ResetsEveryFieldOfAFinishedGame) {
     pendingScript = "npc07.npc";
 
     newGameDefaults();
+    newGameWalk();
 
     EXPECT_EQ(GameState.mapNumber, 1);
     EXPECT_EQ(GameState.hitPoints, 90);

@@ -1,4 +1,4 @@
-// platform/textfont.h - the built-in 8x8 text font of the screen: our own glyphs, one byte a row.
+// screen/textfont.h - the built-in 8x8 text font of the screen: our own glyphs, one byte a row.
 #pragma once
 
 #include <cstdint>

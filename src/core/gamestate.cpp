@@ -1,18 +1,13 @@
-// character/gamestate.cpp - the one record of the player and the story, and the new-game values.
-#include "character/gamestate.h"
+// core/gamestate.cpp - the one record of the player and the story, and the new-game values.
+#include "core/gamestate.h"
 
 #include <algorithm>
-
-#include "world/events.h"
-#include "world/movement.h"
 
 GameStateRecord GameState;
 
 void newGameDefaults() {
-    stepDirection = 4;
     GameState.mapNumber = 1;
     GameState.insideBuilding = 1;
-    stepTile = 3;
     GameState.hitPoints = 90;
     GameState.maxHitPoints = 100;
     GameState.gold = 450;
@@ -39,11 +34,6 @@ void newGameDefaults() {
     GameState.blackAmuletGiven = 0;
     GameState.elfRingGiven = 0;
     GameState.dragonSpearGiven = 0;
-    pendingScript = " ";
-    slideX = 0;
-    slideY = 0;
-    walkAnimFrame = 0;
-    walkAnimDelay = 0;
 }
 
 int32_t heldSum(int64_t a, int64_t b) {

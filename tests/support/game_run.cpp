@@ -1,4 +1,4 @@
-// tests/reliability/game_run.cpp - the game program run headless on a data folder.
+// tests/support/game_run.cpp - the game program run headless on a data folder.
 #include "game_run.h"
 
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-// shell/music.cpp - the song request, the music pump and the mute toggle.
-#include "shell/music.h"
+// sound/music.cpp - the song request, the music pump and the mute toggle.
+#include "sound/music.h"
 
 SongHandle songHandles[5];
 int requestedSong = 0;
