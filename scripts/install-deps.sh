@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libsdl2-dev libfluidsynth-dev libpng-dev
+  libsdl2-dev libfluidsynth-dev libpng-dev libinih-dev
   libgtest-dev libbenchmark-dev
   timgm6mb-soundfont abcmidi
 )

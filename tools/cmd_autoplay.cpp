@@ -822,8 +822,10 @@ int cmdAutoplay(int argc, char** argv) {
     gBot = &bot;
     std::atexit(atGameExit);
     platform::setLiveInput(liveInput);
-    std::vector<std::string> args = {"gloomfen", "--headless", "--input", scriptPath, "--data", bot.opt.dataDir,
-                                     "--seed", std::to_string(bot.opt.seed)};
+    // The bot's game saves into the data folder it plays, where the bot reads the save back.
+    std::vector<std::string> args = {"gloomfen", "--headless", "--input",  scriptPath,
+                                     "--data",   bot.opt.dataDir, "--save-dir", bot.opt.dataDir,
+                                     "--seed",   std::to_string(bot.opt.seed)};
     std::vector<char*> gameArgv;
     for (std::string& a : args) gameArgv.push_back(a.data());
     gameArgv.push_back(nullptr);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/items.h"
+#include "platform/platform.h"
 #include "screen/font.h"
 #include "screen/window.h"
 #include "sound/music.h"
@@ -109,7 +110,7 @@ void saveGame() {
     drawFrame(50, 50, 290, 80);
     if (GameState.insideBuilding == 0) {
         drawText("Must be Inside a Building to Save Game!", 15, 56, 60, 1);
-    } else if (writeSaveFile(kSaveFile, GameState)) {
+    } else if (writeSaveFile(platform::savePath(kSaveFile), GameState)) {
         // The message comes after the write, so it never claims a save that did not happen.
         drawText("Game Saved!", 15, 130, 60, 1);
     } else {
@@ -121,7 +122,7 @@ void saveGame() {
 
 bool loadGame() {
     GameStateRecord loaded = GameState;
-    if (!readSaveFile(kSaveFile, loaded)) {
+    if (!readSaveFile(platform::savePath(kSaveFile), loaded)) {
         tellPlayer("No saved game found.", 15, 110);
         return false;
     }

@@ -14,7 +14,9 @@
 
 #include "platform/backend.h"
 #include "platform/input_script.h"
+#include "platform/paths.h"
 #include "platform/png_writer.h"
+#include "platform/settings.h"
 
 namespace platform {
 
@@ -126,14 +128,17 @@ void finishRun() {
 
 std::string usageText() {
     return "usage: gloomfen [--window] [--scale N] [--integer-scale] [--pace monitor]\n"
-           "                [--data DIR] [--soundfont FILE] [--seed N] [--record FILE | --replay FILE]\n"
-           "       gloomfen --headless --input FILE [--data DIR] [--seed N] [--final-shot FILE.png]\n"
-           "                [--audio-out FILE.wav]\n"
+           "                [--data DIR] [--save-dir DIR] [--config FILE] [--soundfont FILE] [--seed N]\n"
+           "                [--record FILE | --replay FILE]\n"
+           "       gloomfen --headless --input FILE [--data DIR] [--save-dir DIR] [--config FILE] [--seed N]\n"
+           "                [--final-shot FILE.png] [--audio-out FILE.wav]\n"
            "  --window          play in a window instead of full screen (Alt+Enter switches)\n"
            "  --scale N         window size: N times 320x240\n"
            "  --integer-scale   whole-number pixel sizes with black borders\n"
            "  --pace monitor    run at the monitor's refresh rate instead of a steady 70 Hz\n"
-           "  --data DIR        the data folder (default: data)\n"
+           "  --data DIR        the data folder (default: searched for; data/ here first)\n"
+           "  --save-dir DIR    the folder of the save and screenshots (default: ~/.local/share/gloomfen)\n"
+           "  --config FILE     the settings file (default: ~/.config/gloomfen/gloomfen.ini; headless: none)\n"
            "  --soundfont FILE  the SoundFont for the music\n"
            "  --seed N          seed for the random generator\n"
            "  --record FILE     record this session for --replay\n"
@@ -191,7 +196,8 @@ bool parseOptions(int argc, char** argv, Options& opts) {
             opts.seed = uint32_t(number);
             ++i;
         } else if (arg == "--data" || arg == "--soundfont" || arg == "--input" || arg == "--final-shot" ||
-                   arg == "--audio-out" || arg == "--record" || arg == "--replay") {
+                   arg == "--audio-out" || arg == "--record" || arg == "--replay" || arg == "--save-dir" ||
+                   arg == "--config") {
             if (!needValue("a file or folder name")) return false;
             const std::string path = value;
             ++i;
@@ -201,6 +207,11 @@ bool parseOptions(int argc, char** argv, Options& opts) {
             else if (arg == "--final-shot") opts.finalShot = absolute(path);
             else if (arg == "--audio-out") opts.audioOut = absolute(path);
             else if (arg == "--record") opts.recordFile = absolute(path);
+            else if (arg == "--save-dir") opts.saveDir = absolute(path);
+            else if (arg == "--config") {
+                opts.configFile = absolute(path);
+                opts.configNamed = true;
+            }
             else opts.replayFile = absolute(path);
         } else {
             std::fprintf(stderr, "gloomfen: unknown option '%s' (try --help)\n", arg.c_str());
@@ -223,6 +234,19 @@ bool parseOptions(int argc, char** argv, Options& opts) {
         std::fprintf(stderr, "gloomfen: --final-shot and --audio-out belong to a --headless run\n");
         return false;
     }
+    return true;
+}
+
+bool configure(int argc, char** argv, Options& opts) {
+    Options given;
+    if (!parseOptions(argc, argv, given)) return false;
+    Options merged;
+    // Headless runs stay exact: they read a settings file only when --config names one.
+    merged.configFile = given.configNamed ? given.configFile : given.headless ? "" : defaultSettingsPath();
+    if (given.configNamed || (!merged.configFile.empty() && access(merged.configFile.c_str(), F_OK) == 0))
+        loadSettings(merged.configFile, merged);
+    if (!parseOptions(argc, argv, merged)) return false;
+    opts = merged;
     return true;
 }
 
@@ -265,6 +289,9 @@ bool start(const Options& opts) {
         recordLine("seed " + std::to_string(gForcedSeed));
         recordLine(std::string("#@time ") + when);
     }
+    // The first start with a display leaves a settings file of defaults for the player to edit.
+    if (!opts.headless && !opts.configNamed && !opts.configFile.empty() && writeDefaultSettings(opts.configFile))
+        std::fprintf(stderr, "gloomfen: wrote the settings file %s\n", opts.configFile.c_str());
     std::atexit(finishRun);
     return true;
 }
@@ -272,14 +299,6 @@ bool start(const Options& opts) {
 void shutdown() { finishRun(); }
 
 const Options& options() { return gOptions; }
-
-std::string dataParentDir() {
-    std::string data = absolute(gOptions.dataDir.empty() ? std::string("data") : gOptions.dataDir);
-    while (data.size() > 1 && data.back() == '/') data.pop_back();
-    const size_t slash = data.rfind('/');
-    if (slash == std::string::npos) return gLaunchDir;
-    return slash == 0 ? "/" : data.substr(0, slash);
-}
 
 uint32_t startSeed() { return gSeedForced ? gForcedSeed : secondsTimer(); }
 
@@ -384,6 +403,10 @@ void mixAudio(int16_t* frames, int frameCount) {
             frames[i * 2 + ch] = int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
         }
     }
+    // The player's volume; at 100 the samples are left exactly as mixed.
+    const int volume = gOptions.volume;
+    if (volume < 100)
+        for (int i = 0; i < frameCount * 2; ++i) frames[i] = int16_t(frames[i] * volume / 100);
 }
 
 unsigned heldArrowMask() {

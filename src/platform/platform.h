@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,14 +17,26 @@ struct Rgb6 {
 
 enum class ScreenMode { Game, FontError };  // 320x200 full screen, or 640x350 in a window
 
-// Command-line settings, parsed by the program's main and handed to the backend once.
+// The game's keys a player may move to other host keys (the [keys] section of the settings file).
+enum class GameKey { Up, Down, Left, Right, Talk, Menu, Confirm, Help, Music, Quit };
+constexpr int kGameKeyCount = 10;
+
+// The settings of a run: the settings file's, then the command line's over them. Handed to the
+// backend once.
 struct Options {
     bool headless = false;
     bool window = false;
     bool integerScale = false;
     bool paceMonitor = false;
     int scale = 0;               // 0: the largest that fits
-    std::string dataDir = "data";
+    std::string dataDir;         // empty: the first folder of the data search that holds the game
+    std::string saveDir;         // empty: $XDG_DATA_HOME/gloomfen
+    std::string configFile;      // the settings file read (or to be written on the first start)
+    bool configNamed = false;    // --config named it
+    bool musicOff = false;       // the game starts with its music switched off
+    int volume = 100;            // percent of the full level
+    // The host keys (SDL key codes) that give each game key; an empty list keeps the built-in keys.
+    std::vector<int32_t> keys[kGameKeyCount];
     std::string soundFont;       // empty: search
     std::string inputScript;     // headless only
     std::string finalShot;       // headless only
@@ -40,6 +53,11 @@ struct Options {
 bool parseOptions(int argc, char** argv, Options& opts);
 std::string usageText();
 
+// The whole set-up of a run's settings: the command line, the settings file it chooses (--config,
+// else $XDG_CONFIG_HOME/gloomfen/gloomfen.ini unless headless), then the command line again over
+// the file. False when the command line is bad.
+bool configure(int argc, char** argv, Options& opts);
+
 // Starts the chosen backend. Returns false (after one line on stderr) when it cannot run,
 // for example when there is no display. From here on the program's exit (std::exit from
 // anywhere) finishes the run: recordings and audio files are completed, the final shot written.
@@ -47,7 +65,10 @@ bool start(const Options& opts);
 void shutdown();  // the same finishing work, for a program that returns from main
 
 const Options& options();
-std::string dataParentDir();  // the folder holding the data folder (screenshots go there)
+
+// The path of a file in the player's save folder, making the folder when it is first needed; the
+// bare name (the current folder) when the program chose no save folder.
+std::string savePath(const std::string& name);
 
 // The seed for the game's random generator at start-up: --seed, the input script's leading
 // "seed" line, the seed of a recording being replayed; otherwise the seconds timer.

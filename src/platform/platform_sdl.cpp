@@ -11,10 +11,13 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
 
 namespace platform::detail {
 
@@ -37,30 +40,25 @@ void sleepUntil(int64_t deadline) {
     }
 }
 
-// The SDL keys that are typed as extended keys: character 255, then the DOS scan code.
+// The SDL keys that are typed as extended keys: character 255, then the DOS scan code. The arrows,
+// Escape and Enter are the game keys of the [keys] settings, bound apart from these.
 struct ExtendedKey {
     SDL_Keycode key;
     int scanCode;
 };
 const ExtendedKey kExtendedKeys[] = {
-    {SDLK_UP, 72},     {SDLK_DOWN, 80},     {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},   {SDLK_HOME, 71},
-    {SDLK_END, 79},    {SDLK_PAGEUP, 73},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82},  {SDLK_DELETE, 83},
-    {SDLK_F1, 59},     {SDLK_F2, 60},       {SDLK_F3, 61},       {SDLK_F4, 62},      {SDLK_F5, 63},
-    {SDLK_F6, 64},     {SDLK_F7, 65},       {SDLK_F8, 66},       {SDLK_F9, 67},      {SDLK_F10, 68},
-    {SDLK_KP_8, 72},   {SDLK_KP_2, 80},     {SDLK_KP_4, 75},     {SDLK_KP_6, 77},
+    {SDLK_HOME, 71},   {SDLK_END, 79},      {SDLK_PAGEUP, 73},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82},
+    {SDLK_DELETE, 83}, {SDLK_F1, 59},       {SDLK_F2, 60},       {SDLK_F3, 61},       {SDLK_F4, 62},
+    {SDLK_F5, 63},     {SDLK_F6, 64},       {SDLK_F7, 65},       {SDLK_F8, 66},       {SDLK_F9, 67},
+    {SDLK_F10, 68},
 };
 
-// Held keys: the DOS scan codes the game asks for, and the host keys that hold them.
-struct HeldKey {
-    int scanCode;
-    SDL_Scancode main, keypad;
-};
-const HeldKey kHeldKeys[] = {
-    {72, SDL_SCANCODE_UP, SDL_SCANCODE_KP_8},       {80, SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2},
-    {75, SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4},     {77, SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6},
-    {1, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE},  {28, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
-    {57, SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE},
-};
+// The keypad keys that type digits while Num Lock is on.
+bool typesWithNumLock(SDL_Keycode key) {
+    return (key >= SDLK_KP_1 && key <= SDLK_KP_0) || key == SDLK_KP_PERIOD;
+}
+
+constexpr int64_t kTitleNoteNanos = 2 * kNanosPerSecond;  // how long the title says a screenshot was saved
 
 // Sends stderr to /dev/null while it lives.
 class QuietStderr {
@@ -123,6 +121,7 @@ public:
             SDL_Quit();
             return false;
         }
+        bindKeys();
         fullscreen_ = !opts.window;
         if (!createWindowAndRenderer()) {
             SDL_Quit();
@@ -151,7 +150,8 @@ public:
     }
 
     void setWindowTitle(const std::string& title) override {
-        if (window_) SDL_SetWindowTitle(window_, title.c_str());
+        title_ = title;
+        if (window_ && !titleNoteUntil_) SDL_SetWindowTitle(window_, title.c_str());
     }
 
     void openScreen(ScreenMode mode) override {
@@ -187,7 +187,11 @@ public:
                     needRedraw_ = true;
                 break;
             case SDL_KEYDOWN:
+                down_[e.key.keysym.scancode] = true;
                 keyDown(e.key);
+                break;
+            case SDL_KEYUP:
+                down_[e.key.keysym.scancode] = false;
                 break;
             case SDL_TEXTINPUT:
                 textInput(e.text.text);
@@ -195,6 +199,10 @@ public:
             default:
                 break;
             }
+        }
+        if (titleNoteUntil_ && monotonicNanos() >= titleNoteUntil_) {
+            titleNoteUntil_ = 0;
+            if (window_) SDL_SetWindowTitle(window_, title_.c_str());
         }
     }
 
@@ -211,8 +219,12 @@ public:
     }
 
     bool isHeld(int scanCode) override {
-        for (const HeldKey& h : kHeldKeys)
-            if (h.scanCode == scanCode) return held_[h.main] || held_[h.keypad];
+        if (scanCode == 0) return false;
+        for (int k = 0; k < kGameKeyCount; ++k) {
+            if (gameKeyInfo(GameKey(k)).heldScanCode != scanCode) continue;
+            for (SDL_Scancode code : holders_[k])
+                if (held_[code]) return true;
+        }
         return false;
     }
 
@@ -234,8 +246,7 @@ public:
             showFrame(true);  // the renderer waits for the monitor's vertical retrace
         }
         pumpEvents();
-        const Uint8* state = SDL_GetKeyboardState(&stateCount_);
-        std::memcpy(held_, state, size_t(std::min(stateCount_, int(SDL_NUM_SCANCODES))));
+        std::memcpy(held_, down_, sizeof held_);
         noteRetrace(++retraces_);
     }
 
@@ -369,6 +380,20 @@ private:
         if (audio_) SDL_PauseAudioDevice(audio_, 0);
     }
 
+    // The game key of each host key, and the host keys that hold each game key, from the settings;
+    // a key the file binds takes it from the built-in binding of another game key.
+    void bindKeys() {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k = 0; k < kGameKeyCount; ++k) {
+                const bool fromFile = !opts_.keys[k].empty();
+                if (fromFile != (pass == 1)) continue;
+                for (int32_t code : keysFor(opts_, GameKey(k))) bound_[code] = k;
+            }
+        }
+        for (int k = 0; k < kGameKeyCount; ++k) holders_[k].clear();
+        for (const auto& [code, k] : bound_) holders_[k].push_back(SDL_GetScancodeFromKey(code));
+    }
+
     void keyDown(const SDL_KeyboardEvent& k) {
         const SDL_Keycode sym = k.keysym.sym;
         const bool alt = k.keysym.mod & KMOD_ALT;
@@ -381,19 +406,21 @@ private:
             return;
         }
         if (alt || (k.keysym.mod & KMOD_CTRL)) return;
+        const auto binding = bound_.find(sym);
+        if (binding != bound_.end()) {
+            // A key that types a character gives it through text input; with Num Lock on, the
+            // keypad types its digits.
+            const bool typesText = (sym >= 32 && sym < 127) || (typesWithNumLock(sym) && (k.keysym.mod & KMOD_NUM));
+            if (!typesText) keys_.push_back(gameKeyInfo(GameKey(binding->second)).typed);
+            return;
+        }
         switch (sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: keys_.push_back("\r"); return;
-        case SDLK_ESCAPE: keys_.push_back("\x1b"); return;
         case SDLK_BACKSPACE: keys_.push_back("\b"); return;
         case SDLK_TAB: keys_.push_back("\t"); return;
         default: break;
         }
-        const bool numLock = k.keysym.mod & KMOD_NUM;
         for (const ExtendedKey& x : kExtendedKeys) {
             if (x.key != sym) continue;
-            const bool keypad = sym == SDLK_KP_8 || sym == SDLK_KP_2 || sym == SDLK_KP_4 || sym == SDLK_KP_6;
-            if (keypad && numLock) return;  // the digit comes as text
             keys_.push_back(std::string(1, '\xff') + char(x.scanCode));
             return;
         }
@@ -431,13 +458,17 @@ private:
         localtime_r(&t, &tm);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-        const std::string base = dataParentDir() + "/gloomfen-" + stamp;
+        const std::string base = screenshotFolder() + "/gloomfen-" + stamp;
         std::string path = base + ".png";
         for (int n = 2; std::FILE* existing = std::fopen(path.c_str(), "rb"); ++n) {
             std::fclose(existing);
             path = base + "-" + std::to_string(n) + ".png";
         }
-        if (writeScreenShot(path)) std::fprintf(stderr, "gloomfen: screenshot %s\n", path.c_str());
+        if (!writeScreenShot(path)) return;
+        std::fprintf(stderr, "gloomfen: screenshot %s\n", path.c_str());
+        // The picture stays the game's own: the window's title says it for a while.
+        if (window_) SDL_SetWindowTitle(window_, (title_ + " - Screenshot saved").c_str());
+        titleNoteUntil_ = monotonicNanos() + kTitleNoteNanos;
     }
 
     // Converts the array through the palette into the streaming texture (only when it changed)
@@ -645,8 +676,12 @@ private:
     Rgb6 lastPalette_[256] = {};
     int lastWidth_ = 0, lastHeight_ = 0;
     std::deque<std::string> keys_;
-    Uint8 held_[SDL_NUM_SCANCODES] = {};
-    int stateCount_ = 0;
+    std::map<int32_t, int> bound_;                     // host key code -> game key
+    std::vector<SDL_Scancode> holders_[kGameKeyCount];  // the host keys that hold each game key
+    bool down_[SDL_NUM_SCANCODES] = {};                // keys down, as the events say
+    bool held_[SDL_NUM_SCANCODES] = {};                // taken from down_ at each retrace
+    std::string title_;
+    int64_t titleNoteUntil_ = 0;  // when the screenshot note leaves the title (0: none shown)
     int64_t clockStart_ = 0;
     int64_t tick_ = 0;
     int64_t lastPresentTick_ = -1;

@@ -10,6 +10,7 @@
 #include "character/menu.h"
 #include "core/gamestate.h"
 #include "core/random.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "screen/font.h"
 #include "screen/image.h"
@@ -155,7 +156,9 @@ void quitGame() {
 
 int gameMain(int argc, char** argv) {
     platform::Options opts;
-    if (!platform::parseOptions(argc, argv, opts)) return 2;
+    if (!platform::configure(argc, argv, opts)) return 2;
+    // Without the game's data there is nothing to show: the folders tried are named instead.
+    if (!platform::settleFolders(opts)) return 1;
     if (!platform::start(opts)) return 1;
 
     if (chdir(opts.dataDir.c_str()) != 0) {
@@ -170,7 +173,7 @@ int gameMain(int argc, char** argv) {
     FSOUND_Init(48000, 8, 0);
     // However the run ends (a headless script that runs out ends it too), the engine is closed.
     std::atexit(FSOUND_Close);
-    musicMuted = 0;
+    musicMuted = opts.musicOff ? 1 : 0;
     ::openScreen(platform::ScreenMode::Game);
     installGameWorldHooks();
     loadingScreen();

@@ -78,12 +78,13 @@ struct GameRun {
     std::string out;
 };
 
-// Runs the game headless from the scratch folder's root with the given input script.
+// Runs the game headless from the scratch folder's root with the given input script; its data/
+// (which has no font) is named, and is the save folder too.
 GameRun runGame(const DataFolder& folder, const std::string& script, const std::string& extra = "") {
     support::writeFile(folder.root + "/input.txt", script);
     const support::ProgramRun run = support::runCommand(
         std::string("cd '") + folder.root + "' && timeout 60 '" + GLOOMFEN_GAME_EXE +
-        "' --headless --seed 1 --input input.txt " + extra + " 2>&1");
+        "' --headless --seed 1 --input input.txt --data data --save-dir data " + extra + " 2>&1");
     return {run.exitCode, run.output};
 }
 

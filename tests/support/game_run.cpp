@@ -67,8 +67,10 @@ GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t s
     const fs::path errFile = folder / "stderr.txt";
     writeWhole(input, inputScript);
 
+    // The data folder is the save folder too, so the save is found where the tests look for it.
     std::vector<std::string> args = {GLOOMFEN_GAME_EXE, "--headless", "--data",     data.string(),
-                                     "--input",         input.string(), "--seed", std::to_string(seed)};
+                                     "--save-dir",      data.string(),  "--input",  input.string(),
+                                     "--seed",          std::to_string(seed)};
     if (!finalShot.empty()) {
         args.push_back("--final-shot");
         args.push_back(finalShot.string());

@@ -23,7 +23,8 @@ ProgramRun runCommand(const std::string& command);
 extern const std::vector<std::string> kGameRunFiles;
 
 // Writes the input script to workFolder/input.txt and runs the game headless on it with the data
-// folder and the further options; what it prints goes to workFolder/out.txt. Returns its exit code.
+// folder (which is its save folder too) and the further options; what it prints goes to
+// workFolder/out.txt. Returns its exit code.
 int runGameHeadless(const std::string& workFolder, const std::string& dataFolder, const std::string& script,
                     const std::string& options);
 

@@ -90,7 +90,7 @@ std::vector<std::string> saveItems(const std::string& line) {
 std::string titleShot(const DataCopy& copy) {
     writeFile(copy.file("title.txt"), "key Enter\n");
     const CommandResult run = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --headless --input " + quoted(copy.file("title.txt")) +
-                               " --data " + quoted(copy.data()) + " --final-shot " + quoted(copy.file("title.png")));
+                               " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()) + " --final-shot " + quoted(copy.file("title.png")));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return readFile(copy.file("title.png"));
 }
@@ -115,7 +115,7 @@ TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
         std::printf("%s", run.output.c_str());
 
         const CommandResult replay = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --replay " + quoted(copy.file("run.txt")) +
-                                      " --data " + quoted(copy.data()) + " --final-shot " +
+                                      " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()) + " --final-shot " +
                                       quoted(copy.file("end.png")));
         EXPECT_EQ(replay.exitCode, 0) << replay.output;
         EXPECT_NE(replay.output.find("replay matches the recording"), std::string::npos) << replay.output;
@@ -132,11 +132,11 @@ TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
             if (line.rfind("#@", 0) != 0) keys += line + "\n";
         writeFile(copy.file("keys.txt"), keys);
         const CommandResult again = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --headless --input " +
-                                     quoted(copy.file("keys.txt")) + " --data " + quoted(copy.data()) +
+                                     quoted(copy.file("keys.txt")) + " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()) +
                                      " --record " + quoted(copy.file("again.txt")));
         EXPECT_EQ(again.exitCode, 0) << again.output;
         const CommandResult againReplay = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --replay " +
-                                           quoted(copy.file("again.txt")) + " --data " + quoted(copy.data()));
+                                           quoted(copy.file("again.txt")) + " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()));
         EXPECT_NE(againReplay.output.find("replay matches the recording"), std::string::npos) << againReplay.output;
 
         const std::string saved = readFile(copy.data() / "save.dat");
@@ -149,7 +149,7 @@ TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
                   "key Enter\nkey Down\nkey Enter\nkey Escape\nkey Down\nkey Down\nkey Enter\nkey Enter\n"
                   "key Escape\nwait 2\n");
         const CommandResult load = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --headless --input " +
-                                    quoted(copy.file("load.txt")) + " --data " + quoted(copy.data()));
+                                    quoted(copy.file("load.txt")) + " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()));
         EXPECT_EQ(load.exitCode, 0) << load.output;
         EXPECT_EQ(readFile(copy.data() / "save.dat"), saved) << "the save loaded and saved again differs";
     }

@@ -1,0 +1,341 @@
+// platform/settings.cpp - the player's settings file (gloomfen.ini): reading it into the run's options, and the commented file of defaults.
+#include "platform/settings.h"
+
+#include <SDL.h>
+#include <ini.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr GameKeyInfo kGameKeys[kGameKeyCount] = {
+    {"up", "\xff\x48", 72, "Up, Keypad 8"},
+    {"down", "\xff\x50", 80, "Down, Keypad 2"},
+    {"left", "\xff\x4b", 75, "Left, Keypad 4"},
+    {"right", "\xff\x4d", 77, "Right, Keypad 6"},
+    {"talk", " ", 57, "Space"},
+    {"menu", "\x1b", 1, "Escape"},
+    {"confirm", "\r", 28, "Return, Keypad Enter"},
+    {"help", "H", 0, "H"},
+    {"music", "M", 0, "M"},
+    {"quit", "Q", 0, "Q"},
+};
+
+// Where the values of the file being read come from, for relative paths.
+struct Reading {
+    std::string path;
+    std::string folder;
+    int line = 0;
+    Options* opts = nullptr;
+    bool sectionKnown = true;
+};
+
+// One setting: where it lives, what the file of defaults says of it, and how its value is taken.
+struct Setting {
+    const char* section;
+    const char* key;
+    const char* defaultValue;  // as written (commented out) in the file of defaults
+    const char* comment;       // the line above it in that file
+    bool (*apply)(const std::string& value, int arg, Reading& r, std::string& why);
+    int arg;
+};
+
+std::string lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool pickBool(const std::string& value, const char* yes, const char* no, bool& out, std::string& why) {
+    const std::string v = lower(value);
+    if (v == yes || v == no) {
+        out = v == yes;
+        return true;
+    }
+    why = std::string("takes ") + yes + " or " + no;
+    return false;
+}
+
+bool pickNumber(const std::string& value, int low, int high, int& out, std::string& why) {
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != 0 || errno != 0 || n < low || n > high) {
+        why = "takes a number from " + std::to_string(low) + " to " + std::to_string(high);
+        return false;
+    }
+    out = int(n);
+    return true;
+}
+
+// "~/x" is in the home folder, a relative path beside the settings file; empty keeps the default.
+std::string pickPath(const std::string& value, const Reading& r) {
+    if (value.empty() || value[0] == '/') return value;
+    if (value == "~" || value.rfind("~/", 0) == 0) {
+        const char* home = std::getenv("HOME");
+        return std::string(home ? home : "") + value.substr(1);
+    }
+    return r.folder + "/" + value;
+}
+
+bool applyFullscreen(const std::string& value, int, Reading& r, std::string& why) {
+    bool full = true;
+    if (!pickBool(value, "true", "false", full, why)) return false;
+    r.opts->window = !full;
+    return true;
+}
+
+bool applyScale(const std::string& value, int, Reading& r, std::string& why) {
+    if (lower(value) == "auto") {
+        r.opts->scale = 0;
+        return true;
+    }
+    return pickNumber(value, 1, 16, r.opts->scale, why) || (why += " (or auto)", false);
+}
+
+bool applyIntegerScale(const std::string& value, int, Reading& r, std::string& why) {
+    return pickBool(value, "true", "false", r.opts->integerScale, why);
+}
+
+bool applyPace(const std::string& value, int, Reading& r, std::string& why) {
+    bool monitor = false;
+    if (!pickBool(value, "monitor", "70hz", monitor, why)) return false;
+    r.opts->paceMonitor = monitor;
+    return true;
+}
+
+bool applySoundFont(const std::string& value, int, Reading& r, std::string&) {
+    r.opts->soundFont = pickPath(value, r);
+    return true;
+}
+
+bool applyMusic(const std::string& value, int, Reading& r, std::string& why) {
+    bool on = true;
+    if (!pickBool(value, "on", "off", on, why)) return false;
+    r.opts->musicOff = !on;
+    return true;
+}
+
+bool applyVolume(const std::string& value, int, Reading& r, std::string& why) {
+    return pickNumber(value, 0, 100, r.opts->volume, why);
+}
+
+bool applyDataDir(const std::string& value, int, Reading& r, std::string&) {
+    r.opts->dataDir = pickPath(value, r);
+    return true;
+}
+
+bool applySaveDir(const std::string& value, int, Reading& r, std::string&) {
+    r.opts->saveDir = pickPath(value, r);
+    return true;
+}
+
+// Host keys by SDL name, separated by commas.
+bool parseKeyList(const std::string& text, GameKey key, std::vector<int32_t>& out, std::string& why) {
+    const GameKeyInfo& info = kGameKeys[int(key)];
+    std::stringstream list(text);
+    std::string name;
+    out.clear();
+    while (std::getline(list, name, ',')) {
+        const size_t first = name.find_first_not_of(" \t");
+        const size_t last = name.find_last_not_of(" \t");
+        name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+        const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+        if (name.empty() || code == SDLK_UNKNOWN) {
+            why = "'" + name + "' is no key name (names as SDL writes them: A, Space, Return, Left, Keypad 8, F1)";
+            return false;
+        }
+        if (code == SDLK_F12) {
+            why = "F12 takes screenshots and cannot be bound";
+            return false;
+        }
+        // A key that types a character keeps typing it (names, answers, battle choices need it):
+        // it can hold an arrow for walking, or stand for its own game key.
+        const bool typesItself = code >= 32 && code < 127;
+        const bool ownCharacter = std::tolower(static_cast<unsigned char>(info.typed[0])) == code;
+        if (typesItself && int(key) > int(GameKey::Right) && !ownCharacter) {
+            why = "'" + name + "' types a character and can be bound only to up, down, left or right";
+            return false;
+        }
+        out.push_back(int32_t(code));
+    }
+    if (out.empty()) {
+        why = "needs one or more key names";
+        return false;
+    }
+    return true;
+}
+
+bool applyKey(const std::string& value, int arg, Reading& r, std::string& why) {
+    std::vector<int32_t> codes;
+    if (!parseKeyList(value, GameKey(arg), codes, why)) return false;
+    r.opts->keys[arg] = codes;
+    return true;
+}
+
+// Every setting, section by section, in the order the file of defaults lists them. A new section
+// is a few rows here.
+const Setting kSettings[] = {
+    {"video", "fullscreen", "true", "full screen (true) or a window (false); Alt+Enter switches while playing",
+     applyFullscreen, 0},
+    {"video", "scale", "auto", "the window's size, 1 to 16 times 320x240 (auto: the largest that fits)", applyScale, 0},
+    {"video", "integer_scale", "false", "whole-number pixel sizes with black borders instead of filling at 4:3",
+     applyIntegerScale, 0},
+    {"video", "pace", "70hz", "70hz: the steady pace of the original screen mode; monitor: the monitor's refresh",
+     applyPace, 0},
+    {"audio", "soundfont", "", "the SoundFont for the music (empty: the first system SoundFont found)", applySoundFont,
+     0},
+    {"audio", "music", "on", "music at the start (M switches it while playing)", applyMusic, 0},
+    {"audio", "volume", "100", "the loudness of music and sounds, 0 to 100", applyVolume, 0},
+    {"paths", "data", "", "the data folder (empty: searched for)", applyDataDir, 0},
+    {"paths", "saves", "", "the folder of the save and the screenshots (empty: ~/.local/share/gloomfen)", applySaveDir,
+     0},
+    {"keys", kGameKeys[0].name, kGameKeys[0].defaults, "walking and choosing; letters here hold the arrow for walking",
+     applyKey, 0},
+    {"keys", kGameKeys[1].name, kGameKeys[1].defaults, nullptr, applyKey, 1},
+    {"keys", kGameKeys[2].name, kGameKeys[2].defaults, nullptr, applyKey, 2},
+    {"keys", kGameKeys[3].name, kGameKeys[3].defaults, nullptr, applyKey, 3},
+    {"keys", kGameKeys[4].name, kGameKeys[4].defaults, "talk, read, use the counter", applyKey, 4},
+    {"keys", kGameKeys[5].name, kGameKeys[5].defaults, "the game menu", applyKey, 5},
+    {"keys", kGameKeys[6].name, kGameKeys[6].defaults, "choose in menus", applyKey, 6},
+    {"keys", kGameKeys[7].name, kGameKeys[7].defaults, "help, music on and off, quit without saving", applyKey, 7},
+    {"keys", kGameKeys[8].name, kGameKeys[8].defaults, nullptr, applyKey, 8},
+    {"keys", kGameKeys[9].name, kGameKeys[9].defaults, nullptr, applyKey, 9},
+};
+
+bool knownSection(const std::string& name) {
+    for (const Setting& s : kSettings)
+        if (name == s.section) return true;
+    return false;
+}
+
+void complain(const Reading& r, const std::string& what) {
+    std::fprintf(stderr, "gloomfen: %s:%d: %s; the line is skipped\n", r.path.c_str(), r.line, what.c_str());
+}
+
+// The file's text line by line for the parser, counting lines so each complaint names its line.
+// Section headers are checked here, where their line is seen (the parser reports only keys).
+struct LineSource {
+    std::istringstream text;
+    Reading* reading;
+};
+
+char* readLine(char* out, int size, void* stream) {
+    auto* source = static_cast<LineSource*>(stream);
+    Reading& r = *source->reading;
+    std::string line;
+    if (!std::getline(source->text, line)) return nullptr;
+    ++r.line;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line[start] == '[') {
+        const size_t end = line.find(']', start);
+        const std::string name = line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        r.sectionKnown = end != std::string::npos && knownSection(name);
+        if (!r.sectionKnown) complain(r, "unknown section [" + name + "] (its lines are skipped too)");
+    }
+    if (line.size() + 2 > size_t(size)) {
+        complain(r, "line too long");
+        line.clear();
+    }
+    std::memcpy(out, line.c_str(), line.size() + 1);
+    return out;
+}
+
+int takeEntry(void* user, const char* section, const char* name, const char* value) {
+    Reading& r = *static_cast<Reading*>(user);
+    if (!r.sectionKnown) return 1;
+    if (!value) {
+        complain(r, std::string("'") + name + "' has no '=' and value");
+        return 1;
+    }
+    if (!*section) {
+        complain(r, std::string("'") + name + "' comes before any [section]");
+        return 1;
+    }
+    for (const Setting& s : kSettings) {
+        if (std::strcmp(s.section, section) != 0 || std::strcmp(s.key, name) != 0) continue;
+        std::string why;
+        if (!s.apply(value, s.arg, r, why)) complain(r, std::string(name) + " " + why + ", not '" + value + "'");
+        return 1;
+    }
+    complain(r, std::string("unknown setting '") + name + "' in [" + section + "]");
+    return 1;
+}
+
+}  // namespace
+
+const GameKeyInfo& gameKeyInfo(GameKey key) { return kGameKeys[int(key)]; }
+
+bool loadSettings(const std::string& path, Options& opts) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "gloomfen: cannot read the settings file %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    Reading reading;
+    reading.path = path;
+    const size_t slash = path.rfind('/');
+    reading.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    reading.opts = &opts;
+    LineSource source{std::istringstream(whole.str()), &reading};
+    // A line without "=" reaches the entry routine with no value, to be named like any bad line;
+    // an indented line is a line of its own, not the continuation of the one before.
+    ini_allow_no_value = true;
+    ini_allow_multiline = false;
+    ini_parse_stream(readLine, &source, takeEntry, &reading);
+    return true;
+}
+
+std::string defaultSettingsText() {
+    std::string text =
+        "# Gloomfen settings. Remove the \"#\" in front of a setting to change it; lines starting with\n"
+        "# \"#\" are comments. Options given on the command line win over this file.\n";
+    const char* section = "";
+    for (const Setting& s : kSettings) {
+        if (std::strcmp(section, s.section) != 0) {
+            section = s.section;
+            text += std::string("\n[") + section + "]\n";
+            if (!std::strcmp(section, "keys"))
+                text += "# One or more key names (as SDL names them) for each game key, separated by commas.\n";
+        }
+        if (s.comment) text += std::string("# ") + s.comment + "\n";
+        text += std::string("# ") + s.key + " =" + (*s.defaultValue ? " " : "") + s.defaultValue + "\n";
+    }
+    return text;
+}
+
+bool writeDefaultSettings(const std::string& path) {
+    std::error_code error;
+    if (fs::exists(path, error)) return false;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, error);
+    // "x": the file is made only when it is not there, so an existing one is never replaced.
+    std::FILE* f = std::fopen(path.c_str(), "wx");
+    if (!f) return false;
+    const std::string text = defaultSettingsText();
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return (std::fclose(f) == 0) && ok;
+}
+
+std::vector<int32_t> keysFor(const Options& opts, GameKey key) {
+    if (!opts.keys[int(key)].empty()) return opts.keys[int(key)];
+    std::vector<int32_t> codes;
+    std::string why;
+    parseKeyList(kGameKeys[int(key)].defaults, key, codes, why);
+    return codes;
+}
+
+}  // namespace platform

@@ -1,0 +1,226 @@
+// tests/platform/settings_test.cpp - the settings file: each setting, each kind of bad line, the command line over the file, and the file of defaults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scratch_files.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+
+namespace {
+
+using platform::GameKey;
+using platform::Options;
+
+// Reads the text as a settings file in a scratch folder; what it complained of comes back too.
+struct Read {
+    Options opts;
+    std::string complaints;
+    std::string folder;
+};
+
+Read readSettings(const support::ScratchFolder& scratch, const std::string& text) {
+    Read r;
+    r.folder = scratch.path();
+    const std::string path = scratch.file("gloomfen.ini");
+    EXPECT_TRUE(support::writeFile(path, text));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform::loadSettings(path, r.opts));
+    r.complaints = testing::internal::GetCapturedStderr();
+    return r;
+}
+
+TEST(SettingsFile, EverySettingReachesTheOptions) {
+    support::ScratchFolder scratch("settings");
+    setenv("HOME", "/home/player", 1);
+    const Read r = readSettings(scratch,
+                                "# a comment\n"
+                                "[video]\n"
+                                "fullscreen = false\n"
+                                "scale = 3\n"
+                                "integer_scale = true\n"
+                                "pace = monitor\n"
+                                "[audio]\n"
+                                "soundfont = fonts/big.sf2\n"
+                                "music = off\n"
+                                "volume = 40\n"
+                                "[paths]\n"
+                                "data = ~/games/data\n"
+                                "saves = /srv/saves\n"
+                                "[keys]\n"
+                                "up = W, Up\n"
+                                "menu = Escape, F1\n"
+                                "confirm = Tab\n"
+                                "help = H, F2\n");
+    EXPECT_EQ(r.complaints, "");
+    EXPECT_TRUE(r.opts.window);
+    EXPECT_EQ(r.opts.scale, 3);
+    EXPECT_TRUE(r.opts.integerScale);
+    EXPECT_TRUE(r.opts.paceMonitor);
+    EXPECT_EQ(r.opts.soundFont, r.folder + "/fonts/big.sf2") << "relative paths are beside the settings file";
+    EXPECT_TRUE(r.opts.musicOff);
+    EXPECT_EQ(r.opts.volume, 40);
+    EXPECT_EQ(r.opts.dataDir, "/home/player/games/data");
+    EXPECT_EQ(r.opts.saveDir, "/srv/saves");
+    EXPECT_EQ(r.opts.keys[int(GameKey::Up)], (std::vector<int32_t>{'w', int32_t(0x40000052)}));  // W, Up
+    EXPECT_EQ(r.opts.keys[int(GameKey::Menu)], (std::vector<int32_t>{27, int32_t(0x4000003A)}));  // Escape, F1
+    EXPECT_EQ(r.opts.keys[int(GameKey::Confirm)], (std::vector<int32_t>{'\t'}));
+    EXPECT_EQ(r.opts.keys[int(GameKey::Help)].size(), 2u);
+    EXPECT_TRUE(r.opts.keys[int(GameKey::Down)].empty()) << "an unbound game key keeps its built-in keys";
+    EXPECT_EQ(platform::keysFor(r.opts, GameKey::Down), (std::vector<int32_t>{int32_t(0x40000051), int32_t(0x4000005A)}));
+}
+
+// Each bad line is named with its file and line, and skipped; the good line after it is used.
+TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
+    struct Case {
+        const char* section;
+        const char* line;
+        const char* complaint;  // a piece of the one line on stderr
+    };
+    const Case cases[] = {
+        {"video", "scale = 0", "scale takes a number from 1 to 16 (or auto), not '0'"},
+        {"video", "scale = 17", "not '17'"},
+        {"video", "scale = three", "not 'three'"},
+        {"video", "fullscreen = yes", "fullscreen takes true or false"},
+        {"video", "pace = 60hz", "pace takes monitor or 70hz"},
+        {"audio", "music = loud", "music takes on or off"},
+        {"audio", "volume = 101", "volume takes a number from 0 to 100"},
+        {"audio", "volume = -1", "volume takes a number from 0 to 100"},
+        {"video", "colour = blue", "unknown setting 'colour' in [video]"},
+        {"video", "fullscreen", "'fullscreen' has no '=' and value"},
+        {"keys", "up = Blah", "'Blah' is no key name"},
+        {"keys", "up = Up,,Down", "'' is no key name"},
+        {"keys", "talk = T", "'T' types a character and can be bound only to up, down, left or right"},
+        {"keys", "menu = F12", "F12 takes screenshots"},
+        {"keys", "confirm =", "needs one or more key names"},
+    };
+    support::ScratchFolder scratch("settings");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Read r = readSettings(scratch, std::string("# settings\n[") + c.section + "]\n" + c.line +
+                                                 "\n[audio]\nvolume = 7\n");
+        const std::string where = "gloomfen: " + r.folder + "/gloomfen.ini:3: ";
+        EXPECT_EQ(r.complaints.rfind(where, 0), 0u) << r.complaints;
+        EXPECT_NE(r.complaints.find(c.complaint), std::string::npos) << r.complaints;
+        EXPECT_EQ(std::count(r.complaints.begin(), r.complaints.end(), '\n'), 1) << r.complaints;
+        EXPECT_EQ(r.opts.volume, 7) << "the rest of the file is used";
+        EXPECT_EQ(r.opts.scale, 0);
+        EXPECT_FALSE(r.opts.window);
+        for (int k = 0; k < platform::kGameKeyCount; ++k) EXPECT_TRUE(r.opts.keys[k].empty()) << k;
+    }
+}
+
+TEST(SettingsFile, AnUnknownSectionIsNamedOnceAndItsLinesSkipped) {
+    support::ScratchFolder scratch("settings");
+    const Read r = readSettings(scratch, "[video]\nscale = 2\n\n[sound]\nvolume = 5\nscale = 9\n[video]\nscale = 4\n");
+    EXPECT_EQ(r.complaints, "gloomfen: " + r.folder + "/gloomfen.ini:4: unknown section [sound] (its lines are "
+                            "skipped too); the line is skipped\n");
+    EXPECT_EQ(r.opts.scale, 4);
+    EXPECT_EQ(r.opts.volume, 100);
+}
+
+// The file the first start writes lists every setting at its default: with every setting line
+// uncommented it reads back without a complaint to exactly the options of no file at all.
+TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
+    const std::string text = platform::defaultSettingsText();
+    std::istringstream lines(text);
+    std::string line, uncommented;
+    int settings = 0;
+    const std::regex settingLine("# ([a-z_]+) =( .*)?");
+    while (std::getline(lines, line)) {
+        if (std::regex_match(line, settingLine)) {
+            line = line.substr(2);
+            ++settings;
+        }
+        uncommented += line + "\n";
+    }
+    EXPECT_EQ(settings, 9 + platform::kGameKeyCount);
+    support::ScratchFolder scratch("settings");
+    const Read r = readSettings(scratch, uncommented);
+    EXPECT_EQ(r.complaints, "");
+    const Options none;
+    EXPECT_EQ(r.opts.window, none.window);
+    EXPECT_EQ(r.opts.scale, none.scale);
+    EXPECT_EQ(r.opts.integerScale, none.integerScale);
+    EXPECT_EQ(r.opts.paceMonitor, none.paceMonitor);
+    EXPECT_EQ(r.opts.soundFont, none.soundFont);
+    EXPECT_EQ(r.opts.musicOff, none.musicOff);
+    EXPECT_EQ(r.opts.volume, none.volume);
+    EXPECT_EQ(r.opts.dataDir, none.dataDir);
+    EXPECT_EQ(r.opts.saveDir, none.saveDir);
+    for (int k = 0; k < platform::kGameKeyCount; ++k)
+        EXPECT_EQ(r.opts.keys[k], platform::keysFor(none, GameKey(k))) << platform::gameKeyInfo(GameKey(k)).name;
+}
+
+TEST(SettingsFile, WritingTheDefaultsNeverReplacesAFile) {
+    support::ScratchFolder scratch("settings");
+    const std::string path = scratch.file("config/gloomfen/gloomfen.ini");
+    ASSERT_TRUE(platform::writeDefaultSettings(path)) << "the folders are made";
+    EXPECT_EQ(support::readFile(path), platform::defaultSettingsText());
+    ASSERT_TRUE(support::writeFile(path, "[video]\nscale = 2\n"));
+    EXPECT_FALSE(platform::writeDefaultSettings(path));
+    EXPECT_EQ(support::readFile(path), "[video]\nscale = 2\n");
+}
+
+// configure(): the file the command line chooses, then the command line over it.
+struct Configured {
+    bool ok = false;
+    Options opts;
+};
+
+Configured configure(std::vector<std::string> args) {
+    args.insert(args.begin(), "gloomfen");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    Configured c;
+    c.ok = platform::configure(int(argv.size()), argv.data(), c.opts);
+    return c;
+}
+
+TEST(SettingsFile, TheCommandLineWinsAndHeadlessRunsReadOnlyANamedFile) {
+    support::ScratchFolder scratch("settings");
+    const std::string home = scratch.file("config/gloomfen/gloomfen.ini");
+    ASSERT_TRUE(platform::writeDefaultSettings(home));
+    ASSERT_TRUE(support::writeFile(home, "[video]\nscale = 7\nfullscreen = false\n"));
+    const std::string named = scratch.file("named.ini");
+    ASSERT_TRUE(support::writeFile(named, "[video]\nscale = 3\npace = monitor\n[audio]\nsoundfont = /a.sf2\n"));
+    setenv("XDG_CONFIG_HOME", scratch.file("config").c_str(), 1);
+    const std::string script = scratch.file("keys.txt");
+    ASSERT_TRUE(support::writeFile(script, "wait 1\n"));
+
+    Configured c = configure({});
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(c.opts.configFile, home);
+    EXPECT_EQ(c.opts.scale, 7);
+    EXPECT_TRUE(c.opts.window);
+
+    c = configure({"--scale", "5", "--config", named, "--soundfont", "/b.sf2"});
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(c.opts.scale, 5) << "the command line beats the file";
+    EXPECT_EQ(c.opts.soundFont, "/b.sf2");
+    EXPECT_TRUE(c.opts.paceMonitor) << "what the command line leaves is the file's";
+    EXPECT_FALSE(c.opts.window) << "only the named file is read";
+
+    c = configure({"--headless", "--input", script});
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(c.opts.configFile, "");
+    EXPECT_EQ(c.opts.scale, 0) << "a headless run reads no file it was not given";
+
+    c = configure({"--headless", "--input", script, "--config", named});
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(c.opts.scale, 3);
+
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    setenv("HOME", scratch.file("home").c_str(), 1);
+    c = configure({});
+    EXPECT_EQ(c.opts.configFile, scratch.file("home/.config/gloomfen/gloomfen.ini"))
+        << "a relative XDG value is ignored";
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
