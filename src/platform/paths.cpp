@@ -32,6 +32,13 @@ std::string homeFolder() {
     return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
+// The folder the program started in (the folders are settled before the game enters its data).
+std::string hereFolder() {
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    return error ? "." : here.string();
+}
+
 bool holdsGame(const std::string& folder) {
     std::error_code error;
     return fs::is_regular_file(fs::path(folder) / kFontName, error);
@@ -47,7 +54,7 @@ bool makeFolder(const std::string& folder) {
 }
 
 std::string chooseDataFolder() {
-    for (const std::string& folder : dataSearchList(detail::resolvePath("."), programFolder()))
+    for (const std::string& folder : dataSearchList(hereFolder(), programFolder()))
         if (holdsGame(folder)) return folder;
     return "";
 }
@@ -55,7 +62,7 @@ std::string chooseDataFolder() {
 void tellNoData(const Options& opts) {
     std::ostringstream text;
     text << "The game's data (" << kFontName << ") is in none of these folders:\n";
-    for (const std::string& folder : dataSearchList(detail::resolvePath("."), programFolder()))
+    for (const std::string& folder : dataSearchList(hereFolder(), programFolder()))
         text << "  " << folder << "\n";
     text << "Install the game, or name its data folder with --data DIR.\n";
     std::fprintf(stderr, "gloomfen: %s", text.str().c_str());
@@ -133,7 +140,7 @@ bool settleFolders(Options& opts) {
         }
     }
     gSaveFolder = opts.saveDir.empty() ? defaultSaveFolder() : detail::resolvePath(opts.saveDir);
-    if (gSaveFolder.empty()) gSaveFolder = detail::resolvePath(".");
+    if (gSaveFolder.empty()) gSaveFolder = hereFolder();
     opts.saveDir = gSaveFolder;
     copyOldSave(detail::resolvePath(opts.dataDir), gSaveFolder);
     return true;

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "scratch_files.h"
 #include "platform/platform.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 
 namespace {
@@ -168,6 +170,50 @@ TEST(SdlKeys, TheFirstStartWritesTheSettingsFileAndNoLaterOneRewritesIt) {
     ASSERT_TRUE(support::writeFile(path, "[video]\nscale = 2\n"));
     startOnce();
     EXPECT_EQ(support::readFile(path), "[video]\nscale = 2\n");
+}
+
+// F12 writes the screen into screenshots/ of the save folder and says so in the window's title
+// for two seconds; the picture itself is left alone. Runs in the child; its exit code is the verdict.
+void screenshotChild(const std::string& saves) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::Options opts;
+    opts.window = true;
+    opts.scale = 1;
+    opts.dataDir = ".";
+    opts.saveDir = saves;
+    if (!platform::settleFolders(opts) || !platform::start(opts)) std::_Exit(2);
+    static uint8_t pixels[320 * 200] = {};
+    static platform::Rgb6 palette[256] = {};
+    pixels[0] = 1;
+    palette[1] = {63, 0, 0};
+    platform::present(pixels, 320, 200, palette);
+    platform::setWindowTitle("Gloomfen");
+    push({SDLK_F12, true, nullptr, false});
+    platform::pumpEvents();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    const std::string during = window ? SDL_GetWindowTitle(window) : "";
+    std::string key;
+    const bool typed = platform::popTypedKey(key);
+    SDL_Delay(2100);
+    platform::pumpEvents();
+    const std::string after = window ? SDL_GetWindowTitle(window) : "";
+    platform::shutdown();
+    std::fprintf(stderr, "title '%s' then '%s'%s\n", during.c_str(), after.c_str(), typed ? ", a key typed" : "");
+    std::_Exit(during == "Gloomfen - Screenshot saved" && after == "Gloomfen" && !typed ? 0 : 1);
+}
+
+TEST(SdlKeys, F12SavesAScreenshotInTheSaveFolderAndTheTitleSaysSo) {
+    support::ScratchFolder scratch("keys");
+    const std::string saves = scratch.file("saves");
+    EXPECT_EXIT(screenshotChild(saves), ::testing::ExitedWithCode(0), "");
+    std::vector<std::string> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(saves + "/screenshots"))
+        shots.push_back(entry.path().filename().string());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].rfind("gloomfen-", 0), 0u) << shots[0];
+    const std::string png = support::readFile(saves + "/screenshots/" + shots[0]);
+    EXPECT_EQ(png.compare(1, 3, "PNG"), 0);
 }
 
 }  // namespace
