@@ -1,0 +1,155 @@
+// sound/sound_fluid.cpp - the desktop's synthesizer: FluidSynth rendering into the platform's audio device.
+//
+// The synthesizer renders through mixMusic, which the platform calls from its audio thread
+// (headless: once per retrace). The SoundFont loads on a worker thread that start() begins, so
+// start-up never waits for it; the first song played does. Apart from rendering, every call into
+// the synthesizer happens on the game thread under the platform's audio lock: creating or deleting
+// a player while a block renders corrupts the synthesizer.
+#include <fluidsynth.h>
+
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "platform/platform.h"
+#include "sound/sound.h"
+#include "sound/synth.h"
+
+namespace {
+
+constexpr double kDeviceRate = 48000;  // what the platform's audio device runs at
+
+struct Engine {
+    std::thread loader;                // loads the SoundFont; joined before the synthesizer is used
+    std::string fontInUse;
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;    // null: no SoundFont, the music is silent
+    fluid_player_t* player = nullptr;  // the song now sounding; changed only under the audio lock
+
+    // A program that ends without FSOUND_Close still waits for the loader rather than abort.
+    ~Engine() {
+        if (loader.joinable()) loader.join();
+    }
+};
+
+Engine engine;
+
+// Runs on the loader thread; the game thread reads what it sets only after joining it.
+void loadSoundFont(std::string path) {
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = nullptr;
+    if (settings) {
+        fluid_settings_setnum(settings, "synth.sample-rate", kDeviceRate);
+        // The songs are mixed to peak below full scale at this gain with the General MIDI
+        // SoundFonts we ship for; the synthesizer's own default (0.2) leaves them far too quiet.
+        fluid_settings_setnum(settings, "synth.gain", 0.5);
+        synth = new_fluid_synth(settings);
+    }
+    if (!synth || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
+        std::fprintf(stderr, "gloomfen: cannot load the SoundFont %s; the music is silent\n", path.c_str());
+        if (synth) delete_fluid_synth(synth);
+        if (settings) delete_fluid_settings(settings);
+        return;
+    }
+    engine.settings = settings;
+    engine.synth = synth;
+    engine.fontInUse = path;
+}
+
+void waitForSoundFont() {
+    if (engine.loader.joinable()) engine.loader.join();
+}
+
+// Silences and drops the player, leaving the synthesizer as if just started: no voice, no tail in
+// the effects, every channel reset. Called under the audio lock.
+void dropPlayer() {
+    if (engine.player) {
+        fluid_player_stop(engine.player);
+        delete_fluid_player(engine.player);
+        engine.player = nullptr;
+    }
+    if (engine.synth) {
+        // In this order: the reset empties the reverb and chorus but turns the voices it finds
+        // into releasing ones, which the sounds-off then cuts. The other way round the old
+        // song's notes ring on into the new one.
+        fluid_synth_system_reset(engine.synth);
+        fluid_synth_all_sounds_off(engine.synth, -1);
+    }
+}
+
+}  // namespace
+
+namespace synth {
+
+void start(const std::string& soundFont) {
+    // The synthesizer's own messages would repeat what the game says, or be noise.
+    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+    if (!soundFont.empty()) {
+        try {
+            engine.loader = std::thread(loadSoundFont, soundFont);
+        } catch (const std::system_error&) {
+            loadSoundFont(soundFont);  // no thread to spare: load it now, start-up just takes longer
+        }
+    }
+    platform::setAudioMixer(mixMusic, nullptr);
+}
+
+void play(const MidiSong& song, bool looping) {
+    waitForSoundFont();
+    platform::lockAudio();
+    dropPlayer();
+    if (engine.synth) {
+        engine.player = new_fluid_player(engine.synth);
+        if (engine.player) {
+            fluid_player_add_mem(engine.player, song.bytes.data(), song.bytes.size());
+            fluid_player_set_loop(engine.player, looping ? -1 : 1);  // -1 plays on for ever; 1 once
+            fluid_player_play(engine.player);
+        }
+    }
+    platform::unlockAudio();
+}
+
+void setLooping(bool looping) {
+    if (!engine.player) return;
+    // The pass under way has already been counted: 0 more passes ends the song at its end.
+    platform::lockAudio();
+    fluid_player_set_loop(engine.player, looping ? -1 : 0);
+    platform::unlockAudio();
+}
+
+void stop() {
+    platform::lockAudio();
+    dropPlayer();
+    platform::unlockAudio();
+}
+
+void close() {
+    waitForSoundFont();
+    platform::lockAudio();
+    dropPlayer();
+    platform::setAudioMixer(nullptr, nullptr);
+    platform::unlockAudio();
+    if (engine.synth) delete_fluid_synth(engine.synth);
+    if (engine.settings) delete_fluid_settings(engine.settings);
+    engine.settings = nullptr;
+    engine.synth = nullptr;
+    engine.fontInUse.clear();
+}
+
+std::string fontInUse() {
+    waitForSoundFont();
+    return engine.fontInUse;
+}
+
+}  // namespace synth
+
+void mixMusic(int16_t* frames, int frameCount, void*) {
+    if (frameCount <= 0) return;
+    if (!engine.player) {
+        // Nothing plays: true silence, and no synthesizer time spent on it.
+        std::memset(frames, 0, sizeof(int16_t) * 2 * size_t(frameCount));
+        return;
+    }
+    fluid_synth_write_s16(engine.synth, frameCount, frames, 0, 2, frames, 1, 2);
+}
