@@ -4,7 +4,7 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS    ?=
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-sanitize fuzz assets bench clean
+.PHONY: all deps configure build run test test-sanitize fuzz assets bench web test-web clean
 
 all: build
 
@@ -46,8 +46,21 @@ fuzz:
 assets: build
 	@bash scripts/build-assets.sh $(BUILD)/gloomfen-tool
 
+# The browser version in build-web/: serve that folder with any static file server and open
+# index.html. Debian's emscripten finds its JavaScript parser among Debian's Node.js modules.
+WEB_BUILD ?= build-web
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web:
+	@bash scripts/install-deps.sh web
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser version against the native game, in headless Chromium.
+test-web: build web
+	bash scripts/test-web.sh $(BUILD) $(WEB_BUILD)
+
 bench: build
 	./$(BUILD)/gloomfen-bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # install-deps.sh - installs the Debian packages the build, the tests and the game need; does nothing when all are present.
 # install-deps.sh fuzz - also the clang compiler and its libFuzzer runtime, for make fuzz.
+# install-deps.sh web - also emscripten and headless Chromium, for make web and its test, and the
+#   synthesizer and browser driver from npm into $GLOOMFEN_WEB_CACHE (default ~/.cache/gloomfen-web).
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,28 @@ packages=(
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten chromium-headless-shell)
+  # A machine with its own Node.js (and npm with it) keeps it; Debian's otherwise.
+  command -v npm > /dev/null || packages+=(npm)
+fi
+
+# The npm packages of the browser build, at fixed versions, in a folder the build reads: the
+# page fetches nothing from anywhere else.
+web_packages() {
+  local cache=${GLOOMFEN_WEB_CACHE:-$HOME/.cache/gloomfen-web}
+  local wanted=(js-synthesizer@1.11.0 puppeteer-core@24.43.1)
+  local p
+  for p in "${wanted[@]}"; do
+    if [ ! -f "$cache/node_modules/${p%@*}/package.json" ] ||
+       ! grep -q "\"version\": \"${p##*@}\"" "$cache/node_modules/${p%@*}/package.json"; then
+      echo "Installing from npm into $cache: ${wanted[*]}"
+      mkdir -p "$cache"
+      npm install --prefix "$cache" --no-audit --no-fund --loglevel=error "${wanted[@]}"
+      return
+    fi
+  done
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,7 +43,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  if [ "${1:-}" = "web" ]; then web_packages; fi
+  exit 0
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -28,3 +55,4 @@ fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "${1:-}" = "web" ]; then web_packages; fi

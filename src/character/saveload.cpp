@@ -61,7 +61,35 @@ bool onAMapCell(const GameStateRecord& state) {
     return column >= 1 && column <= kMaxMapSide && row >= 1 && row <= kMaxMapSide;
 }
 
+// What can be wrong with a save, and what Load Game then says, at which column of its window.
+enum class SaveProblem { none, missing, damaged };
+struct ProblemText {
+    const char* text;
+    int x;
+};
+const ProblemText kProblemTexts[] = {
+    {"", 0},
+    {"No saved game found.", 110},
+    {"Saved game is damaged.", 104},
+};
+
+// Reads the save at path into state and checks it as Load Game does. Saving happens only inside
+// a building, with the player on a cell of its map, so a save of an area without one, or of a
+// place off every map, was not written by the game; refusing it keeps the running state as it was.
+SaveProblem readPlayableSave(const std::string& path, GameStateRecord& state) {
+    if (!readSaveFile(path, state)) return SaveProblem::missing;
+    if (interiorFile(state.mapNumber).empty() || !onAMapCell(state)) return SaveProblem::damaged;
+    return SaveProblem::none;
+}
+
 }  // namespace
+
+std::string saveFilePath() { return platform::savePath(kSaveFile); }
+
+std::string checkSaveFile(const std::string& path) {
+    GameStateRecord state;
+    return kProblemTexts[int(readPlayableSave(path, state))].text;
+}
 
 std::string saveLine(const GameStateRecord& state) {
     std::string line;
@@ -110,7 +138,7 @@ void saveGame() {
     drawFrame(50, 50, 290, 80);
     if (GameState.insideBuilding == 0) {
         drawText("Must be Inside a Building to Save Game!", 15, 56, 60, 1);
-    } else if (writeSaveFile(platform::savePath(kSaveFile), GameState)) {
+    } else if (writeSaveFile(saveFilePath(), GameState)) {
         // The message comes after the write, so it never claims a save that did not happen.
         drawText("Game Saved!", 15, 130, 60, 1);
     } else {
@@ -122,15 +150,10 @@ void saveGame() {
 
 bool loadGame() {
     GameStateRecord loaded = GameState;
-    if (!readSaveFile(platform::savePath(kSaveFile), loaded)) {
-        tellPlayer("No saved game found.", 15, 110);
-        return false;
-    }
-    // Saving happens only inside a building, with the player on a cell of its map, so a save of
-    // an area without one, or of a place off every map, was not written by the game; refusing it
-    // keeps the running state as it was.
-    if (interiorFile(loaded.mapNumber).empty() || !onAMapCell(loaded)) {
-        tellPlayer("Saved game is damaged.", 15, 104);
+    const SaveProblem problem = readPlayableSave(saveFilePath(), loaded);
+    if (problem != SaveProblem::none) {
+        const ProblemText& say = kProblemTexts[int(problem)];
+        tellPlayer(say.text, 15, say.x);
         return false;
     }
     loaded.insideBuilding = GameState.insideBuilding;

@@ -11,6 +11,12 @@ void saveGame();
 // the game is then unchanged.
 bool loadGame();
 
+// The save slot's file, as Save Game and Load Game name it.
+std::string saveFilePath();
+// What Load Game would say of the save file at path: "" when the game can load it, else the
+// words it shows the player.
+std::string checkSaveFile(const std::string& path);
+
 // The save line of a record, exactly as written to the file (30 items, CR LF at the end).
 std::string saveLine(const GameStateRecord& state);
 // Reads the 30 items of a save file into state; false when the file cannot be opened.

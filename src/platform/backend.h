@@ -24,11 +24,14 @@ public:
     virtual TimeOfDay now() = 0;
     virtual void lockAudio() {}
     virtual void unlockAudio() {}
+    virtual void beep() {}  // a host whose sound does not pass the mixer sounds the beep itself
     virtual void finish() {}  // last work before the program ends (final shots, audio files)
 };
 
+// The desktop build has the SDL2 and headless backends; the browser build has the page's alone.
 Backend* makeSdlBackend();
 Backend* makeHeadlessBackend();
+Backend* makeWebBackend();
 
 // The array last handed to present(); pixels is nullptr before the first one.
 struct ScreenSource {
@@ -40,6 +43,10 @@ struct ScreenSource {
 const ScreenSource& screenSource();
 uint64_t screenHash();                     // of the source's pixels and palette
 bool writeScreenShot(const std::string& path);  // the source as a PNG, palette applied
+
+// The save slot and the check of a save the shell registered: "" when there is none.
+std::string saveFilePath();
+std::string checkSaveFile(const std::string& path);
 
 // The registered mixer plus the beep, into interleaved stereo 16-bit frames at 48 kHz.
 constexpr int kAudioRate = 48000;

@@ -31,6 +31,8 @@ void (*gReseed)(uint32_t) = nullptr;
 bool gSeedForced = false;
 uint32_t gForcedSeed = 0;
 uint32_t gRetraces = 0;
+SavePath gSavePath = nullptr;
+SaveCheck gSaveCheck = nullptr;
 
 // The mixer and the beep, shared with the audio thread of a real sound device.
 AudioMixer gMixer = nullptr;
@@ -259,7 +261,11 @@ bool start(const Options& opts) {
         gForcedSeed = opts.seed;
     }
     gReplaying = !opts.replayFile.empty();
+#ifdef __EMSCRIPTEN__
+    detail::Backend* backend = detail::makeWebBackend();
+#else
     detail::Backend* backend = opts.headless ? detail::makeHeadlessBackend() : detail::makeSdlBackend();
+#endif
     if (!backend->start(gOptions)) {
         delete backend;
         return false;
@@ -303,6 +309,11 @@ const Options& options() { return gOptions; }
 uint32_t startSeed() { return gSeedForced ? gForcedSeed : secondsTimer(); }
 
 void setReseedHandler(void (*reseed)(uint32_t)) { gReseed = reseed; }
+
+void setSaveFile(SavePath path, SaveCheck check) {
+    gSavePath = path;
+    gSaveCheck = check;
+}
 
 void setWindowTitle(const std::string& title) {
     if (gBackend) gBackend->setWindowTitle(title);
@@ -350,6 +361,7 @@ void beep() {
     gBeepFramesLeft = detail::kAudioRate * 3 / 20;  // 0.15 s
     gBeepPhase = 0;
     unlockAudio();
+    if (gBackend) gBackend->beep();
 }
 
 void setAudioMixer(AudioMixer mixer, void* user) {
@@ -370,6 +382,12 @@ void unlockAudio() {
 namespace detail {
 
 const ScreenSource& screenSource() { return gSource; }
+
+std::string saveFilePath() { return gSavePath ? gSavePath() : std::string(); }
+
+std::string checkSaveFile(const std::string& path) {
+    return gSaveCheck ? gSaveCheck(path) : std::string("The game cannot check saves.");
+}
 
 uint64_t screenHash() {
     uint64_t h = 1469598103934665603ull;  // FNV-1a over the pixels, then the palette

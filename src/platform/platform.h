@@ -76,6 +76,13 @@ uint32_t startSeed();
 // A "seed" line later in an input script reseeds the game through this routine.
 void setReseedHandler(void (*reseed)(uint32_t seed));
 
+// The game's save slot and the check Load Game makes of a save, registered by the shell, so that a
+// save brought in from outside the game (the browser page's upload) is refused as Load Game would
+// refuse it. The check returns "" for a save the game can load, else the words the player is shown.
+using SavePath = std::string (*)();
+using SaveCheck = std::string (*)(const std::string& path);
+void setSaveFile(SavePath path, SaveCheck check);
+
 void setWindowTitle(const std::string& title);
 // Opens the host side of a screen mode (named apart from the game's openScreen, which calls it).
 void openDisplay(ScreenMode mode);

@@ -8,6 +8,7 @@
 
 #include "battle/defeat.h"
 #include "character/menu.h"
+#include "character/saveload.h"
 #include "core/gamestate.h"
 #include "core/random.h"
 #include "platform/paths.h"
@@ -176,6 +177,7 @@ int gameMain(int argc, char** argv) {
     musicMuted = opts.musicOff ? 1 : 0;
     ::openScreen(platform::ScreenMode::Game);
     installGameWorldHooks();
+    platform::setSaveFile(saveFilePath, checkSaveFile);
     loadingScreen();
     for (;;) mainLoopPass();
 }

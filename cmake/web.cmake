@@ -1,0 +1,67 @@
+# cmake/web.cmake - the browser build (emcmake cmake): the game as gloomfen.js/.wasm with its data, and the page around it.
+#
+# The same layer libraries as the desktop's, with each layer's web/ files in place of the files
+# that talk to SDL2, FluidSynth or libpng; no tool, tests or benchmarks.
+set(GLOOMFEN_WEB_CACHE "$ENV{HOME}/.cache/gloomfen-web" CACHE PATH "where install-deps.sh web put the npm packages")
+set(GLOOMFEN_WEB_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2" CACHE FILEPATH "the SoundFont the page plays with")
+set(synth_dir "${GLOOMFEN_WEB_CACHE}/node_modules/js-synthesizer")
+foreach(needed "${synth_dir}/dist/js-synthesizer.min.js" "${GLOOMFEN_WEB_SOUNDFONT}")
+  if(NOT EXISTS "${needed}")
+    message(FATAL_ERROR "${needed} is missing: run scripts/install-deps.sh web")
+  endif()
+endforeach()
+
+# The desktop's own host files: SDL2's window and sound, the headless host, the PNG writer on
+# libpng, and FluidSynth on the audio device.
+set(DESKTOP_ONLY
+  platform/platform_sdl.cpp platform/sdl_video.cpp platform/sdl_input.cpp platform/replay_viewer.cpp
+  platform/platform_headless.cpp platform/png_writer.cpp sound/sound_fluid.cpp)
+
+add_compile_options(-O2)
+set(below "")
+foreach(layer ${GAME_LAYERS})
+  file(GLOB layer_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp ${CMAKE_SOURCE_DIR}/src/${layer}/web/*.cpp)
+  foreach(file ${DESKTOP_ONLY})
+    list(REMOVE_ITEM layer_sources ${CMAKE_SOURCE_DIR}/src/${file})
+  endforeach()
+  add_library(gloomfen_${layer} STATIC ${layer_sources})
+  target_include_directories(gloomfen_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  if(below)
+    target_link_libraries(gloomfen_${layer} PUBLIC ${below})
+  endif()
+  set(below gloomfen_${layer})
+endforeach()
+
+# The game's files go into gloomfen.data: the data folder where the game looks first, and the
+# SoundFont where the game looks for the system's.
+file(GLOB data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+list(FILTER data_files EXCLUDE REGEX "/save\\.dat$")
+add_executable(gloomfen src/main.cpp)
+target_link_libraries(gloomfen PRIVATE gloomfen_shell)
+target_link_options(gloomfen PRIVATE
+  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sEXIT_RUNTIME=1 -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=_main,_gloomfen_web_save_path,_gloomfen_web_take_save,_gloomfen_web_screenshot"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,PATH,PATH_FS,ENV,IDBFS,addRunDependency,removeRunDependency"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/save.dat"
+  "SHELL:--preload-file ${GLOOMFEN_WEB_SOUNDFONT}@/usr/share/sounds/sf2/TimGM6mb.sf2")
+set_target_properties(gloomfen PROPERTIES SUFFIX ".js" LINK_DEPENDS "${data_files}")
+
+# The page and the synthesizer's scripts beside the game.
+set(page_files
+  ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
+  ${CMAKE_SOURCE_DIR}/src/platform/web/page.js
+  ${CMAKE_SOURCE_DIR}/src/sound/web/audio.js
+  ${synth_dir}/dist/js-synthesizer.min.js
+  ${synth_dir}/dist/js-synthesizer.worklet.min.js
+  ${synth_dir}/externals/libfluidsynth-2.3.0.js
+  ${synth_dir}/externals/LICENSE.fluidsynth.txt)
+set(page_copies "")
+foreach(file ${page_files})
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name}
+                     DEPENDS ${file} VERBATIM)
+  list(APPEND page_copies ${CMAKE_BINARY_DIR}/${name})
+endforeach()
+add_custom_target(web_page ALL DEPENDS ${page_copies})

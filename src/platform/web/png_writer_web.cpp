@@ -1,0 +1,46 @@
+// platform/web/png_writer_web.cpp - screenshots in a browser: the array with its palette, encoded as a PNG by the browser's own canvas.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/png_writer.h"
+
+namespace platform::detail {
+
+namespace {
+
+// Writes the RGBA picture as a PNG file at path; 1 when written. The pixels are copied before
+// the encoder runs, as the program goes on while it waits.
+EM_ASYNC_JS(int, encodePng, (const char* path, const uint8_t* rgba, int width, int height), {
+    var name = UTF8ToString(path);
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4)), width, height);
+    var canvas = new OffscreenCanvas(width, height);
+    canvas.getContext('2d').putImageData(image, 0, 0);
+    try {
+        var blob = await canvas.convertToBlob({ type: 'image/png' });
+        FS.writeFile(name, new Uint8Array(await blob.arrayBuffer()));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+}  // namespace
+
+bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, int height,
+                     const Rgb6* palette) {
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+        const Rgb6& c = palette[pixels[i]];
+        rgba[i * 4] = uint8_t((c.r & 63) * 4);
+        rgba[i * 4 + 1] = uint8_t((c.g & 63) * 4);
+        rgba[i * 4 + 2] = uint8_t((c.b & 63) * 4);
+        rgba[i * 4 + 3] = 255;
+    }
+    if (encodePng(path.c_str(), rgba.data(), width, height)) return true;
+    std::fprintf(stderr, "gloomfen: cannot write %s: PNG error\n", path.c_str());
+    return false;
+}
+
+}  // namespace platform::detail

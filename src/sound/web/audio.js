@@ -1,0 +1,97 @@
+// audio.js - the browser version's music: the game's MIDI songs through FluidSynth (js-synthesizer)
+// in an AudioWorklet, with the desktop's sample rate, gain and looping.
+'use strict';
+
+var GloomfenAudio = (function () {
+  var kRate = 48000;  // the rate of the page's audio device, as on the desktop
+  // The desktop's synthesizer gain: the songs are mixed to peak below full scale at this level.
+  var kSettings = { initialGain: 0.5 };
+  var kModules = ['libfluidsynth-2.3.0.js', 'js-synthesizer.worklet.min.js'];
+
+  var context = null;
+  var synth = null;
+  var font = null;       // the SoundFont's bytes, once the game has handed them over
+  var fontLoaded = null;  // resolves when the worklet's synthesizer holds the SoundFont
+  var chain = Promise.resolve();  // song changes, run one after another in the order asked
+
+  // A synthesizer in its own worklet node on the given context, playing into its output.
+  function makeSynth(ctx) {
+    return kModules.reduce(function (p, url) {
+      return p.then(function () { return ctx.audioWorklet.addModule(url); });
+    }, Promise.resolve()).then(function () {
+      var s = new JSSynth.AudioWorkletNodeSynthesizer();
+      s.init(ctx.sampleRate);
+      s.createAudioNode(ctx, kSettings).connect(ctx.destination);
+      return s;
+    });
+  }
+
+  // The live graph is made at once on the page's audio device, which runs from the player's
+  // first key or click on (the browser lets a page's sound start only with a gesture).
+  function start() {
+    if (context || !Module.page.audioContext()) return;
+    context = Module.page.audioContext();
+    var made = makeSynth(context).then(function (s) { synth = s; });
+    chain = chain.then(function () { return made; });
+  }
+
+  function run(step) {
+    chain = chain.then(function () { if (synth) return step(synth); }).catch(function (e) {
+      console.error('gloomfen: music: ' + e);
+    });
+  }
+
+  // Silences the synthesizer as the desktop does when a song ends or changes: no player, no
+  // voice, no tail in the effects, every channel reset.
+  function silence(s) {
+    s.stopPlayer();
+    return s.resetPlayer().then(function () {
+      s.midiSystemReset();
+      s.midiAllSoundsOff();
+    });
+  }
+
+  function playOn(s, song, looping) {
+    return silence(s).then(function () {
+      return s.addSMFDataToPlayer(song.slice().buffer);
+    }).then(function () {
+      s.setPlayerLoop(looping ? -1 : 1);  // -1 plays on for ever; 1 plays the song once
+      return s.playPlayer();
+    });
+  }
+
+  return {
+    start: start,
+    running: function () { return !!context && context.state === 'running'; },
+    loadFont: function (bytes) {
+      font = bytes.slice();
+      run(function (s) { return (fontLoaded = s.loadSFont(font.slice().buffer)); });
+    },
+    play: function (song, looping) {
+      var copy = song.slice();
+      run(function (s) { return playOn(s, copy, looping); });
+    },
+    stop: function () { run(silence); },
+    // The pass under way has already been counted: 0 more passes ends the song at its end.
+    setLooping: function (looping) { run(function (s) { s.setPlayerLoop(looping ? -1 : 0); }); },
+    // Renders a song offline with the same synthesizer, SoundFont and settings, and returns the
+    // RMS of both channels (in 16-bit sample units) from `from` to `to` seconds.
+    renderRms: function (song, seconds, from, to) {
+      var ctx = new OfflineAudioContext(2, Math.round(kRate * seconds), kRate);
+      var copy = song.slice();
+      return makeSynth(ctx).then(function (s) {
+        return s.loadSFont(font.slice().buffer).then(function () { return playOn(s, copy, true); });
+      }).then(function () {
+        return ctx.startRendering();
+      }).then(function (buffer) {
+        var a = Math.round(from * kRate), b = Math.min(buffer.length, Math.round(to * kRate));
+        var sum = 0;
+        for (var ch = 0; ch < 2; ++ch) {
+          var data = buffer.getChannelData(ch);
+          for (var i = a; i < b; ++i) sum += data[i] * data[i];
+        }
+        return Math.sqrt(sum / (2 * (b - a))) * 32768;
+      });
+    },
+  };
+})();
