@@ -17,8 +17,8 @@ The ground each picture is drawn on, for whoever lays out the maps:
                    wind01, door1, door2 (timber frames that sit in any wall), walls
   wall1 behind:    torch1; wind02 has wall01 behind it
 Walls: wall1 and wall01 are wall faces (wall01 timber, wall1 stone, dark enough for the credits'
-text); wall2 and wall02 are the tops of walls seen from above (wall02 also serves as the timber
-band under the eaves).
+text, its joints kept quiet); wall2 and wall02 are the ways out of buildings (an open doorway with
+daylight beyond, in a stone and in a timber wall), and nothing else uses them.
 """
 import os
 import struct

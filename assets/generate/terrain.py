@@ -183,11 +183,12 @@ def roof1():
 
 
 def stone_wall(dark=0):
-    # Stone blocks of 10x5 in staggered courses with dark mortar; a dark wall behind text.
+    # Stone blocks of 10x5 in staggered courses, dark and low in contrast: the credits are
+    # written on this wall, so its joints stay quiet and no block is lit brighter than the rest.
     cv = Canvas(T, T)
     n = fractal(81, ((4, 0.5), (10, 0.5)))
     r = random.Random(83)
-    tones = [r.uniform(-0.15, 0.15) for _ in range(16)]
+    tones = [r.uniform(-0.1, 0.1) for _ in range(16)]
     for course in range(4):
         off = 0 if course % 2 == 0 else 5
         for dy in range(5):
@@ -198,11 +199,9 @@ def stone_wall(dark=0):
                 if dy == 4 or k == 9:
                     col = c("stone", 1)
                 elif dy == 0 or k == 0:
-                    col = c("stone", 6 - dark)
-                elif dy == 3 or k == 8:
                     col = c("stone", 3 - dark)
                 else:
-                    col = shade("stone", n(x, y) * 0.6 + 0.2 + tones[block], x, y, 3 - dark, 5 - dark)
+                    col = shade("stone", n(x, y) * 0.5 + 0.25 + tones[block], x, y, 2 - dark, 3 - dark)
                 cv.set(x, y, col)
     return cv
 
@@ -211,28 +210,47 @@ def wall1():
     return stone_wall()
 
 
-def wall2():
-    # The top of a stone wall seen from above: a dark rough cap of large stones.
+def threshold(jamb, sill_ramp, mat_ramp):
+    """A way out of a building seen from above: the wall's own jambs at both sides, a doormat on
+    the floor side, a worn sill, and daylight with a strip of the meadow beyond, so the way out is
+    the one bright gap in the wall."""
     cv = Canvas(T, T)
-    n = fractal(91, ((4, 0.6), (10, 0.4)))
-    stones = [(0, 0, 9, 6), (10, 0, 19, 8), (0, 7, 7, 13), (8, 9, 15, 13), (16, 9, 19, 13),
-              (0, 14, 11, 19), (12, 14, 19, 19)]
     for y in range(T):
         for x in range(T):
-            cv.set(x, y, c("stone", 0))
-    for (x0, y0, x1, y1) in stones:
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                if x == x1 or y == y1:
-                    continue
-                if x == x0 or y == y0:
-                    col = c("stone", 5)
-                elif x == x1 - 1 or y == y1 - 1:
-                    col = c("stone", 1)
-                else:
-                    col = shade("stone", n(x, y), x, y, 2, 4)
-                cv.set(x, y, col)
+            cv.set(x, y, jamb.get(x, y))
+    # Daylight spilling in through the opening, brightest outside (at the bottom).
+    for y in range(0, T):
+        for x in range(3, 17):
+            if y >= 15:
+                col = shade("grass", 0.6 + 0.4 * ((x * 7 + y * 3) % 5) / 5, x, y, 9, 13)
+            else:
+                col = shade("gold", 0.35 + y / 24.0, x, y, 6, 12)
+            cv.set(x, y, col)
+    # The jambs' inner faces, lit from the opening.
+    for y in range(T):
+        cv.set(3, y, c(sill_ramp, 2))
+        cv.set(16, y, c(sill_ramp, 1))
+        cv.set(2, y, c("outline", 0))
+        cv.set(17, y, c("outline", 0))
+    # The doormat just inside, with a fringe.
+    for y in range(1, 7):
+        for x in range(5, 15):
+            edge = y in (1, 6) or x in (5, 14)
+            col = c(mat_ramp, 2) if edge else c(mat_ramp, 5 if (x + y) % 4 else 4)
+            cv.set(x, y, col)
+    for x in range(5, 15, 2):
+        cv.set(x, 7, c(mat_ramp, 3))
+    # The sill: a worn step between the floor and the daylight.
+    for x in range(3, 17):
+        cv.set(x, 12, c(sill_ramp, 8))
+        cv.set(x, 13, c(sill_ramp, 5))
+        cv.set(x, 14, c(sill_ramp, 2))
     return cv
+
+
+def wall2():
+    # The way out of a stone building: an open doorway with daylight, a red doormat inside.
+    return threshold(wall1(), "stone", "red")
 
 
 def wall01():
@@ -267,20 +285,8 @@ def wall01():
 
 
 def wall02():
-    # The top of a timber wall seen from above: beams laid side by side, ends showing.
-    cv = Canvas(T, T)
-    grain = fractal(111, ((2, 0.3), (10, 0.7)))
-    for y in range(T):
-        k = y % 5
-        for x in range(T):
-            if k == 4:
-                col = c("wood", 0)
-            elif k == 0:
-                col = c("wood", 4)
-            else:
-                col = shade("wood", grain(x * 0.4, y * 3) * 0.7, x, y, 1, 3)
-            cv.set(x, y, col)
-    return cv
+    # The way out of a timber building: a lit doorway between timber posts, a woven mat inside.
+    return threshold(wall01(), "wood", "leather")
 
 
 def window(wall, frame_ramp, shutters):

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""worldgen.py - builds the ASCII-art maps of the realm (assets/maps/*.txt) from the layout below.
+"""worldgen.py - builds the ASCII-art maps of the realm (assets/maps/*.txt) from the layouts below.
 
 Every map is 50 columns by 30 rows, written with the characters of assets/maps/legend.txt.
-The outdoor areas are grown from a seeded scatter of trees, bushes, rocks and water, then the roads,
-villages and people are laid on top; the interiors are built room by room on the grid of their
-outdoor area, each room under the building whose door leads into it.
+Each outdoor area is laid out by hand below: its landmarks, lakes, woods and ridges are placed
+where the area's builder says, drawn with a little noise along their edges so shores and wood
+edges are ragged rather than ruled; then the roads, houses and people go on top. The interiors are
+built room by room on the grid of their outdoor area, each room under the building whose door
+leads into it.
 
 Run it from anywhere; it rewrites assets/maps/map01.txt .. map19.txt and mapin*.txt and checks that
 every edge, door, person and sign can be reached. `make assets` then turns the text into data/*.map.
 """
 
+import math
 import os
 import random
 import sys
@@ -49,10 +52,17 @@ def opening(area, direction):
     return OPENINGS[key]
 
 
+def gate(area, direction):
+    """The middle cell of an edge's opening, on the edge itself."""
+    mid = opening(area, direction) + 1
+    return {'up': (mid, 1), 'down': (mid, H), 'left': (1, mid), 'right': (W, mid)}[direction]
+
+
 class Map:
     def __init__(self, fill):
         self.g = [[fill] * W for _ in range(H)]
-        self.fixed = set()  # cells the scatter must leave alone
+        self.fixed = set()  # cells later layers must leave alone
+        self.ground = fill
 
     def get(self, x, y):
         return self.g[y - 1][x - 1]
@@ -77,16 +87,191 @@ WALKABLE = set(',."`=r&Dd:\'^xX')
 PEOPLE = set('1234567' '89aefgi' 'jlmpquv' 'GIJLPZ')
 SIGNS = set('Ss')
 COUNTERS = set('cC')
-TREES = 'TtyY'
+GRASS = set(',."`')
 
 
 # ----------------------------------------------------------------------------------------------
-# Outdoor pieces
+# Drawing kit for the outdoors
 
 
-def trees_of(area):
-    """The heartland grows broadleaf trees, the wilds dark firs."""
-    return 'TTt' if area <= 9 else 'yYY'
+def noise(seed, scale):
+    """Smooth value noise over map cells, 0..1, with features about `scale` cells across."""
+    def lattice(i, j):
+        return random.Random((seed * 73856093) ^ (i * 19349663) ^ (j * 83492791)).random()
+
+    def f(x, y):
+        fx, fy = x / scale, y / scale
+        i, j = math.floor(fx), math.floor(fy)
+        tx, ty = fx - i, fy - j
+        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+        a = lattice(i, j) * (1 - tx) + lattice(i + 1, j) * tx
+        b = lattice(i, j + 1) * (1 - tx) + lattice(i + 1, j + 1) * tx
+        return a * (1 - ty) + b * ty
+    return f
+
+
+def inner(x, y, rim=False):
+    """Cells inside the two-cell rim of trees (or, with rim, anywhere on the map)."""
+    if rim:
+        return 1 <= x <= W and 1 <= y <= H
+    return 3 <= x <= W - 2 and 3 <= y <= H - 2
+
+
+def paint(m, x, y, ch, rnd):
+    m.set(x, y, rnd.choice(ch) if len(ch) > 1 else ch, fix=False)
+
+
+def blob(m, cx, cy, rx, ry, ch, seed, rough=0.45, rim=False, only=None):
+    """An irregular round patch: an ellipse whose edge wanders with the noise."""
+    n, rnd = noise(seed, 2.2), random.Random(seed)
+    for y in range(int(cy - ry) - 2, int(cy + ry) + 3):
+        for x in range(int(cx - rx) - 2, int(cx + rx) + 3):
+            if not inner(x, y, rim) or (x, y) in m.fixed:
+                continue
+            if only is not None and m.get(x, y) not in only:
+                continue
+            d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+            if d <= 1 + rough * (n(x, y) - 0.5) * 2:
+                paint(m, x, y, ch, rnd)
+
+
+def seg_dist(p, a, b):
+    (px, py), (ax, ay), (bx, by) = p, a, b
+    dx, dy = bx - ax, by - ay
+    t = 0.0 if dx == dy == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def band(m, pts, r, ch, seed, rough=0.5, rim=False, fringe=None, only=None):
+    """A ragged strip along a line of points: a wood, a ridge, a mere. Its core is solid, so a band
+    across the map is a barrier; `fringe` is what thins out along its edge (bushes, trees)."""
+    n, rnd = noise(seed, 2.5), random.Random(seed)
+    segs = list(zip(pts, pts[1:])) or [(pts[0], pts[0])]
+    for y in range(1, H + 1):
+        for x in range(1, W + 1):
+            if not inner(x, y, rim) or (x, y) in m.fixed:
+                continue
+            if only is not None and m.get(x, y) not in only:
+                continue
+            d = min(seg_dist((x, y), a, b) for a, b in segs)
+            limit = r * (1 + rough * (n(x, y) - 0.5) * 2)
+            if d <= limit:
+                paint(m, x, y, ch, rnd)
+            elif fringe and d <= limit + 1.2 and rnd.random() < 0.55:
+                paint(m, x, y, fringe, rnd)
+
+
+def sprinkle(m, x0, y0, x1, y1, ch, count, seed, on=None):
+    """A few single things (a tree, a stone, a bush) on free ground in a box."""
+    rnd = random.Random(seed)
+    on = on or {m.ground}
+    for _ in range(count * 4):
+        if count <= 0:
+            break
+        x, y = rnd.randint(x0, x1), rnd.randint(y0, y1)
+        if inner(x, y) and (x, y) not in m.fixed and m.get(x, y) in on:
+            paint(m, x, y, ch, rnd)
+            count -= 1
+
+
+def line4(a, b):
+    """The cells of a line from a to b, each sharing a side with the next."""
+    (x0, y0), (x1, y1) = a, b
+    dx, dy = abs(x1 - x0), abs(y1 - y0)
+    sx, sy = (1 if x1 > x0 else -1), (1 if y1 > y0 else -1)
+    cells, x, y, ix, iy = [(x0, y0)], x0, y0, 0, 0
+    while ix < dx or iy < dy:
+        if iy >= dy or (ix < dx and (0.5 + ix) * dy < (0.5 + iy) * dx):
+            x += sx
+            ix += 1
+        else:
+            y += sy
+            iy += 1
+        cells.append((x, y))
+    return cells
+
+
+def trail(m, pts, ch='=', gaps=()):
+    """A road through the points, every cell touching the next. In the wilds a trail is worn only
+    in places: `gaps` are stretches (as fractions of its length) where it fades into the grass."""
+    cells = []
+    for a, b in zip(pts, pts[1:]):
+        for c in line4(a, b):
+            if not cells or cells[-1] != c:
+                cells.append(c)
+    n = len(cells)
+    for i, (x, y) in enumerate(cells):
+        if any(g0 * n <= i < g1 * n for g0, g1 in gaps):
+            m.set(x, y, m.ground)
+        else:
+            m.set(x, y, ch)
+    return cells
+
+
+def clear(m, pts, r=1.0):
+    """Keeps a way open along a line: later woods and waters leave these cells alone."""
+    for a, b in zip(pts, pts[1:]):
+        for (x, y) in line4(a, b):
+            for dy in range(-int(r), int(r) + 1):
+                for dx in range(-int(r), int(r) + 1):
+                    if inner(x + dx, y + dy, True) and (x + dx, y + dy) not in m.fixed:
+                        m.set(x + dx, y + dy, m.ground)
+
+
+def tidy_water(m):
+    """Shapes the water as shores: no spits of one cell, no pond smaller than six cells, no notch
+    of land poking into a lake, and nothing standing with water on three sides."""
+    def wet(x, y):
+        return 1 <= x <= W and 1 <= y <= H and m.get(x, y) == '~'
+
+    def around(x, y):
+        return sum(wet(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+
+    for _ in range(6):
+        changed = False
+        for y in range(1, H + 1):
+            for x in range(1, W + 1):
+                if (x, y) in m.fixed:
+                    continue
+                ch = m.get(x, y)
+                if ch == '~' and around(x, y) <= 1:
+                    m.set(x, y, m.ground, fix=False)
+                    changed = True
+                elif ch != '~' and around(x, y) >= 3:
+                    m.set(x, y, '~', fix=False)
+                    changed = True
+        if not changed:
+            break
+    seen = set()
+    for y in range(1, H + 1):
+        for x in range(1, W + 1):
+            if wet(x, y) and (x, y) not in seen:
+                part, todo = [], [(x, y)]
+                seen.add((x, y))
+                while todo:
+                    p = todo.pop()
+                    part.append(p)
+                    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                        q = (p[0] + dx, p[1] + dy)
+                        if wet(*q) and q not in seen:
+                            seen.add(q)
+                            todo.append(q)
+                if len(part) < 6:
+                    for p in part:
+                        if p not in m.fixed:
+                            m.set(p[0], p[1], m.ground, fix=False)
+
+
+def shore(m, ch, seed, chance=1.0, rows=None):
+    """Dresses the ground along every shore: shingle on a beach, reeds by a fen pool."""
+    rnd = random.Random(seed)
+    for y in range(1, H + 1):
+        for x in range(1, W + 1):
+            if (x, y) in m.fixed or m.get(x, y) != m.ground or (rows and not rows[0] <= y <= rows[1]):
+                continue
+            if any(1 <= x + dx <= W and 1 <= y + dy <= H and m.get(x + dx, y + dy) == '~'
+                   for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))) and rnd.random() < chance:
+                paint(m, x, y, ch, rnd)
 
 
 def edge_pattern(first, second, length):
@@ -107,12 +292,21 @@ def edge_pattern(first, second, length):
     return wooded
 
 
-def border(m, area, ground):
+def rim_trees(area):
+    if area <= 9:
+        return 'TTt'
+    if area >= 15:
+        return 'yyRR' if area >= 17 else 'yyyR'
+    return 'yyY'
+
+
+def border(m, area):
     """The rim of an area two cells deep: thick forest (or rock in the mountains) where the realm
     ends, and where a neighbour lies, open country broken by the copses both areas share, with the
     road's three cells always clear."""
     rnd = random.Random(area * 7919)
-    trees = trees_of(area) if area < 15 else 'yYRR'
+    trees = rim_trees(area)
+    ground = m.ground
     patterns = {}
     for direction in ('up', 'down', 'left', 'right'):
         other = NEIGHBOURS[area].get(direction)
@@ -145,121 +339,64 @@ def border(m, area, ground):
                 m.rect(W - 2, at + i, W, at + i, ground)
 
 
-def road(m, points, ch='=', width=1):
-    """A road through the points, each leg straight across then straight down."""
-    for (x0, y0), (x1, y1) in zip(points, points[1:]):
-        for x in range(min(x0, x1), max(x0, x1) + 1):
-            for w in range(width):
-                m.set(x, y0 + w, ch)
-        for y in range(min(y0, y1), max(y0, y1) + 1):
-            for w in range(width):
-                m.set(x1 + w, y, ch)
-
-
-def roads_to_hub(m, area, hub, ch='='):
-    """Roads from every opening of the area to its hub cell."""
-    hx, hy = hub
-    for direction in ('up', 'down', 'left', 'right'):
-        at = opening(area, direction)
-        if at is None:
-            continue
-        mid = at + 1
-        if direction == 'up':
-            road(m, [(mid, 1), (mid, hy), (hx, hy)], ch)
-        elif direction == 'down':
-            road(m, [(mid, H), (mid, hy), (hx, hy)], ch)
-        elif direction == 'left':
-            road(m, [(1, mid), (hx, mid), (hx, hy)], ch)
-        else:
-            road(m, [(W, mid), (hx, mid), (hx, hy)], ch)
-
-
-def scatter(m, seed, counts, ground, keep_clear=(), trees=TREES):
-    """Clumps of trees, bushes, rocks and pools on cells nothing else has claimed."""
-    rnd = random.Random(seed)
-    clear = set()
-    for (x0, y0, x1, y1) in keep_clear:
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                clear.add((x, y))
-
-    def free(x, y):
-        return 3 <= x <= W - 2 and 3 <= y <= H - 2 and (x, y) not in m.fixed and (x, y) not in clear
-
-    for kind, n in counts.items():
-        for _ in range(n):
-            cx, cy = rnd.randint(3, W - 2), rnd.randint(3, H - 2)
-            if kind == 'forest':
-                for _ in range(rnd.randint(6, 18)):
-                    x, y = cx + rnd.randint(-3, 3), cy + rnd.randint(-2, 2)
-                    if free(x, y):
-                        m.set(x, y, rnd.choice(trees), fix=False)
-            elif kind == 'pool':
-                rw, rh = rnd.randint(1, 3), rnd.randint(1, 2)
-                for y in range(cy - rh, cy + rh + 1):
-                    for x in range(cx - rw, cx + rw + 1):
-                        if free(x, y) and abs(x - cx) / (rw + 0.5) + abs(y - cy) / (rh + 0.5) <= 1.2:
-                            m.set(x, y, '~', fix=False)
-            elif kind == 'rocks':
-                for _ in range(rnd.randint(2, 6)):
-                    x, y = cx + rnd.randint(-2, 2), cy + rnd.randint(-1, 1)
-                    if free(x, y):
-                        m.set(x, y, 'R', fix=False)
-            elif kind == 'bush':
-                # The bush is drawn on wild grass; the meadows get a small tree in its place.
-                if free(cx, cy):
-                    m.set(cx, cy, '*' if ground == '.' else 't', fix=False)
-            elif kind == 'tree':
-                if free(cx, cy):
-                    m.set(cx, cy, rnd.choice(trees), fix=False)
-            elif kind == 'meadow':
-                for _ in range(rnd.randint(6, 14)):
-                    x, y = cx + rnd.randint(-3, 3), cy + rnd.randint(-2, 2)
-                    if free(x, y) and m.get(x, y) == ground:
-                        m.set(x, y, rnd.choice('"`'), fix=False)
-
-
-def building(m, x0, width, roof_top, door_y, door_x, door='D', windows=True):
-    """A house: roof rows from roof_top to door_y - 2, a wall with windows, and the front wall
-    with its door at (door_x, door_y). The player walks under the roof's eaves."""
+def building(m, x0, width, roof_top, door_y, door_x=None, door='D', windows=True):
+    """A house: roof rows from roof_top to door_y - 2, a timber wall with windows, and the front
+    wall with its door at (door_x, door_y); without door_x a barn or mill nobody enters. The
+    player walks under the roof's eaves."""
     x1 = x0 + width - 1
     m.rect(x0, roof_top, x1, door_y - 2, '^')
     for x in range(x0, x1 + 1):
-        m.set(x, door_y - 1, 'O' if windows and (x - x0) % 2 == 1 and x != door_x else 'H')
+        m.set(x, door_y - 1, 'O' if windows and (x - x0) % 2 == 1 and x != door_x else 'M')
         m.set(x, door_y, 'M')
-    m.set(door_x, door_y, door)
-    m.set(door_x, door_y + 1, '=')
+    if door_x is not None:
+        m.set(door_x, door_y, door)
+        m.set(door_x, door_y + 1, '=')
 
 
-def person(m, x, y, ch, ground=None):
+def person(m, x, y, ch):
     # People outdoors are drawn on grass: a person on a road would stand in a square of grass.
-    assert m.get(x, y) not in '=~', (x, y, ch)
+    assert m.get(x, y) in GRASS, (x, y, ch, m.get(x, y))
     m.set(x, y, ch)
 
 
-def fence(m, x0, y0, x1, y1, ch='%'):
+def fence(m, x0, y0, x1, y1, ch='%', gates=()):
     for x in range(x0, x1 + 1):
         m.set(x, y0, ch)
         m.set(x, y1, ch)
     for y in range(y0, y1 + 1):
         m.set(x0, y, ch)
         m.set(x1, y, ch)
+    for (x, y) in gates:
+        m.set(x, y, m.ground)
+
+
+def ring(m, cx, cy, r, ch, count, phase=0.0):
+    """Stones (or trees) standing in a circle."""
+    for k in range(count):
+        a = phase + 2 * math.pi * k / count
+        m.set(round(cx + r * math.cos(a)), round(cy + r * 0.6 * math.sin(a)), ch)
 
 
 # ----------------------------------------------------------------------------------------------
 # Interior pieces
 
 
-def room(m, x0, x1, top, door_x, door_y, wall='W', floor=':', furniture=()):
+def room(m, x0, x1, top, door_x, door_y, wall='W', floor=':', furniture=(), shape=None):
     """A room laid over the building whose door is at (door_x, door_y) outdoors: entering puts the
-    player at (door_x, door_y - 2), and the way out is the cell just below, in the bottom wall."""
+    player at (door_x, door_y - 2), and the way out is the cell just below, in the bottom wall: an
+    open doorway in a stone wall, a lit one in a timber wall. `shape` cuts the room's outline:
+    a function (x, y) -> True for cells that are still room."""
     bottom = door_y - 1
     assert top < door_y - 2, (x0, top, door_y)
-    m.rect(x0, top, x1, bottom, wall)
-    m.rect(x0 + 1, top + 1, x1 - 1, bottom - 1, floor)
-    for x in range(x0, x1 + 1):
-        m.set(x, bottom, 'w')
-    m.set(door_x, bottom, 'x')
+    inside = shape or (lambda x, y: True)
+    for y in range(top, bottom + 1):
+        for x in range(x0, x1 + 1):
+            if not inside(x, y):
+                continue
+            edge = x in (x0, x1) or y in (top, bottom) or any(
+                not inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            m.set(x, y, wall if edge else floor)
+    m.set(door_x, bottom, 'x' if wall == 'W' else 'X')
     for (x, y, ch) in furniture:
         # Each picture is drawn over one floor; keep it on the floor it was drawn for.
         on_boards = ch in '1234567G' or ch in 'UkKCcn'
@@ -268,131 +405,168 @@ def room(m, x0, x1, top, door_x, door_y, wall='W', floor=':', furniture=()):
         m.set(x, y, ch)
 
 
+def round_shape(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+
+
 # ----------------------------------------------------------------------------------------------
 # The areas. Each builder returns (outdoor map, interior map or None).
 
 GROUND = {a: (',' if a <= 9 else '.') for a in range(1, 19)}
 
 
-def fade_roads(m, area):
-    """In the wilds the roads are old trails: trodden earth near the edges, then patches of it
-    through the wild grass, so a traveller meets the beasts of the fen on the way."""
-    rnd = random.Random(area * 313)
-    for y in range(5, H - 3):
-        for x in range(5, W - 3):
-            if m.get(x, y) == '=' and rnd.random() < 0.7:
-                m.set(x, y, '.')
-
-
-def outdoor(area, hub, scatter_counts, keep_clear=(), seed=None):
-    g = GROUND[area]
-    m = Map(g)
-    border(m, area, g)
-    roads_to_hub(m, area, hub)
-
-    def grow():
-        scatter(m, seed or area * 101, scatter_counts, g, keep_clear, trees_of(area))
-        if 11 <= area <= 17:
-            fade_roads(m, area)
-    return m, grow
+def area_map(area):
+    m = Map(GROUND[area])
+    border(m, area)
+    return m
 
 
 def area1():
-    m, grow = outdoor(1, (31, 13), {'forest': 4, 'bush': 10, 'tree': 10, 'meadow': 4},
-                      keep_clear=[(20, 4, 50, 22)])
-    # The warrior's house and the herbalist's shop share the big house in the top right corner.
-    building(m, 42, 9, 3, 7, 49)
-    road(m, [(49, 8), (49, 10), (31, 10), (31, 13)])
-    # The village square.
-    m.rect(26, 15, 36, 19, '=')
-    building(m, 22, 6, 9, 13, 24)
-    road(m, [(24, 14), (24, 15), (26, 15)])
-    building(m, 36, 6, 16, 21, 38, door='d')
-    road(m, [(38, 22), (38, 23), (33, 23), (33, 19)])
+    """Marrowby, the home village: the square, the big house of the first room, and the mill pond
+    in the south-west with its mill."""
+    m = area_map(1)
+    building(m, 42, 9, 3, 7, 49)             # the warrior's house and the herbalist's shop
+    building(m, 22, 6, 9, 13, 24)            # the elder's house
+    building(m, 36, 6, 16, 21, 38, door='d')  # the weaver's house
+    building(m, 20, 4, 21, 24)               # the mill, at the pond
+    m.rect(26, 15, 36, 19, '=')              # the village square
+    trail(m, [(49, 8), (49, 10), (45, 12), (40, 13), (36, 15)])
+    trail(m, [(26, 17), (19, 16), (11, 17), (1, 17)])
+    trail(m, [(31, 19), (30, 24), (31, 27), (31, 30)])
+    trail(m, [(24, 14), (26, 15)])
+    trail(m, [(38, 22), (36, 23), (33, 20)])
+    trail(m, [(22, 25), (24, 26), (30, 25)])  # the mill lane
     m.set(37, 13, 's')                       # sign1: the square
     m.set(7, 16, 'S')                        # sign6: the west road (faced from column 7)
     m.set(8, 16, 'T'); m.set(6, 16, 'T')
     m.set(47, 9, 'S')                        # sign5: the east end, by the house
-    m.set(46, 9, 'T'); m.set(48, 9, 'T')
+    m.set(46, 9, 'T')
     person(m, 29, 20, 'j')                   # 83 npc30
     person(m, 25, 16, 'l')                   # 84 npc33
     person(m, 19, 13, 'q')                   # 87 npc45
-    fence(m, 8, 20, 18, 26)
-    m.rect(9, 21, 17, 25, '"')
-    m.set(13, 20, ',')
-    grow()
+    # The mill pond, its race running under the mill wheel.
+    blob(m, 13, 23, 6.5, 3.2, '~', 101)
+    m.rect(19, 24, 19, 24, '~')
+    # The herb garden behind the big house, fenced, in flower.
+    fence(m, 8, 4, 17, 9, gates=[(12, 9)])
+    m.rect(9, 5, 16, 8, '"')
+    # Woods: an oak wood in the north-west, copses by the square and along the brook.
+    band(m, [(3, 11), (9, 12), (14, 11)], 1.6, 'TTt', 102, fringe='T')
+    blob(m, 28, 6, 4, 2, 'TTt', 103)
+    blob(m, 43, 25, 5, 2.2, 'TTTt', 104)
+    for (x, y) in [(21, 17), (33, 13), (39, 11), (27, 21), (35, 21), (44, 15), (47, 19), (23, 19)]:
+        m.set(x, y, 't')
+    sprinkle(m, 3, 19, 48, 28, '"`', 14, 105)
+    sprinkle(m, 3, 3, 48, 14, '"', 8, 106)
+    tidy_water(m)
+    shore(m, '`', 107, 0.5)
     i = Map('+')
     # The first room: home and the potion shop. A new game starts at (49, 5).
     room(i, 38, 50, 1, 49, 7, wall='M', furniture=[
         (41, 2, 'C'), (42, 2, 'k'), (43, 2, 'k'), (40, 3, 'c'), (41, 3, 'c'), (42, 3, 'c'), (43, 3, 'c'),
-        (39, 1, '|'), (44, 1, '!'), (47, 1, 'O'), (48, 2, 'B'), (48, 3, 'b'), (39, 5, 'U'),
-        (45, 4, '7'),                        # 74 npc16
+        (39, 1, '|'), (40, 1, '|'), (44, 1, '!'), (47, 1, 'O'), (48, 2, 'B'), (48, 3, 'b'), (39, 5, 'U'),
+        (45, 4, '7'),                        # 74 npc16: the father
         (46, 2, 'n'),
     ])
-    room(i, 20, 29, 6, 24, 13, furniture=[   # the elder's house
-        (21, 7, '|'), (23, 6, '!'), (27, 7, 'F'), (26, 9, '5'), (21, 9, 'K'), (28, 10, 'B'), (28, 11, 'b'),
+    room(i, 20, 29, 6, 24, 13, furniture=[   # the elder's house: hearth, books, a writing desk
+        (21, 7, '|'), (22, 7, '|'), (23, 6, '!'), (27, 6, 'F'), (26, 9, '5'), (21, 9, 'K'), (28, 10, 'B'),
+        (28, 11, 'b'), (25, 7, 'n'),
         (22, 11, '6'),                       # 73 npc14
     ])
-    room(i, 34, 43, 14, 38, 21, floor="'", furniture=[  # the weaver's house
-        (35, 15, '|'), (37, 14, '!'), (41, 15, 'F'), (36, 17, '8'), (40, 18, '9'), (42, 16, 'N'),
-        (35, 18, '|'),
+    room(i, 34, 43, 14, 38, 21, floor="'", furniture=[  # the weaver's house: looms and bolts of cloth
+        (35, 15, '|'), (36, 15, '|'), (37, 14, '!'), (41, 14, 'F'), (36, 17, '8'), (40, 18, '9'),
+        (42, 16, 'N'), (42, 17, 'N'), (35, 19, '|'),
     ])                                       # 72 npc12 at (26, 9); 75 npc18; 76 npc05
     return m, i
 
 
 def area2():
-    m, grow = outdoor(2, (25, 16), {'forest': 5, 'bush': 8, 'tree': 12, 'meadow': 3},
-                      keep_clear=[(10, 5, 42, 24)])
+    """Ashford: the smithy on the square, and the ford where the east road crosses the brook."""
+    m = area_map(2)
     m.rect(20, 13, 32, 18, '=')
     building(m, 12, 8, 6, 11, 16)            # the smithy
-    road(m, [(16, 12), (16, 13), (20, 13)])
     building(m, 33, 7, 6, 11, 36, door='d')
-    road(m, [(36, 12), (36, 13), (32, 13)])
+    building(m, 5, 5, 5, 8)                  # the charcoal shed
+    trail(m, [(16, 12), (16, 13), (20, 13)])
+    trail(m, [(36, 12), (36, 13), (32, 13)])
+    trail(m, [(32, 17), (40, 17), (50, 17)])  # the east road, through the ford
+    trail(m, [(20, 17), (12, 18), (1, 17)])
+    trail(m, [(25, 18), (25, 23), (25, 30)])
     m.set(19, 12, 's')                       # sign2: by the smithy
     m.set(28, 20, 'S')                       # sign7: the road south
     person(m, 21, 19, 'm')                   # 85 npc36
     person(m, 33, 15, 'p')                   # 86 npc41
     person(m, 34, 19, 'u')                   # 88 npc50
     person(m, 8, 14, 'v')                    # 89 npc55
-    fence(m, 36, 21, 45, 26, '$')
-    m.rect(37, 22, 44, 25, '`')
-    m.set(40, 21, ',')
-    grow()
+    # The brook: from a spring pool in the north, across the east road at the ford, down to
+    # the reedy pool in the south-east.
+    blob(m, 41, 5, 3.5, 2.0, '~', 201)
+    band(m, [(41, 6), (43, 11), (42, 16), (43, 20)], 0.9, '~', 202, rough=0.3)
+    blob(m, 43, 24, 4.5, 2.6, '~', 203)
+    for x in range(39, 47):
+        if m.get(x, 17) == '=':
+            m.fixed.add((x, 17))
+    # The meadows west of the smithy, hedged, with the cows' pond.
+    fence(m, 4, 20, 15, 27, '$', gates=[(9, 20)])
+    m.rect(5, 21, 14, 26, '`', fix=False)
+    blob(m, 10, 24, 2.5, 1.4, '~', 204, only={'`'})
+    blob(m, 46, 10, 2.5, 4, 'TTt', 205)
+    blob(m, 30, 5, 5, 1.8, 'TT', 206)
+    band(m, [(3, 11), (8, 10)], 1.2, 'TTt', 207)
+    for (x, y) in [(22, 10), (29, 10), (18, 21), (30, 21), (37, 20), (34, 23), (20, 26), (31, 27)]:
+        m.set(x, y, 't')
+    sprinkle(m, 17, 19, 38, 28, '"', 10, 208)
+    tidy_water(m)
     i = Map('+')
-    room(i, 10, 21, 4, 16, 11, furniture=[   # the smithy: weapons over the counter
+    room(i, 10, 21, 4, 16, 11, furniture=[   # the smithy: the forge, weapons over the counter
         (13, 5, 'C'), (12, 5, 'k'), (12, 6, 'c'), (13, 6, 'c'), (14, 6, 'c'), (11, 4, '!'),
-        (15, 4, '|'), (19, 5, 'F'), (20, 8, 'U'), (19, 8, 'U'),
+        (15, 4, '|'), (18, 4, 'F'), (19, 4, 'F'), (20, 8, 'U'), (20, 9, 'U'), (19, 9, 'U'), (18, 6, 'K'),
         (17, 7, '1'),                        # 68 npc04
         (11, 9, '4'),                        # 71 npc10
         (15, 8, '5'),                        # 72 npc13
     ])
-    room(i, 31, 41, 3, 36, 11, floor="'", furniture=[
-        (32, 4, '|'), (35, 3, '!'), (40, 4, 'B'), (40, 5, 'b'), (33, 7, 'N'),
+    room(i, 31, 41, 3, 36, 11, floor="'", furniture=[  # the carter's house: a long table
+        (32, 4, '|'), (35, 3, '!'), (40, 4, 'B'), (40, 5, 'b'), (33, 7, 'N'), (34, 7, 'N'),
         (38, 6, 'a'),                        # 77 npc21
         (34, 9, 'f'),                        # 79 npc24
-    ])
+    ], shape=lambda x, y: not (x >= 39 and y >= 8))
     return m, i
 
 
 def area3():
-    m, grow = outdoor(3, (22, 17), {'forest': 6, 'bush': 10, 'tree': 14, 'meadow': 6},
-                      keep_clear=[(12, 8, 40, 24)])
+    """Hollins Reach: the farm, its hedged fields, the orchard in rows and the duck pond."""
+    m = area_map(3)
     building(m, 14, 7, 8, 12, 17)            # the farmhouse
-    road(m, [(17, 13), (17, 17)])
-    fence(m, 25, 8, 40, 14)                  # fields
+    building(m, 5, 6, 18, 22)                # the barn
+    trail(m, [(17, 13), (17, 16), (24, 17), (38, 17), (50, 17)])
+    trail(m, [(17, 16), (16, 22), (15, 30)])
+    trail(m, [(11, 23), (16, 23)])
+    fence(m, 25, 8, 40, 14, gates=[(32, 14)])  # the wheat field
     m.rect(26, 9, 39, 13, '`')
-    m.set(32, 14, ',')
-    fence(m, 26, 20, 38, 25, '$')
+    fence(m, 26, 20, 38, 25, '$', gates=[(30, 20)])  # the orchard
     m.rect(27, 21, 37, 24, '"')
-    m.set(30, 20, ',')
+    for y in (21, 23):
+        for x in range(28, 37, 2):
+            m.set(x + (1 if y == 23 else 0), y, 't')
     person(m, 30, 16, 'l')                   # 84 npc34
     person(m, 24, 19, 'm')                   # 85 npc37
     person(m, 33, 11, 'q')                   # 87 npc46
     person(m, 12, 19, 'v')                   # 89 npc56
-    grow()
+    blob(m, 8, 9, 3.2, 2.0, '~', 301)        # the duck pond
+    fence(m, 42, 20, 48, 27, '%', gates=[(45, 20)])  # the sheep fold
+    m.rect(43, 21, 47, 26, '`', fix=False)
+    blob(m, 45, 6, 4, 2.5, 'TTt', 302)
+    band(m, [(3, 25), (9, 27), (20, 27)], 1.3, 'TTt', 303)
+    for (x, y) in [(22, 9), (23, 13), (12, 14), (20, 19), (40, 17), (24, 23), (21, 5)]:
+        if m.get(x, y) == ',':
+            m.set(x, y, 'T')
+    sprinkle(m, 3, 3, 24, 16, '"', 8, 304)
+    tidy_water(m)
+    shore(m, '"', 305, 0.6)
     i = Map('+')
-    room(i, 11, 23, 5, 17, 12, floor="'", furniture=[
-        (12, 6, '|'), (14, 5, '!'), (22, 6, 'F'), (21, 9, 'B'), (21, 10, 'b'), (13, 9, 'N'),
+    room(i, 11, 23, 5, 17, 12, floor="'", furniture=[  # the farm kitchen: hearth, barrels, a table
+        (12, 6, '|'), (14, 5, '!'), (20, 5, 'F'), (21, 9, 'B'), (21, 10, 'b'), (13, 8, 'N'), (14, 8, 'N'),
+        (22, 6, '|'), (12, 10, '|'),
         (15, 7, 'a'),                        # 77 npc22
         (19, 7, 'e'),                        # 78 npc23
         (13, 10, 'i'),                       # 81 npc28
@@ -401,26 +575,44 @@ def area3():
 
 
 def area4():
-    m, grow = outdoor(4, (28, 15), {'forest': 5, 'bush': 8, 'tree': 10, 'meadow': 4},
-                      keep_clear=[(14, 5, 44, 24)])
+    """Bramblemoor: the armourer's hall by the square, bramble thickets, and the ring of standing
+    stones on the rough knoll in the south-west."""
+    m = area_map(4)
     m.rect(24, 13, 33, 17, '=')
     building(m, 17, 9, 6, 11, 21)            # the armourer's hall
-    road(m, [(21, 12), (21, 13), (24, 13)])
     building(m, 40, 6, 20, 24, 42, door='d')
-    road(m, [(42, 25), (42, 26), (38, 26)])
+    trail(m, [(21, 12), (21, 13), (24, 13)])
+    trail(m, [(31, 1), (30, 7), (31, 13)])
+    trail(m, [(33, 16), (36, 22), (37, 30)])
+    trail(m, [(42, 25), (39, 26), (37, 27)])
+    trail(m, [(24, 15), (12, 14), (1, 15)])
     m.set(27, 12, 's')                       # sign3
     person(m, 25, 18, 'j')                   # 83 npc31
     person(m, 34, 12, 'm')                   # 85 npc38
     person(m, 40, 12, 'p')                   # 86 npc42
-    grow()
+    # The knoll: rough unmown grass, and the old stones standing in a ring on it.
+    blob(m, 12, 23, 7, 4, '.', 401, rough=0.3)
+    ring(m, 12, 23, 4.5, 'R', 9, 0.3)
+    m.set(12, 23, 'R')
+    trail(m, [(13, 15), (13, 19)])
+    # Brambles: thickets and hedges of bramble along the fields.
+    band(m, [(38, 4), (46, 6)], 1.4, '*', 402, fringe='*')
+    band(m, [(3, 8), (12, 9)], 1.2, '*T', 403, fringe='*')
+    fence(m, 22, 20, 32, 26, '$', gates=[(27, 20)])
+    m.rect(23, 21, 31, 25, '`', fix=False)
+    blob(m, 46, 15, 2.5, 4.5, 'TTt', 404)
+    blob(m, 22, 4, 3, 1.5, 'TT', 405)
+    for (x, y) in [(16, 17), (29, 10), (35, 9), (44, 27), (19, 27), (7, 17)]:
+        m.set(x, y, '*')
+    sprinkle(m, 3, 3, 48, 28, '"', 10, 406)
     i = Map('+')
-    room(i, 15, 27, 4, 21, 11, furniture=[
+    room(i, 15, 27, 4, 21, 11, furniture=[   # the armourer's hall: mail on racks, the counter
         (24, 5, 'C'), (23, 5, 'k'), (23, 6, 'c'), (24, 6, 'c'), (25, 6, 'c'), (16, 4, '!'),
-        (18, 4, '|'), (26, 4, '|'), (16, 8, 'U'), (17, 8, 'U'),
+        (18, 4, '|'), (19, 4, '|'), (26, 4, '|'), (16, 8, 'U'), (17, 8, 'U'), (16, 9, 'U'), (26, 8, 'K'),
         (19, 6, '2'),                        # 69 npc07
     ])
     room(i, 38, 47, 17, 42, 24, floor="'", furniture=[
-        (39, 18, '|'), (41, 17, '!'), (46, 18, 'B'), (46, 19, 'b'), (40, 21, 'N'),
+        (39, 18, '|'), (41, 17, '!'), (46, 18, 'B'), (46, 19, 'b'), (40, 21, 'N'), (45, 17, 'F'),
         (43, 19, 'g'),                       # 80 npc26
         (45, 21, 'i'),                       # 81 npc29
     ])
@@ -428,39 +620,86 @@ def area4():
 
 
 def area5():
-    m, grow = outdoor(5, (24, 15), {'forest': 7, 'bush': 10, 'tree': 14, 'meadow': 6, 'pool': 2},
-                      keep_clear=[(18, 10, 32, 20)])
-    m.rect(21, 12, 28, 18, '=')
-    m.rect(23, 14, 26, 16, '~')              # the well-pond at the crossroads
+    """Crossway: the green at the crossroads with its well-pond, and the ruined farmstead."""
+    m = area_map(5)
+    for x in range(21, 29):
+        m.set(x, 12, '='); m.set(x, 18, '=')
+    for y in range(12, 19):
+        m.set(21, y, '='); m.set(28, y, '=')
+    trail(m, [(25, 1), (24, 6), (25, 12)])
+    trail(m, [(1, 14), (10, 13), (21, 14)])
+    trail(m, [(28, 15), (40, 16), (50, 15)])
+    trail(m, [(28, 18), (31, 24), (31, 30)])
+    blob(m, 24.5, 15, 2.3, 1.6, '~', 501, rough=0.15)
+    m.set(23, 13, 't'); m.set(26, 17, 't')
     person(m, 29, 12, 'u')                   # 88 npc51
-    grow()
+    # The ruined farmstead: broken stone walls, a fallen roof corner, nettles and a dead tree.
+    for (x0, y0, x1, y1) in [(6, 20, 15, 26)]:
+        for x in range(x0, x1 + 1):
+            if x not in (9, 10, 14):
+                m.set(x, y0, 'W')
+            if x not in (7, 12):
+                m.set(x, y1, 'W')
+        for y in range(y0, y1 + 1):
+            if y not in (23,):
+                m.set(x0, y, 'W')
+            if y not in (22, 24):
+                m.set(x1, y, 'W')
+    m.rect(7, 21, 9, 22, '^')
+    m.rect(7, 21, 14, 25, '`', fix=False)
+    m.set(12, 23, 'Y'); m.set(13, 21, '*'); m.set(8, 25, '*')
+    band(m, [(36, 4), (46, 7)], 1.8, 'TTt', 502, fringe='t')
+    band(m, [(4, 5), (14, 4)], 1.5, 'TTt', 503, fringe='T')
+    blob(m, 42, 24, 4, 2.5, 'TTt', 504)
+    blob(m, 39, 10, 2.5, 1.6, '~', 505)
+    for (x, y) in [(18, 9), (31, 9), (16, 18), (34, 20), (20, 24), (44, 13), (8, 16)]:
+        m.set(x, y, 'T')
+    sprinkle(m, 3, 3, 48, 28, '"`', 12, 506)
+    tidy_water(m)
     return m, None
 
 
 def area6():
-    m, grow = outdoor(6, (24, 14), {'forest': 5, 'bush': 8, 'tree': 10, 'meadow': 3},
-                      keep_clear=[(8, 4, 42, 26)])
-    # Greywater: the lake and the mage's tower on its shore.
-    for y in range(17, 27):
-        for x in range(26, 46):
-            if ((x - 36) / 10.0) ** 2 + ((y - 22) / 4.5) ** 2 <= 1.0:
-                m.set(x, y, '~')
+    """Greywater: the lake town on its shore, the fire-mage's tower, the pier and the fishers'
+    huts."""
+    m = area_map(6)
     building(m, 31, 3, 3, 11, 32, door='d')  # the tower: narrow, its roof rising high
-    road(m, [(32, 12), (32, 14), (24, 14)])
     building(m, 17, 7, 7, 11, 20)
-    road(m, [(20, 12), (20, 14)])
-    m.rect(17, 14, 24, 15, '=')
+    building(m, 42, 4, 8, 11)                # the fishers' huts
+    building(m, 37, 3, 8, 11)
+    trail(m, [(12, 16), (20, 14), (32, 14), (41, 13), (50, 14)])
+    trail(m, [(15, 1), (15, 7), (17, 12), (18, 14)])
+    trail(m, [(11, 30), (11, 22), (12, 16)])
+    trail(m, [(20, 12), (20, 14)])
+    trail(m, [(32, 12), (32, 14)])
+    trail(m, [(39, 12), (40, 13)])
+    trail(m, [(44, 12), (44, 13)])
     person(m, 20, 17, 'm')                   # 85 npc39
     person(m, 26, 12, 'p')                   # 86 npc43
-    person(m, 12, 15, 'q')                   # 87 npc47
-    grow()
+    person(m, 9, 14, 'q')                    # 87 npc47
+    # The lake, with a pier running out from the north shore.
+    trail(m, [(28, 15), (28, 19)])
+    blob(m, 36, 22, 12, 5.5, '~', 601, rough=0.35, rim=False)
+    blob(m, 44, 27, 5, 2.5, '~', 602, rim=True, only={',', 'T', 't'})
+    tidy_water(m)
+    shore(m, '`', 603, 0.7)
+    blob(m, 6, 6, 3.5, 3, 'TTt', 604)
+    blob(m, 24, 5, 4, 1.8, 'TTt', 605)
+    band(m, [(4, 24), (8, 27)], 1.5, 'TTt', 606)
+    blob(m, 18, 24, 3, 2, 'TTt', 607)
+    for (x, y) in [(14, 10), (25, 9), (46, 17), (7, 19), (17, 19), (36, 7)]:
+        if m.get(x, y) == ',':
+            m.set(x, y, 't')
+    sprinkle(m, 3, 3, 48, 28, '"', 8, 608)
     i = Map('+')
-    room(i, 27, 37, 2, 32, 11, wall='M', furniture=[
-        (28, 3, '|'), (29, 3, '|'), (32, 2, '!'), (36, 3, 'F'), (30, 6, 'K'),
-        (32, 5, 'G'),                        # 94: the fire-mage, the Ring of Fire
+    # The tower: one round stone room, the mage's study of books, a desk and a fire.
+    room(i, 26, 38, 1, 32, 11, wall='W', shape=round_shape(32, 5.5, 6.6, 5.6), furniture=[
+        (29, 3, '|'), (30, 2, '|'), (34, 2, '|'), (35, 3, '|'), (32, 1, '!'), (36, 5, 'F'),
+        (30, 5, 'K'), (31, 5, 'k'), (33, 5, 'U'),
+        (32, 4, 'G'),                        # 94: the fire-mage, the Ring of Fire
         (35, 8, '3'),                        # 70 npc09
     ])
-    room(i, 14, 24, 2, 20, 11, floor="'", furniture=[
+    room(i, 14, 24, 2, 20, 11, floor="'", furniture=[  # a fisher's house: nets and lines
         (15, 3, '|'), (17, 2, '!'), (23, 3, 'B'), (23, 4, 'b'), (16, 7, 'N'),
         (18, 5, '8'),                        # 75 npc19
         (21, 8, '9'),                        # 76 npc20
@@ -469,54 +708,88 @@ def area6():
 
 
 def area7():
-    m, grow = outdoor(7, (30, 16), {'forest': 4, 'bush': 8, 'tree': 8, 'pool': 3, 'meadow': 3},
-                      keep_clear=[(14, 3, 44, 28)])
-    road(m, [(30, 16), (30, 22)])
+    """Saltmere: the salt-marsh town above its shingle shore, the sea along the south, salt pools."""
+    m = area_map(7)
+    building(m, 20, 7, 8, 13, 23)
+    building(m, 40, 7, 8, 13, 43, door='d')
+    building(m, 13, 4, 10, 13)               # the salt store
+    trail(m, [(37, 1), (36, 8), (34, 16), (30, 16)])
+    trail(m, [(1, 19), (12, 18), (23, 16), (30, 16)])
+    trail(m, [(23, 14), (23, 16)])
+    trail(m, [(43, 14), (43, 16), (34, 16)])
+    trail(m, [(30, 16), (30, 22)])
+    trail(m, [(15, 14), (15, 17)])
     m.set(35, 3, 'S')                        # sign8: the north road (faced from row 3)
     m.set(34, 3, 'T')
     m.set(35, 4, 'T')
-    building(m, 20, 7, 8, 13, 23)
-    road(m, [(23, 14), (23, 16), (30, 16)])
-    building(m, 40, 7, 8, 13, 43, door='d')
-    road(m, [(43, 14), (43, 16), (37, 16)])
-    m.rect(16, 24, 44, 28, '~')              # the salt shore
-    m.rect(18, 23, 42, 23, '`')
     m.set(31, 22, 'S')                       # sign9: the shore (faced from row 22)
     m.set(31, 21, 'T')
     person(m, 26, 21, 'j')                   # 83: a generic remark here
     person(m, 35, 20, 'q')
-    grow()
+    # The sea, reaching over the realm's southern rim, and the salt pools of the marsh.
+    band(m, [(4, 28), (12, 26), (24, 25), (38, 25), (50, 27)], 2.6, '~', 701, rough=0.45, rim=True)
+    m.rect(3, 29, 50, 30, '~', fix=False)
+    blob(m, 8, 22, 2.6, 1.4, '~', 702)
+    blob(m, 44, 21, 3, 1.5, '~', 703)
+    blob(m, 16, 6, 3, 1.6, '~', 704)
+    tidy_water(m)
+    shore(m, '`', 705, 0.9, rows=(18, 30))
+    shore(m, '"', 706, 0.4, rows=(1, 17))
+    blob(m, 45, 6, 3.5, 2.5, 'TTt', 707)
+    blob(m, 26, 5, 4, 1.6, 'Tt', 708)
+    for (x, y) in [(5, 11), (9, 15), (28, 10), (39, 18), (47, 15), (18, 20)]:
+        if m.get(x, y) == ',':
+            m.set(x, y, 't')
     i = Map('+')
-    room(i, 18, 28, 6, 23, 13, furniture=[
-        (19, 7, '|'), (21, 6, '!'), (27, 7, 'F'), (26, 10, 'B'), (26, 11, 'b'), (20, 10, 'n'),
+    room(i, 18, 28, 6, 23, 13, furniture=[   # the fisher's cottage: barrels of salt fish
+        (19, 7, '|'), (21, 6, '!'), (27, 6, 'F'), (26, 10, 'B'), (26, 11, 'b'), (20, 10, 'n'),
+        (19, 11, 'U'), (20, 11, 'U'), (19, 9, 'U'),
         (24, 8, '4'),                        # a fisher (generic)
     ])
-    room(i, 38, 48, 6, 43, 13, floor="'", furniture=[
-        (39, 7, '|'), (41, 6, '!'), (47, 7, '|'), (47, 8, '|'), (40, 10, 'N'),
+    room(i, 38, 48, 6, 43, 13, floor="'", furniture=[  # the salt merchant's house: ledgers
+        (39, 7, '|'), (41, 6, '!'), (47, 7, '|'), (47, 8, '|'), (40, 10, 'N'), (41, 10, 'N'),
         (45, 9, 'g'),
     ])
     return m, i
 
 
 def area8():
-    m, grow = outdoor(8, (25, 16), {'forest': 5, 'bush': 8, 'tree': 10, 'meadow': 3},
-                      keep_clear=[(10, 5, 42, 26)])
+    """Kettleby: the Lonely Souls Inn on the market square, the scalp buyer's stall, the green
+    with its ring of fruit trees and the duck pond."""
+    m = area_map(8)
     m.rect(20, 14, 32, 19, '=')
     building(m, 16, 11, 5, 12, 22)           # The Lonely Souls Inn
-    road(m, [(22, 13), (22, 14)])
     building(m, 34, 7, 7, 12, 37, door='d')
-    road(m, [(37, 13), (37, 14), (32, 14)])
+    building(m, 7, 5, 7, 11)                 # the inn's stable
+    trail(m, [(22, 13), (22, 14)])
+    trail(m, [(37, 13), (37, 14), (32, 14)])
+    trail(m, [(31, 1), (31, 7), (30, 14)])
+    trail(m, [(20, 15), (10, 14), (1, 14)])
+    trail(m, [(32, 18), (41, 19), (50, 19)])
     m.set(28, 13, 's')                       # sign4
     person(m, 31, 21, 'v')                   # 89: the scalp buyer
     m.rect(29, 20, 33, 20, '=')
     person(m, 19, 18, 'l')                   # 84 npc35
     person(m, 14, 16, 'u')                   # 88 npc52
-    grow()
+    # The green: fruit trees in a ring round an old oak.
+    ring(m, 12, 24, 4.5, 't', 10)
+    m.set(12, 24, 'T')
+    blob(m, 41, 25, 4.5, 2.2, '~', 801)      # the duck pond
+    blob(m, 45, 6, 3.5, 2.5, 'TTt', 802)
+    blob(m, 4, 8, 2, 3.5, 'TT', 803)
+    band(m, [(22, 25), (32, 27)], 1.3, 'TTt', 804)
+    for (x, y) in [(14, 11), (30, 10), (26, 22), (35, 23), (47, 15), (41, 10)]:
+        m.set(x, y, 't')
+    sprinkle(m, 3, 20, 48, 28, '"', 10, 805)
+    tidy_water(m)
+    shore(m, '"', 806, 0.5)
     i = Map('+')
-    room(i, 14, 28, 4, 22, 12, furniture=[   # the inn
+    room(i, 14, 28, 4, 22, 12, furniture=[   # the inn: the counter, the hearth, tables and beds
         (17, 5, 'C'), (16, 5, 'k'), (16, 6, 'c'), (17, 6, 'c'), (18, 6, 'c'),
-        (15, 4, '!'), (20, 4, '|'), (26, 4, '!'), (27, 5, 'F'), (24, 7, 'n'), (25, 7, 'n'),
-        (26, 9, 'B'), (26, 10, 'b'), (15, 9, 'U'),
+        (15, 4, '!'), (20, 4, '|'), (22, 4, 'F'), (23, 4, 'F'), (26, 4, '!'),
+        (20, 8, 'n'), (24, 7, 'n'), (25, 7, 'n'), (23, 9, 'n'),
+        (26, 6, 'B'), (26, 7, 'b'), (27, 9, 'B'), (27, 10, 'b'), (25, 10, 'B'), (25, 11, 'b'),
+        (15, 9, 'U'), (15, 10, 'U'),
         (21, 8, '7'),                        # 74 npc17
     ])
     room(i, 32, 42, 5, 37, 12, floor="'", furniture=[
@@ -528,132 +801,251 @@ def area8():
 
 
 def area9():
-    m, grow = outdoor(9, (26, 15), {'forest': 5, 'bush': 6, 'tree': 10, 'meadow': 2},
-                      keep_clear=[(4, 4, 44, 26)])
-    # Westgate: the keep and the wall with its gate.
+    """Westgate: the border wall and its gate, the keep, and the keep's hedged fields."""
+    m = area_map(9)
     m.rect(8, 3, 9, 28, 'W')                 # the stone wall of the border
-    m.rect(8, 15, 9, 17, '=')
-    m.set(13, 12, 'S')                       # sign10: the west gate
+    m.rect(8, 15, 9, 17, ',')
     building(m, 20, 12, 4, 11, 26, door='d')  # the keep
-    road(m, [(26, 12), (26, 15)])
     building(m, 34, 7, 17, 22, 37)
-    road(m, [(37, 23), (37, 24), (30, 24), (30, 15)])
+    trail(m, [(1, 16), (9, 16), (16, 16), (26, 15)])
+    trail(m, [(26, 12), (26, 15), (38, 14), (50, 14)])
+    trail(m, [(11, 1), (12, 8), (15, 16)])
+    trail(m, [(37, 23), (37, 24), (30, 24), (30, 15)])
+    m.set(13, 12, 'S')                       # sign10: the west gate
     person(m, 18, 17, 'j')                   # 83 npc32
     person(m, 29, 18, 'p')                   # 86 npc44
     person(m, 33, 13, 'q')                   # 87 npc48
-    person(m, 14, 14, 'u')                   # 88 npc53
-    grow()
+    person(m, 16, 12, 'u')                   # 88 npc53
+    # The keep's fields: wheat and fallow inside hedges, south of the road.
+    fence(m, 12, 19, 27, 27, '%', gates=[(20, 19)])
+    m.rect(13, 20, 19, 26, '`')
+    m.rect(21, 20, 26, 26, '"')
+    for y in range(20, 27):
+        m.set(20, y, '%')
+    m.set(20, 23, ',')
+    fence(m, 40, 4, 48, 11, '$', gates=[(44, 11)])  # the paddock
+    m.rect(41, 5, 47, 10, '`', fix=False)
+    blob(m, 44, 25, 3.5, 2, 'TTt', 901)
+    blob(m, 4, 7, 1.2, 3.5, 'TT', 902)
+    blob(m, 4, 24, 1.2, 3.5, 'TT', 903)
+    for (x, y) in [(16, 6), (33, 8), (14, 10), (31, 20), (46, 19), (11, 22)]:
+        m.set(x, y, 'T')
+    sprinkle(m, 10, 3, 48, 28, '"', 6, 904)
     i = Map('+')
-    room(i, 18, 33, 3, 26, 11, floor="'", wall='M', furniture=[  # the keep's hall
-        (19, 4, '|'), (22, 3, '!'), (30, 3, '!'), (32, 4, '|'), (25, 5, 'N'), (26, 5, 'N'),
+    room(i, 16, 35, 2, 26, 11, floor="'", wall='W', furniture=[  # the keep's hall
+        (17, 3, '|'), (22, 2, '!'), (30, 2, '!'), (34, 3, '|'), (25, 5, 'N'), (27, 5, 'N'),
         (26, 4, 'P'),                        # 98: the old knight, the Dragon Spear
-        (20, 8, '|'), (31, 8, '|'),
-        (23, 7, 'e'),                        # 78: a guard (generic)
+        (19, 5, '!'), (19, 8, '!'), (33, 5, '!'), (33, 8, '!'),  # the hall's pillars, torches on them
+        (22, 7, 'N'), (23, 7, 'N'), (29, 7, 'N'), (30, 7, 'N'), (26, 2, 'F'),
+        (23, 9, 'e'),                        # 78: a guard (generic)
     ])
-    room(i, 32, 42, 14, 37, 22, furniture=[
-        (33, 15, '|'), (35, 14, '!'), (41, 15, 'B'), (41, 16, 'b'), (34, 18, 'n'),
+    room(i, 32, 42, 14, 37, 22, furniture=[  # the reeve's house: a big family
+        (33, 15, '|'), (35, 14, '!'), (41, 15, 'B'), (41, 16, 'b'), (39, 15, 'B'), (39, 16, 'b'),
+        (34, 18, 'n'), (40, 14, 'F'),
         (36, 16, '1'),                       # 68 npc06
-        (39, 17, '2'),                       # 69 npc08
+        (39, 18, '2'),                       # 69 npc08
         (34, 20, '4'),                       # 71 npc11
         (40, 20, '6'),                       # 73 npc15
     ])
     return m, i
 
 
+WILD_TREES = 'yyY'
+
+
 def area10():
-    m, grow = outdoor(10, (25, 16), {'pool': 10, 'forest': 8, 'bush': 10, 'tree': 10, 'meadow': 8},
-                      keep_clear=[(18, 12, 34, 20)])
+    """The Mirefields: the border marsh, meres on both sides of the causeway home; no beasts."""
+    m = area_map(10)
+    trail(m, [(50, 16), (40, 16), (33, 16), (24, 16), (12, 15), (1, 16)])
     m.set(28, 14, 'S')                       # sign10: the border
     person(m, 22, 17, 'm')                   # 85 npc40
     person(m, 31, 17, 'L')                   # 97: the elf, the Elf Ring for five scalps
-    grow()
+    for (cx, cy, rx, ry, seed) in [(10, 7, 6.5, 2.6, 1001), (38, 7, 5.5, 2.6, 1002), (16, 24, 6.5, 3, 1003),
+                                   (40, 24, 5, 2.6, 1004), (27, 23, 2.8, 1.8, 1005), (25, 8, 2.5, 1.6, 1006)]:
+        blob(m, cx, cy, rx, ry, '~', seed, rough=0.5)
+    tidy_water(m)
+    shore(m, '*', 1007, 0.25)
+    blob(m, 46, 10, 2.5, 2.5, 'yy', 1008)
+    blob(m, 4, 23, 2, 3, 'yy', 1009)
+    sprinkle(m, 3, 3, 48, 28, 'Y', 14, 1010)
+    sprinkle(m, 3, 3, 48, 28, '*', 8, 1011)
     return m, None
 
 
 def area11():
-    m, grow = outdoor(11, (25, 16), {'pool': 6, 'forest': 12, 'bush': 10, 'tree': 14, 'meadow': 6},
-                      keep_clear=[(20, 12, 30, 20)])
+    """Fen Crossing: causeways from three sides meet at the waymark on a knoll among the fens;
+    the long Blackmere shuts off the east, and the road from the border rounds its south end."""
+    m = area_map(11)
+    trail(m, [(50, 16), (45, 20), (43, 26), (37, 27), (32, 22), (30, 16)], gaps=[(0.2, 0.45), (0.6, 0.85)])
+    trail(m, [(31, 1), (32, 6), (30, 10), (29, 15)], gaps=[(0.2, 0.75)])
+    trail(m, [(25, 30), (24, 25), (26, 20), (27, 17)], gaps=[(0.25, 0.45), (0.6, 0.8)])
+    trail(m, [(1, 12), (9, 12), (17, 13), (26, 15)], gaps=[(0.25, 0.45), (0.6, 0.8)])
     m.set(27, 14, 'S')                       # sign11: the crossroads
     person(m, 23, 18, 'u')                   # 88 npc54
-    grow()
+    for (x, y) in [(25, 13), (30, 13), (32, 18), (24, 15)]:
+        m.set(x, y, 'R')
+    band(m, [(39, 3), (38, 9), (40, 16), (38, 23)], 2.0, '~', 1112, rough=0.4, fringe='*')
+    for (cx, cy, rx, ry, seed) in [(11, 6, 6, 2.6, 1101), (45, 7, 2.5, 3, 1102), (11, 22, 6, 3.4, 1103),
+                                   (19, 19, 2.5, 1.6, 1105)]:
+        blob(m, cx, cy, rx, ry, '~', seed, rough=0.5)
+    tidy_water(m)
+    shore(m, '*', 1106, 0.2)
+    band(m, [(20, 3), (23, 9)], 1.4, WILD_TREES, 1107, fringe='y')
+    band(m, [(31, 23), (33, 27)], 1.0, WILD_TREES, 1109, fringe='y')
+    sprinkle(m, 3, 3, 48, 28, 'Y', 10, 1110)
+    sprinkle(m, 3, 3, 48, 28, '*', 6, 1111)
     return m, None
 
 
 def area12():
-    m, grow = outdoor(12, (22, 16), {'pool': 12, 'forest': 10, 'bush': 14, 'tree': 14, 'meadow': 8})
-    grow()
+    """The Reedwaste: four long reedy meres lie across the way west, so the trail winds round
+    their ends in turn, south, north, south and north, through the reed beds between."""
+    m = area_map(12)
+    trail(m, [(50, 12), (47, 14), (47, 25), (39, 26)], gaps=[(0.15, 0.85)])
+    trail(m, [(38, 24), (38, 6), (30, 5)], gaps=[(0.12, 0.88)])
+    trail(m, [(29, 7), (29, 25), (21, 26)], gaps=[(0.12, 0.88)])
+    trail(m, [(20, 24), (20, 6), (11, 5), (7, 14), (5, 20), (1, 21)], gaps=[(0.15, 0.45), (0.55, 0.8)])
+    band(m, [(43, 1), (42, 9), (44, 16), (42, 22)], 1.8, '~', 1201, rough=0.4, rim=True, fringe='*')
+    band(m, [(34, 30), (33, 21), (35, 14), (34, 9)], 1.8, '~', 1202, rough=0.4, rim=True, fringe='*')
+    band(m, [(25, 1), (24, 8), (26, 15), (24, 22)], 1.8, '~', 1203, rough=0.4, rim=True, fringe='*')
+    band(m, [(16, 30), (15, 21), (17, 14), (16, 9)], 1.8, '~', 1214, rough=0.4, rim=True, fringe='*')
+    tidy_water(m)
+    blob(m, 7, 25, 3, 1.6, '~', 1205)
+    tidy_water(m)
+    for (cx, cy, rx, ry, seed) in [(9, 10, 1.5, 1.5, 1206), (38, 15, 1.0, 2.5, 1207), (47, 6, 1.0, 2, 1208),
+                                   (29, 17, 1.0, 1.5, 1210), (20, 14, 1.0, 2, 1213), (11, 20, 1.5, 1.2, 1215)]:
+        blob(m, cx, cy, rx, ry, '*', seed, rough=0.6)
+    shore(m, '*', 1211, 0.3)
+    sprinkle(m, 3, 3, 48, 28, 'Y', 8, 1212)
     return m, None
 
 
 def area13():
-    m, grow = outdoor(13, (30, 20), {'pool': 10, 'forest': 12, 'rocks': 6, 'tree': 12, 'meadow': 4},
-                      keep_clear=[(20, 8, 40, 18)])
-    # The Drowned Barrows: mounds of stone around the herald.
-    road(m, [(30, 20), (30, 13)])
-    for (x, y) in [(24, 10), (25, 10), (35, 10), (36, 10), (22, 14), (38, 14), (24, 16), (36, 16)]:
-        m.set(x, y, 'R')
-    person(m, 30, 12, 'I')                   # 95: the Golden Diadem
-    grow()
+    """The Drowned Barrows: burial mounds of stone in a flooded marsh; four drowned channels
+    lie across it, and the ghost-queen's herald waits by the great barrow in the far north-west."""
+    m = area_map(13)
+    trail(m, [(50, 21), (47, 20), (47, 5), (39, 4)], gaps=[(0.15, 0.85)])
+    trail(m, [(38, 6), (38, 25), (30, 26)], gaps=[(0.12, 0.88)])
+    trail(m, [(29, 24), (29, 6), (21, 5)], gaps=[(0.12, 0.88)])
+    trail(m, [(20, 7), (20, 25), (11, 26), (9, 12)], gaps=[(0.15, 0.45), (0.55, 0.85)])
+    band(m, [(43, 30), (44, 21), (42, 14), (43, 9)], 1.8, '~', 1301, rough=0.4, rim=True)
+    band(m, [(34, 1), (33, 9), (35, 16), (34, 22)], 1.8, '~', 1302, rough=0.4, rim=True)
+    band(m, [(25, 30), (24, 21), (26, 14), (25, 9)], 1.8, '~', 1310, rough=0.4, rim=True)
+    band(m, [(16, 1), (15, 9), (17, 16), (16, 22)], 1.8, '~', 1311, rough=0.4, rim=True)
+    # The great barrow, and the lesser mounds: stone heaps with the dead trees of the fen on them.
+    blob(m, 7, 5.5, 3, 1.2, 'R', 1303, rough=0.2)
+    for (cx, cy) in [(38, 15), (29, 12), (29, 20), (20, 16), (9, 18), (47, 12), (11, 24)]:
+        blob(m, cx, cy, 1.0, 0.8, 'RRY', cx * 31 + cy, rough=0.3)
+    for (cx, cy, rx, ry, seed) in [(47, 26, 1.2, 1.6, 1307), (6, 14, 1.6, 2.2, 1305)]:
+        blob(m, cx, cy, rx, ry, '~', seed)
+    tidy_water(m)
+    person(m, 9, 8, 'I')                     # 95: the Golden Diadem
+    sprinkle(m, 3, 3, 48, 28, 'Y', 12, 1309)
     return m, None
 
 
 def area14():
-    m, grow = outdoor(14, (25, 12), {'pool': 6, 'forest': 14, 'bush': 8, 'tree': 14, 'meadow': 4},
-                      keep_clear=[(16, 12, 36, 24)])
-    road(m, [(25, 12), (25, 17)])
-    for y in range(19, 25):
-        for x in range(18, 34):
-            if ((x - 25.5) / 7.5) ** 2 + ((y - 22) / 3) ** 2 <= 1.0:
-                m.set(x, y, '~')
-    person(m, 25, 18, 'J')                   # 96: the witch of the hollow, the Black Amulet
-    m.set(24, 17, '=')
-    grow()
+    """Blackwater Hollow: the way down winds back and forth between three fir ridges to the
+    black pool at the bottom, where the witch keeps her hollow among dead trees."""
+    m = area_map(14)
+    trail(m, [(25, 1), (26, 4), (38, 4), (45, 5), (45, 10), (30, 10)], gaps=[(0.1, 0.45), (0.55, 0.9)])
+    trail(m, [(28, 10), (6, 10), (5, 16), (20, 17)], gaps=[(0.1, 0.45), (0.55, 0.9)])
+    trail(m, [(22, 17), (45, 16), (45, 22), (30, 22), (7, 22)], gaps=[(0.1, 0.45), (0.55, 0.9)])
+    person(m, 6, 23, 'J')                    # 96: the witch of the hollow, the Black Amulet
+    band(m, [(1, 7), (14, 8), (28, 7), (40, 8)], 1.4, WILD_TREES, 1401, rough=0.4, rim=True, fringe='y')
+    band(m, [(10, 13), (24, 14), (36, 13), (50, 13)], 1.4, WILD_TREES, 1402, rough=0.4, rim=True, fringe='y')
+    band(m, [(1, 19), (14, 20), (28, 19), (40, 20)], 1.4, WILD_TREES, 1406, rough=0.4, rim=True, fringe='y')
+    blob(m, 25, 25.5, 6.5, 2.0, '~', 1403, rough=0.3)
+    tidy_water(m)
+    sprinkle(m, 3, 22, 48, 28, 'Y', 10, 1405)
+    sprinkle(m, 3, 3, 48, 6, 'y', 5, 1404)
     return m, None
 
 
 def area15():
-    m, grow = outdoor(15, (31, 15), {'rocks': 12, 'forest': 12, 'bush': 6, 'tree': 10, 'meadow': 6})
-    grow()
+    """Thornridge: four thorny ridges of rock lie across the first climb north; the path
+    switches back through the gap at the end of each."""
+    m = area_map(15)
+    trail(m, [(31, 30), (33, 26), (45, 25), (45, 21)], gaps=[(0.3, 0.75)])
+    trail(m, [(44, 20), (26, 20), (5, 20), (5, 16)], gaps=[(0.15, 0.85)])
+    trail(m, [(6, 15), (24, 14), (45, 14), (45, 10)], gaps=[(0.15, 0.85)])
+    trail(m, [(44, 9), (26, 9), (5, 8), (5, 4), (15, 3), (21, 1)], gaps=[(0.15, 0.75)])
+    band(m, [(1, 23), (20, 22.5), (41, 23)], 1.0, 'RRy', 1501, rough=0.4, rim=True, fringe='*')
+    band(m, [(10, 17.5), (30, 17), (50, 17.5)], 1.0, 'RRy', 1502, rough=0.4, rim=True, fringe='*')
+    band(m, [(1, 12), (20, 11.5), (41, 12)], 1.0, 'RRy', 1503, rough=0.4, rim=True, fringe='*')
+    band(m, [(10, 6.5), (30, 6), (50, 6.5)], 1.0, 'RRy', 1506, rough=0.4, rim=True, fringe='*')
+    sprinkle(m, 3, 3, 48, 28, '*', 8, 1504)
+    sprinkle(m, 3, 3, 48, 28, 'y', 8, 1505)
     return m, None
 
 
 def area16():
-    m, grow = outdoor(16, (25, 15), {'rocks': 14, 'forest': 9, 'bush': 4, 'tree': 8, 'meadow': 6},
-                      keep_clear=[(22, 12, 30, 18)])
-    person(m, 27, 13, 'q')                   # 87 npc49: the pilgrim
-    grow()
+    """The Grey Steps: the mountainside rises in four grey ledges; the pilgrims' stair climbs
+    from one to the next at alternate ends, and a pilgrim rests halfway."""
+    m = area_map(16)
+    trail(m, [(21, 30), (18, 26), (6, 26), (5, 22)], gaps=[(0.4, 0.7)])
+    trail(m, [(6, 20), (24, 20), (45, 20), (45, 16)], gaps=[(0.2, 0.8)])
+    trail(m, [(44, 15), (26, 15), (5, 14), (5, 10)], gaps=[(0.2, 0.8)])
+    trail(m, [(6, 9), (24, 9), (45, 9), (45, 5)], gaps=[(0.2, 0.8)])
+    trail(m, [(44, 4), (35, 4), (29, 3), (29, 1)], gaps=[(0.35, 0.65)])
+    person(m, 27, 16, 'q')                   # 87 npc49: the pilgrim
+    band(m, [(10, 23), (30, 22.5), (50, 23)], 0.9, 'RRRy', 1601, rough=0.3, rim=True, fringe='R')
+    band(m, [(1, 17.5), (20, 17.5), (40, 17.5)], 0.9, 'RRRy', 1602, rough=0.3, rim=True, fringe='R')
+    band(m, [(10, 12), (30, 12.5), (50, 12)], 0.9, 'RRRy', 1603, rough=0.3, rim=True, fringe='R')
+    band(m, [(1, 6.5), (20, 6.5), (40, 6.5)], 0.9, 'RRRy', 1606, rough=0.3, rim=True, fringe='R')
+    sprinkle(m, 3, 24, 48, 28, 'y', 6, 1604)
+    sprinkle(m, 3, 3, 48, 28, 'y', 4, 1605)
     return m, None
 
 
 def area17():
-    m, grow = outdoor(17, (26, 14), {'rocks': 16, 'forest': 8, 'pool': 3, 'tree': 8, 'meadow': 8})
-    grow()
+    """Frostmarch: a frozen heath of boulders and dead trees round a great frozen mere; a ridge
+    of boulders turns the way east first, then round the mere's western shore."""
+    m = area_map(17)
+    trail(m, [(29, 30), (33, 27), (45, 26), (44, 21), (30, 21), (14, 20), (9, 15), (12, 8), (20, 5), (25, 1)],
+          gaps=[(0.15, 0.35), (0.45, 0.6), (0.7, 0.85)])
+    blob(m, 27, 13, 11, 5.5, '~', 1701, rough=0.35)
+    band(m, [(37, 1), (40, 12), (48, 21)], 1.6, 'RRY', 1702, rough=0.5, fringe='R')
+    band(m, [(1, 24), (20, 25), (41, 24)], 1.2, 'RRY', 1711, rough=0.4, rim=True, fringe='R')
+    blob(m, 38, 27.5, 3.5, 1.2, '~', 1703)
+    tidy_water(m)
+    for (cx, cy, seed) in [(6, 10, 1704), (12, 27, 1706), (19, 8, 1707), (44, 5, 1708)]:
+        blob(m, cx, cy, 2.2, 1.2, 'RRY', seed, rough=0.6)
+    sprinkle(m, 3, 3, 48, 28, 'Y', 14, 1709)
+    sprinkle(m, 3, 3, 48, 28, 'R', 10, 1710)
     return m, None
 
 
 def area18():
-    m, grow = outdoor(18, (25, 18), {'rocks': 12, 'tree': 6, 'meadow': 6}, keep_clear=[(15, 3, 35, 22)])
-    # The Dragon's Tooth: a ragged mountain wall across the north, the cave mouth in its face.
+    """The Dragon's Tooth: the mountain's wall across the north, the cave mouth in its face."""
+    m = area_map(18)
     foot = {}
-    for x in range(6, 45):
-        foot[x] = 9 + round(1.6 * __import__('math').sin(x / 2.7) + 0.8 * __import__('math').sin(x / 1.3))
+    for x in range(3, 49):
+        foot[x] = 13 + round(1.6 * math.sin(x / 2.7) + 0.8 * math.sin(x / 1.3) - 2.5 * abs(x - 25) / 24)
         m.rect(x, 3, x, foot[x], 'R')
+    m.rect(1, 1, 50, 2, 'R', fix=False)
     cave_y = foot[25]
-    m.rect(24, cave_y, 26, cave_y, 'R')
-    road(m, [(25, 18), (25, cave_y + 1)])
+    m.rect(23, cave_y, 27, cave_y, 'R')
+    trail(m, [(25, 30), (24, 26), (28, 22), (25, cave_y + 1)])
     m.set(25, cave_y, 'r')                   # the cave entrance
     m.set(23, cave_y + 2, 'S')               # sign12: the warning
-    for (x, y) in [(21, cave_y + 1), (29, cave_y + 1), (18, cave_y + 3), (31, cave_y + 2)]:
-        if m.get(x, y) != 'R':
-            m.set(x, y, 'Y')
-    grow()
+    for (cx, cy, seed) in [(10, 22, 1801), (40, 21, 1802), (15, 27, 1803), (36, 27, 1804)]:
+        blob(m, cx, cy, 3, 1.5, 'RRY', seed, rough=0.5)
+    sprinkle(m, 3, 3, 48, 28, 'Y', 8, 1805)
+    sprinkle(m, 3, 3, 48, 28, 'R', 8, 1806)
     i = Map('+')
-    # The Lair: a cave hall behind the entrance, the dragon at its far end.
-    room(i, 18, 32, cave_y - 8, 25, cave_y, wall='w', floor="'", furniture=[
-        (25, cave_y - 7, 'Z'),               # 99: the dragon
-        (19, cave_y - 7, '+'), (31, cave_y - 7, '+'), (20, cave_y - 4, '+'), (30, cave_y - 4, '+'),
-        (24, cave_y - 7, '!'), (26, cave_y - 7, '!'),
-    ])
+    # The Lair: the dragon's hall under the mountain, torches on its stone pillars and in its
+    # walls, the dragon at the far end.
+    top = 1
+    furniture = [(25, top + 1, 'Z')]         # 99: the dragon
+    for y in (top + 3, top + 7):
+        for x in (17, 21, 29, 33):
+            if y < cave_y - 2:
+                furniture.append((x, y, '!'))
+    for x in (16, 22, 28, 34):
+        furniture.append((x, top, '!'))
+    furniture += [(13, 5, '!'), (37, 5, '!'), (13, 10, '!'), (37, 10, '!')]
+    room(i, 13, 37, top, 25, cave_y, wall='W', floor="'", furniture=furniture)
     return m, i
 
 
@@ -734,16 +1126,47 @@ INTERIOR_NAMES = {1: 'mapin01', 2: 'mapin02', 3: 'mapin03', 4: 'mapin04', 6: 'ma
                   8: 'mapin08', 9: 'mapin09', 18: 'map19'}
 
 
+def steps(m, start, goal):
+    """The shortest walk from one cell to another (to a cell beside it, for a person), and how
+    many of its steps land on wild grass."""
+    best = {start: (0, 0)}
+    todo = deque([start])
+    while todo:
+        x, y = todo.popleft()
+        if abs(x - goal[0]) + abs(y - goal[1]) <= (0 if m.get(*goal) in WALKABLE else 1):
+            return best[(x, y)]
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            q = (x + dx, y + dy)
+            if 1 <= q[0] <= W and 1 <= q[1] <= H and q not in best and m.get(*q) in WALKABLE:
+                d, g = best[(x, y)]
+                best[q] = (d + 1, g + (m.get(*q) == '.'))
+                todo.append(q)
+    return None
+
+
+# The walks of the quest through the wilds, printed with --routes: area, from, to.
+ROUTES = [(11, 'right', 'left'), (12, 'right', 'left'), (13, 'right', (9, 8)), (11, 'left', 'down'),
+          (14, 'up', (6, 23)), (11, 'down', 'right'), (11, 'right', 'up'), (11, 'left', 'right'), (15, 'down', 'up'),
+          (16, 'down', 'up'), (17, 'down', 'up'), (18, 'down', (25, 13))]
+
+
 def main():
     problems = []
+    built = {}
     for n, build in enumerate(AREAS, start=1):
         outside, inside = build()
+        built[n] = outside
         check(n, outside, inside, problems)
         with open(os.path.join(OUT, f'map{n:02d}.txt'), 'w') as f:
             f.write(outside.text())
         if inside is not None:
             with open(os.path.join(OUT, INTERIOR_NAMES[n] + '.txt'), 'w') as f:
                 f.write(inside.text())
+    if '--routes' in sys.argv:
+        for area, a, b in ROUTES:
+            start = gate(area, a)
+            goal = b if isinstance(b, tuple) else gate(area, b)
+            print(f'map{area:02d} {a} -> {b}: steps, wild grass steps = {steps(built[area], start, goal)}')
     for p in problems:
         print(p, file=sys.stderr)
     return 1 if problems else 0
