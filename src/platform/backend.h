@@ -28,9 +28,18 @@ public:
     virtual void finish() {}  // last work before the program ends (final shots, audio files)
 };
 
+struct ScreenSource;
+// A window looking on while the headless host plays a replay: opened with the window's scale
+// (false, after one line on stderr, when it cannot), then shown at every retrace. The headless
+// host reaches it only through these, and so needs no window library of its own.
+struct ReplayViewer {
+    bool (*open)(int scale);
+    void (*show)(const ScreenSource& source);
+};
+
 // The desktop build has the SDL2 and headless backends; the browser build has the page's alone.
 Backend* makeSdlBackend();
-Backend* makeHeadlessBackend();
+Backend* makeHeadlessBackend(const ReplayViewer& viewer);
 Backend* makeWebBackend();
 
 // The array last handed to present(); pixels is nullptr before the first one.
@@ -64,6 +73,7 @@ void noteRetrace(uint32_t retrace);  // after the retrace, held keys already tak
 void reseed(uint32_t seed);          // a "seed" line of a script
 void setForcedSeed(uint32_t seed);   // the seed a headless run starts with
 std::string resolvePath(const std::string& path);  // relative to the folder the program started in
+const std::string& launchDir();                    // that folder
 TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds);
 struct ScriptChecks;
 void setReplayChecks(const ScriptChecks& checks);

@@ -1,21 +1,18 @@
-// platform/platform.cpp - option parsing, the choice of backend, and what both backends share:
-// the screen source, the beep and the mixer, recordings and the checks of a replay.
+// platform/platform.cpp - the choice of backend, and what both backends share: the screen source,
+// the clock and the seed, the beep and the mixer; recordings and options have files of their own.
 #include "platform/platform.h"
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 
 #include "platform/backend.h"
-#include "platform/input_script.h"
-#include "platform/paths.h"
 #include "platform/png_writer.h"
+#include "platform/recorder.h"
+#include "platform/replay_viewer.h"
 #include "platform/settings.h"
 
 namespace platform {
@@ -23,7 +20,6 @@ namespace platform {
 namespace {
 
 Options gOptions;
-std::string gLaunchDir;
 detail::Backend* gBackend = nullptr;
 bool gFinished = false;
 detail::ScreenSource gSource;
@@ -40,37 +36,6 @@ void* gMixerUser = nullptr;
 int gBeepFramesLeft = 0;
 int gBeepPhase = 0;
 
-// A recording in progress: the held keys of the run since the last line, and its length.
-std::FILE* gRecord = nullptr;
-unsigned gRunHeld = 0;
-long gRunCount = 0;
-bool gPolledEmpty = false;  // a key poll found nothing since the last retrace or key read
-TimeOfDay gRecordStart{};
-
-// The checks of a replay.
-detail::ScriptChecks gChecks;
-bool gReplaying = false;
-bool gDiverged = false;
-
-std::string currentDir() {
-    char buf[PATH_MAX];
-    return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
-}
-
-std::string absolute(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
-    if (gLaunchDir.empty()) gLaunchDir = currentDir();
-    return gLaunchDir + "/" + path;
-}
-
-bool readNumber(const char* text, unsigned long long max, unsigned long long& value) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoull(text, &end, 10);
-    return errno == 0 && *end == 0 && text[0] != '-' && value <= max;
-}
-
 TimeOfDay localNow() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -78,49 +43,15 @@ TimeOfDay localNow() {
     return {tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
 }
 
-void recordLine(const std::string& line) {
-    if (gRecord) std::fprintf(gRecord, "%s\n", line.c_str());
-}
-
-// Ends the run of retraces with one held state: "wait N" or "hold KEYS N" (a hold of 0 retraces
-// keeps the keys held until the game's next input point).
-void flushRun() {
-    if (gRunCount == 0 && gRunHeld == 0) return;
-    if (gRunHeld == 0)
-        recordLine("wait " + std::to_string(gRunCount));
-    else
-        recordLine("hold " + detail::nameOfHeld(gRunHeld) + " " + std::to_string(gRunCount));
-    gRunCount = 0;
-}
-
-std::string hex(uint64_t v) {
-    char buf[20];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
-}
-
 void finishRun() {
     if (gFinished || !gBackend) return;
     gFinished = true;
     const uint32_t retraces = gRetraces;
-    if (gRecord) {
-        flushRun();
-        recordLine("#@final " + std::to_string(retraces) + " " + hex(detail::screenHash()));
-        std::fclose(gRecord);
-        gRecord = nullptr;
-    }
+    detail::closeRecording(retraces);
     gBackend->finish();
-    if (gReplaying && gChecks.hasFinal) {
-        const bool same = gChecks.finalRetrace == retraces && gChecks.finalHash == detail::screenHash();
-        if (!same && !gDiverged) {
-            std::fprintf(stderr, "replay diverged: the recording ended at retrace %u with another screen\n",
-                         gChecks.finalRetrace);
-            gDiverged = true;
-        }
-        if (!gDiverged) std::fprintf(stderr, "replay matches the recording (%u retraces)\n", retraces);
-    }
+    const bool diverged = detail::replayDiverged(retraces);
     gBackend->shutdown();
-    if (gDiverged) {
+    if (diverged) {
         std::fflush(nullptr);
         _exit(1);
     }
@@ -128,143 +59,21 @@ void finishRun() {
 
 }  // namespace
 
-std::string usageText() {
-    return "usage: gloomfen [--window] [--scale N] [--integer-scale] [--pace monitor]\n"
-           "                [--data DIR] [--save-dir DIR] [--config FILE] [--soundfont FILE] [--seed N]\n"
-           "                [--record FILE | --replay FILE]\n"
-           "       gloomfen --headless --input FILE [--data DIR] [--save-dir DIR] [--config FILE] [--seed N]\n"
-           "                [--final-shot FILE.png] [--audio-out FILE.wav]\n"
-           "  --window          play in a window instead of full screen (Alt+Enter switches)\n"
-           "  --scale N         window size: N times 320x240\n"
-           "  --integer-scale   whole-number pixel sizes with black borders\n"
-           "  --pace monitor    run at the monitor's refresh rate instead of a steady 70 Hz\n"
-           "  --data DIR        the data folder (default: searched for; data/ here first)\n"
-           "  --save-dir DIR    the folder of the save and screenshots (default: ~/.local/share/gloomfen)\n"
-           "  --config FILE     the settings file (default: ~/.config/gloomfen/gloomfen.ini; headless: none)\n"
-           "  --soundfont FILE  the SoundFont for the music\n"
-           "  --seed N          seed for the random generator\n"
-           "  --record FILE     record this session for --replay\n"
-           "  --replay FILE     play a recording back and check its screens (with --window: shown as it plays)\n"
-           "  --headless        no window, no sound device; input comes from --input\n"
-           "  --input FILE      the input script of a headless run\n"
-           "  --final-shot F    write the last screen of a headless run as a PNG\n"
-           "  --audio-out F     write the music of a headless run as a WAV file\n";
-}
-
-bool parseOptions(int argc, char** argv, Options& opts) {
-    if (gLaunchDir.empty()) gLaunchDir = currentDir();
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto needValue = [&](const char* what) {
-            if (value) return true;
-            std::fprintf(stderr, "gloomfen: %s needs %s (try --help)\n", arg.c_str(), what);
-            return false;
-        };
-        unsigned long long number = 0;
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(usageText().c_str(), stdout);
-            std::exit(0);
-        } else if (arg == "--window") {
-            opts.window = true;
-        } else if (arg == "--integer-scale") {
-            opts.integerScale = true;
-        } else if (arg == "--headless") {
-            opts.headless = true;
-        } else if (arg == "--scale") {
-            if (!needValue("a number from 1 to 16")) return false;
-            if (!readNumber(value, 16, number) || number < 1) {
-                std::fprintf(stderr, "gloomfen: --scale needs a number from 1 to 16, not '%s'\n", value);
-                return false;
-            }
-            opts.scale = int(number);
-            ++i;
-        } else if (arg == "--pace") {
-            if (!needValue("'monitor'")) return false;
-            if (std::strcmp(value, "monitor") != 0) {
-                std::fprintf(stderr, "gloomfen: --pace knows only 'monitor', not '%s'\n", value);
-                return false;
-            }
-            opts.paceMonitor = true;
-            ++i;
-        } else if (arg == "--seed") {
-            if (!needValue("a number")) return false;
-            if (!readNumber(value, 0xFFFFFFFFull, number)) {
-                std::fprintf(stderr, "gloomfen: --seed needs a number from 0 to 4294967295, not '%s'\n",
-                             value);
-                return false;
-            }
-            opts.seedGiven = true;
-            opts.seed = uint32_t(number);
-            ++i;
-        } else if (arg == "--data" || arg == "--soundfont" || arg == "--input" || arg == "--final-shot" ||
-                   arg == "--audio-out" || arg == "--record" || arg == "--replay" || arg == "--save-dir" ||
-                   arg == "--config") {
-            if (!needValue("a file or folder name")) return false;
-            const std::string path = value;
-            ++i;
-            if (arg == "--data") opts.dataDir = path;
-            else if (arg == "--soundfont") opts.soundFont = absolute(path);
-            else if (arg == "--input") opts.inputScript = absolute(path);
-            else if (arg == "--final-shot") opts.finalShot = absolute(path);
-            else if (arg == "--audio-out") opts.audioOut = absolute(path);
-            else if (arg == "--record") opts.recordFile = absolute(path);
-            else if (arg == "--save-dir") opts.saveDir = absolute(path);
-            else if (arg == "--config") {
-                opts.configFile = absolute(path);
-                opts.configNamed = true;
-            }
-            else opts.replayFile = absolute(path);
-        } else {
-            std::fprintf(stderr, "gloomfen: unknown option '%s' (try --help)\n", arg.c_str());
-            return false;
-        }
-    }
-    if (!opts.replayFile.empty()) {
-        if (!opts.recordFile.empty() || !opts.inputScript.empty()) {
-            std::fprintf(stderr, "gloomfen: --replay plays a recording; it takes no --record or --input\n");
-            return false;
-        }
-        opts.headless = true;
-    }
-    if (!opts.inputScript.empty()) opts.headless = true;
-    if (opts.headless && opts.inputScript.empty() && opts.replayFile.empty()) {
-        std::fprintf(stderr, "gloomfen: --headless needs --input FILE (the input script)\n");
-        return false;
-    }
-    if (!opts.headless && (!opts.finalShot.empty() || !opts.audioOut.empty())) {
-        std::fprintf(stderr, "gloomfen: --final-shot and --audio-out belong to a --headless run\n");
-        return false;
-    }
-    return true;
-}
-
-bool configure(int argc, char** argv, Options& opts) {
-    Options given;
-    if (!parseOptions(argc, argv, given)) return false;
-    Options merged;
-    // Headless runs stay exact: they read a settings file only when --config names one.
-    merged.configFile = given.configNamed ? given.configFile : given.headless ? "" : defaultSettingsPath();
-    if (given.configNamed || (!merged.configFile.empty() && access(merged.configFile.c_str(), F_OK) == 0))
-        loadSettings(merged.configFile, merged);
-    if (!parseOptions(argc, argv, merged)) return false;
-    opts = merged;
-    return true;
-}
-
 bool start(const Options& opts) {
     if (gBackend) return true;
-    if (gLaunchDir.empty()) gLaunchDir = currentDir();
+    detail::launchDir();
     gOptions = opts;
     if (opts.seedGiven) {
         gSeedForced = true;
         gForcedSeed = opts.seed;
     }
-    gReplaying = !opts.replayFile.empty();
+    if (!opts.replayFile.empty()) detail::expectReplay();
 #ifdef __EMSCRIPTEN__
     detail::Backend* backend = detail::makeWebBackend();
 #else
-    detail::Backend* backend = opts.headless ? detail::makeHeadlessBackend() : detail::makeSdlBackend();
+    detail::Backend* backend = opts.headless
+                                   ? detail::makeHeadlessBackend({detail::openReplayViewer, detail::showReplayFrame})
+                                   : detail::makeSdlBackend();
 #endif
     if (!backend->start(gOptions)) {
         delete backend;
@@ -272,28 +81,16 @@ bool start(const Options& opts) {
     }
     gBackend = backend;
     if (!opts.recordFile.empty()) {
-        gRecord = std::fopen(opts.recordFile.c_str(), "w");
-        if (!gRecord) {
-            std::fprintf(stderr, "gloomfen: cannot write the recording %s: %s\n", opts.recordFile.c_str(),
-                         std::strerror(errno));
+        // A recording fixes the seed and the clock, so its replay starts from the same state.
+        const uint32_t seed = gSeedForced ? gForcedSeed : uint32_t(std::time(nullptr) % 86400);
+        if (!detail::openRecording(opts.recordFile, seed, opts.headless ? backend->now() : localNow())) {
             gBackend->shutdown();
             gBackend = nullptr;
             delete backend;
             return false;
         }
-        // A recording fixes the seed and the clock, so its replay starts from the same state.
-        if (!gSeedForced) {
-            gSeedForced = true;
-            gForcedSeed = uint32_t(std::time(nullptr) % 86400);
-        }
-        gRecordStart = opts.headless ? backend->now() : localNow();
-        char when[40];
-        std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", gRecordStart.year,
-                      gRecordStart.month, gRecordStart.day, gRecordStart.hour, gRecordStart.minute,
-                      gRecordStart.second);
-        recordLine("# Gloomfen session recording: gloomfen --replay FILE plays it back and checks it.");
-        recordLine("seed " + std::to_string(gForcedSeed));
-        recordLine(std::string("#@time ") + when);
+        gSeedForced = true;
+        gForcedSeed = seed;
     }
     // The first start with a display leaves a settings file of defaults for the player to edit.
     if (!opts.headless && !opts.configNamed && !opts.configFile.empty() && writeDefaultSettings(opts.configFile))
@@ -436,58 +233,9 @@ unsigned heldArrowMask() {
     return mask;
 }
 
-// The recording is a run of retraces for each held state the game could see, and the keys it
-// read between them; the held keys can change only at the game's input points.
-void noteHeldNow() {
-    if (!gRecord) return;
-    const unsigned held = heldArrowMask();
-    if (held != gRunHeld) {
-        flushRun();
-        gRunHeld = held;
-    }
-}
-
-void noteKeyRead(const std::string& key) {
-    if (!gRecord) return;
-    if (gPolledEmpty && gRunCount > 0) {
-        // The key was read by a later poll of the pass than the first, which found nothing (a
-        // battle started by the step after the main loop's poll): a run of no retraces after the
-        // retraces' run tells the playback to give the key to that later poll.
-        flushRun();
-        recordLine(gRunHeld == 0 ? std::string("wait 0") : "hold " + detail::nameOfHeld(gRunHeld) + " 0");
-    } else {
-        flushRun();
-    }
-    gPolledEmpty = false;
-    const std::string name = nameOfKey(key);
-    if (!name.empty()) recordLine("key " + name);
-    noteHeldNow();
-}
-
-void noteEmptyPoll() {
-    if (!gRecord) return;
-    noteHeldNow();
-    gPolledEmpty = true;
-}
-
 void noteRetrace(uint32_t retrace) {
     gRetraces = retrace;
-    gPolledEmpty = false;
-    if (gRecord) {
-        ++gRunCount;
-        noteHeldNow();
-        if (retrace % 70 == 0) {
-            recordLine("#@hash " + std::to_string(retrace) + " " + hex(screenHash()));
-            std::fflush(gRecord);
-        }
-    }
-    if (gReplaying && !gDiverged) {
-        auto it = gChecks.hashes.find(retrace);
-        if (it != gChecks.hashes.end() && it->second != screenHash()) {
-            gDiverged = true;
-            std::fprintf(stderr, "replay diverged from the recording at retrace %u\n", retrace);
-        }
-    }
+    recordRetrace(retrace);
 }
 
 void reseed(uint32_t seed) {
@@ -498,8 +246,6 @@ void setForcedSeed(uint32_t seed) {
     gSeedForced = true;
     gForcedSeed = seed;
 }
-
-std::string resolvePath(const std::string& path) { return absolute(path); }
 
 TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds) {
     std::tm tm{};
@@ -513,11 +259,6 @@ TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds) {
     std::mktime(&tm);
     return {tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
 }
-
-bool recordingActive() { return gRecord != nullptr; }
-TimeOfDay recordingStartTime() { return gRecordStart; }
-
-void setReplayChecks(const ScriptChecks& checks) { gChecks = checks; }
 
 }  // namespace detail
 }  // namespace platform

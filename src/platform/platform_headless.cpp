@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/replay_viewer.h"
 #include "platform/input_script.h"
 #include "platform/live_input.h"
 
@@ -70,6 +69,8 @@ private:
 
 class HeadlessBackend : public Backend {
 public:
+    explicit HeadlessBackend(const ReplayViewer& viewer) : viewer_(viewer) {}
+
     bool start(const Options& opts) override {
         const std::string& scriptPath = opts.replayFile.empty() ? opts.inputScript : opts.replayFile;
         std::ifstream in(scriptPath, std::ios::binary);
@@ -98,7 +99,7 @@ public:
         if (!opts.seedGiven) setForcedSeed(seed);
         finalShot_ = opts.finalShot;
         // A replay asked for in a window is shown as it plays; it is checked all the same.
-        if (!opts.replayFile.empty() && opts.window) viewing_ = openReplayViewer(opts.scale);
+        if (!opts.replayFile.empty() && opts.window) viewing_ = viewer_.open(opts.scale);
         if (!opts.audioOut.empty() && !wav_.open(opts.audioOut)) {
             std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", opts.audioOut.c_str(), std::strerror(errno));
             return false;
@@ -155,7 +156,7 @@ public:
             wav_.write(audio_.data(), frames);
         }
         noteRetrace(retraces_);
-        if (viewing_) showReplayFrame(screenSource());
+        if (viewing_) viewer_.show(screenSource());
     }
 
     void idle() override {}
@@ -195,6 +196,7 @@ private:
     }
 
     ScriptRunner runner_;
+    ReplayViewer viewer_;
     bool viewing_ = false;
     uint32_t retraces_ = 0;
     TimeOfDay startTime_{12, 0, 0, 1, 1, 2000};
@@ -207,6 +209,6 @@ private:
 
 }  // namespace
 
-Backend* makeHeadlessBackend() { return new HeadlessBackend; }
+Backend* makeHeadlessBackend(const ReplayViewer& viewer) { return new HeadlessBackend(viewer); }
 
 }  // namespace platform::detail

@@ -1,0 +1,175 @@
+// platform/options.cpp - the command line and the settings file beneath it: the usage text, the
+// options and their checks, and file names made absolute against the folder the program started in.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+
+namespace platform {
+
+namespace {
+
+std::string gLaunchDir;
+
+bool readNumber(const char* text, unsigned long long max, unsigned long long& value) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoull(text, &end, 10);
+    return errno == 0 && *end == 0 && text[0] != '-' && value <= max;
+}
+
+std::string currentDir() {
+    char buf[PATH_MAX];
+    return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+}  // namespace
+
+namespace detail {
+
+const std::string& launchDir() {
+    if (gLaunchDir.empty()) gLaunchDir = currentDir();
+    return gLaunchDir;
+}
+
+std::string resolvePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    return launchDir() + "/" + path;
+}
+
+}  // namespace detail
+
+std::string usageText() {
+    return "usage: gloomfen [--window] [--scale N] [--integer-scale] [--pace monitor]\n"
+           "                [--data DIR] [--save-dir DIR] [--config FILE] [--soundfont FILE] [--seed N]\n"
+           "                [--record FILE | --replay FILE]\n"
+           "       gloomfen --headless --input FILE [--data DIR] [--save-dir DIR] [--config FILE] [--seed N]\n"
+           "                [--final-shot FILE.png] [--audio-out FILE.wav]\n"
+           "  --window          play in a window instead of full screen (Alt+Enter switches)\n"
+           "  --scale N         window size: N times 320x240\n"
+           "  --integer-scale   whole-number pixel sizes with black borders\n"
+           "  --pace monitor    run at the monitor's refresh rate instead of a steady 70 Hz\n"
+           "  --data DIR        the data folder (default: searched for; data/ here first)\n"
+           "  --save-dir DIR    the folder of the save and screenshots (default: ~/.local/share/gloomfen)\n"
+           "  --config FILE     the settings file (default: ~/.config/gloomfen/gloomfen.ini; headless: none)\n"
+           "  --soundfont FILE  the SoundFont for the music\n"
+           "  --seed N          seed for the random generator\n"
+           "  --record FILE     record this session for --replay\n"
+           "  --replay FILE     play a recording back and check its screens (with --window: shown as it plays)\n"
+           "  --headless        no window, no sound device; input comes from --input\n"
+           "  --input FILE      the input script of a headless run\n"
+           "  --final-shot F    write the last screen of a headless run as a PNG\n"
+           "  --audio-out F     write the music of a headless run as a WAV file\n";
+}
+
+bool parseOptions(int argc, char** argv, Options& opts) {
+    detail::launchDir();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needValue = [&](const char* what) {
+            if (value) return true;
+            std::fprintf(stderr, "gloomfen: %s needs %s (try --help)\n", arg.c_str(), what);
+            return false;
+        };
+        unsigned long long number = 0;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usageText().c_str(), stdout);
+            std::exit(0);
+        } else if (arg == "--window") {
+            opts.window = true;
+        } else if (arg == "--integer-scale") {
+            opts.integerScale = true;
+        } else if (arg == "--headless") {
+            opts.headless = true;
+        } else if (arg == "--scale") {
+            if (!needValue("a number from 1 to 16")) return false;
+            if (!readNumber(value, 16, number) || number < 1) {
+                std::fprintf(stderr, "gloomfen: --scale needs a number from 1 to 16, not '%s'\n", value);
+                return false;
+            }
+            opts.scale = int(number);
+            ++i;
+        } else if (arg == "--pace") {
+            if (!needValue("'monitor'")) return false;
+            if (std::strcmp(value, "monitor") != 0) {
+                std::fprintf(stderr, "gloomfen: --pace knows only 'monitor', not '%s'\n", value);
+                return false;
+            }
+            opts.paceMonitor = true;
+            ++i;
+        } else if (arg == "--seed") {
+            if (!needValue("a number")) return false;
+            if (!readNumber(value, 0xFFFFFFFFull, number)) {
+                std::fprintf(stderr, "gloomfen: --seed needs a number from 0 to 4294967295, not '%s'\n",
+                             value);
+                return false;
+            }
+            opts.seedGiven = true;
+            opts.seed = uint32_t(number);
+            ++i;
+        } else if (arg == "--data" || arg == "--soundfont" || arg == "--input" || arg == "--final-shot" ||
+                   arg == "--audio-out" || arg == "--record" || arg == "--replay" || arg == "--save-dir" ||
+                   arg == "--config") {
+            if (!needValue("a file or folder name")) return false;
+            const std::string path = value;
+            ++i;
+            if (arg == "--data") opts.dataDir = path;
+            else if (arg == "--soundfont") opts.soundFont = detail::resolvePath(path);
+            else if (arg == "--input") opts.inputScript = detail::resolvePath(path);
+            else if (arg == "--final-shot") opts.finalShot = detail::resolvePath(path);
+            else if (arg == "--audio-out") opts.audioOut = detail::resolvePath(path);
+            else if (arg == "--record") opts.recordFile = detail::resolvePath(path);
+            else if (arg == "--save-dir") opts.saveDir = detail::resolvePath(path);
+            else if (arg == "--config") {
+                opts.configFile = detail::resolvePath(path);
+                opts.configNamed = true;
+            }
+            else opts.replayFile = detail::resolvePath(path);
+        } else {
+            std::fprintf(stderr, "gloomfen: unknown option '%s' (try --help)\n", arg.c_str());
+            return false;
+        }
+    }
+    if (!opts.replayFile.empty()) {
+        if (!opts.recordFile.empty() || !opts.inputScript.empty()) {
+            std::fprintf(stderr, "gloomfen: --replay plays a recording; it takes no --record or --input\n");
+            return false;
+        }
+        opts.headless = true;
+    }
+    if (!opts.inputScript.empty()) opts.headless = true;
+    if (opts.headless && opts.inputScript.empty() && opts.replayFile.empty()) {
+        std::fprintf(stderr, "gloomfen: --headless needs --input FILE (the input script)\n");
+        return false;
+    }
+    if (!opts.headless && (!opts.finalShot.empty() || !opts.audioOut.empty())) {
+        std::fprintf(stderr, "gloomfen: --final-shot and --audio-out belong to a --headless run\n");
+        return false;
+    }
+    return true;
+}
+
+bool configure(int argc, char** argv, Options& opts) {
+    Options given;
+    if (!parseOptions(argc, argv, given)) return false;
+    Options merged;
+    // Headless runs stay exact: they read a settings file only when --config names one.
+    merged.configFile = given.configNamed ? given.configFile : given.headless ? "" : defaultSettingsPath();
+    if (given.configNamed || (!merged.configFile.empty() && access(merged.configFile.c_str(), F_OK) == 0))
+        loadSettings(merged.configFile, merged);
+    if (!parseOptions(argc, argv, merged)) return false;
+    opts = merged;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,295 @@
+// platform/platform_sdl.cpp - the real host: an SDL2 window or full screen, the keyboard, a steady
+// 70 Hz retrace clock, the sound device and F12 screenshots; the picture and the keys have files of
+// their own.
+#include <SDL.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/paths.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_video.h"
+
+namespace platform::detail {
+
+namespace {
+
+constexpr int64_t kNanosPerSecond = 1000000000;
+constexpr int kRetraceHz = 70;
+
+int64_t monotonicNanos() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * kNanosPerSecond + ts.tv_nsec;
+}
+
+void sleepUntil(int64_t deadline) {
+    timespec ts;
+    ts.tv_sec = time_t(deadline / kNanosPerSecond);
+    ts.tv_nsec = long(deadline % kNanosPerSecond);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+constexpr int64_t kTitleNoteNanos = 2 * kNanosPerSecond;  // how long the title says a screenshot was saved
+
+// Sends stderr to /dev/null while it lives.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 2);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, 2);
+        close(saved_);
+    }
+
+private:
+    int saved_ = -1;
+};
+
+class SdlBackend : public Backend {
+public:
+    bool start(const Options& opts) override {
+        opts_ = opts;
+        int status;
+        {
+            QuietStderr quiet;  // display libraries probing for a desktop print their own notes
+            status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+        if (status != 0) {
+            std::fprintf(stderr, "gloomfen: cannot open a display (%s); try --headless for a run without one\n",
+                         SDL_GetError());
+            return false;
+        }
+        // Without a display SDL falls back to drivers that draw nowhere; a player would see
+        // nothing at all, so that counts as no display unless SDL_VIDEODRIVER asked for it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+            !(asked && !std::strcmp(asked, driver))) {
+            std::fprintf(stderr, "gloomfen: no display to show the game on (is DISPLAY set?); "
+                                 "--headless runs without one\n");
+            SDL_Quit();
+            return false;
+        }
+        input_.bindKeys(opts);
+        VideoSettings video;
+        video.scale = opts.scale;
+        video.fullscreen = !opts.window;
+        video.paceMonitor = opts.paceMonitor;
+        video.integerScale = opts.integerScale;
+        if (!video_.open(video)) {
+            SDL_Quit();
+            return false;
+        }
+        SDL_StartTextInput();
+        openAudio();
+        clockStart_ = monotonicNanos();
+        return true;
+    }
+
+    void shutdown() override {
+        if (audio_) {
+            SDL_CloseAudioDevice(audio_);
+            audio_ = 0;
+        }
+        video_.close();
+        SDL_Quit();
+    }
+
+    void setWindowTitle(const std::string& title) override {
+        title_ = title;
+        if (!titleNoteUntil_) video_.setTitle(title);
+    }
+
+    void openScreen(ScreenMode mode) override { video_.newScreen(mode == ScreenMode::FontError); }
+
+    void present() override {
+        if (video_.vsyncPacing()) return;  // paced by the monitor: the retrace wait itself presents
+        video_.showFrame(false);
+        lastPresentTick_ = currentTick();
+    }
+
+    void pumpEvents() override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                quitPending_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    video_.needRedraw();
+                break;
+            case SDL_KEYDOWN:
+                input_.keyEvent(e.key.keysym.scancode, true);
+                switch (input_.keyDown(e.key)) {
+                case HostKey::toggleFullscreen: video_.toggleFullscreen(); break;
+                case HostKey::screenshot: screenshot(); break;
+                case HostKey::none: break;
+                }
+                break;
+            case SDL_KEYUP:
+                input_.keyEvent(e.key.keysym.scancode, false);
+                break;
+            case SDL_TEXTINPUT:
+                input_.textInput(e.text.text);
+                break;
+            default:
+                break;
+            }
+        }
+        if (titleNoteUntil_ && monotonicNanos() >= titleNoteUntil_) {
+            titleNoteUntil_ = 0;
+            video_.setTitle(title_);
+        }
+    }
+
+    bool popTypedKey(std::string& key) override {
+        inputPoint();
+        if (!input_.popKey(key)) {
+            noteEmptyPoll();
+            return false;
+        }
+        noteKeyRead(key);
+        return true;
+    }
+
+    bool isHeld(int scanCode) override { return input_.isHeld(scanCode); }
+
+    void waitForNextRetrace() override {
+        inputPoint();
+        if (!video_.vsyncPacing()) {
+            // Absolute deadlines on a steady 70 Hz clock: no drift, no spinning. A game that fell
+            // far behind (a stall, a suspended laptop) starts a fresh count instead of racing.
+            ++tick_;
+            int64_t deadline = clockStart_ + tick_ * kNanosPerSecond / kRetraceHz;
+            const int64_t now = monotonicNanos();
+            if (now - deadline > 3 * kNanosPerSecond / kRetraceHz) {
+                clockStart_ = now;
+                tick_ = 0;
+                deadline = now;
+            }
+            sleepUntil(deadline);
+        } else {
+            video_.showFrame(true);  // the renderer waits for the monitor's vertical retrace
+        }
+        pumpEvents();
+        input_.takeHeldKeys();
+        noteRetrace(++retraces_);
+    }
+
+    void idle() override {
+        inputPoint();
+        // Windows drawn before a key wait must be seen: present at most once per tick.
+        const int64_t tick = currentTick();
+        if (tick != lastPresentTick_) {
+            video_.showFrame(false);
+            lastPresentTick_ = tick;
+        }
+        timespec rest{0, 2000000};  // 2 ms: a waiting game costs next to nothing
+        nanosleep(&rest, nullptr);
+    }
+
+    TimeOfDay now() override {
+        if (recordingActive()) return addSeconds(recordingStartTime(), retraces_ / kRetraceHz);
+        std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        return {tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
+    }
+
+    void lockAudio() override {
+        if (audio_) SDL_LockAudioDevice(audio_);
+    }
+    void unlockAudio() override {
+        if (audio_) SDL_UnlockAudioDevice(audio_);
+    }
+
+private:
+    int64_t currentTick() const { return (monotonicNanos() - clockStart_) * kRetraceHz / kNanosPerSecond; }
+
+    // A closed window ends the program at the game's next key poll or retrace wait, the same
+    // point at which a replay of this session's recording ends.
+    void inputPoint() {
+        if (quitPending_) std::exit(0);
+    }
+
+    void openAudio() {
+        SDL_AudioSpec want{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = [](void*, Uint8* stream, int len) {
+            mixAudio(reinterpret_cast<int16_t*>(stream), len / 4);
+        };
+        SDL_AudioSpec have{};
+        {
+            // The sound libraries below SDL print their own complaints on a machine without a
+            // sound card; the one line below says all the player needs to know.
+            QuietStderr quiet;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
+        if (!audio_) {
+            std::fprintf(stderr, "gloomfen: no sound device (%s); playing without sound\n", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
+        if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    }
+
+    void screenshot() {
+        const std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        const std::string base = screenshotFolder() + "/gloomfen-" + stamp;
+        std::string path = base + ".png";
+        for (int n = 2; std::FILE* existing = std::fopen(path.c_str(), "rb"); ++n) {
+            std::fclose(existing);
+            path = base + "-" + std::to_string(n) + ".png";
+        }
+        if (!writeScreenShot(path)) return;
+        std::fprintf(stderr, "gloomfen: screenshot %s\n", path.c_str());
+        // The picture stays the game's own: the window's title says it for a while.
+        video_.setTitle(title_ + " - Screenshot saved");
+        titleNoteUntil_ = monotonicNanos() + kTitleNoteNanos;
+    }
+
+    Options opts_;
+    SdlVideo video_;
+    SdlInput input_;
+    bool quitPending_ = false;
+    std::string title_;
+    int64_t titleNoteUntil_ = 0;  // when the screenshot note leaves the title (0: none shown)
+    int64_t clockStart_ = 0;
+    int64_t tick_ = 0;
+    int64_t lastPresentTick_ = -1;
+    uint32_t retraces_ = 0;
+    SDL_AudioDeviceID audio_ = 0;
+};
+
+}  // namespace
+
+Backend* makeSdlBackend() { return new SdlBackend; }
+
+}  // namespace platform::detail

@@ -1,0 +1,148 @@
+// platform/recorder.cpp - a session's recording (its seed, clock, keys, held runs and screen hashes)
+// and the checks of a replay against the recording it plays.
+#include "platform/recorder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/input_script.h"
+
+namespace platform::detail {
+
+namespace {
+
+// A recording in progress: the held keys of the run since the last line, and its length.
+std::FILE* gRecord = nullptr;
+unsigned gRunHeld = 0;
+long gRunCount = 0;
+bool gPolledEmpty = false;  // a key poll found nothing since the last retrace or key read
+TimeOfDay gRecordStart{};
+
+// The checks of a replay.
+ScriptChecks gChecks;
+bool gReplaying = false;
+bool gDiverged = false;
+
+void recordLine(const std::string& line) {
+    if (gRecord) std::fprintf(gRecord, "%s\n", line.c_str());
+}
+
+// Ends the run of retraces with one held state: "wait N" or "hold KEYS N" (a hold of 0 retraces
+// keeps the keys held until the game's next input point).
+void flushRun() {
+    if (gRunCount == 0 && gRunHeld == 0) return;
+    if (gRunHeld == 0)
+        recordLine("wait " + std::to_string(gRunCount));
+    else
+        recordLine("hold " + nameOfHeld(gRunHeld) + " " + std::to_string(gRunCount));
+    gRunCount = 0;
+}
+
+std::string hex(uint64_t v) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+}  // namespace
+
+bool openRecording(const std::string& path, uint32_t seed, const TimeOfDay& start) {
+    gRecord = std::fopen(path.c_str(), "w");
+    if (!gRecord) {
+        std::fprintf(stderr, "gloomfen: cannot write the recording %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    gRecordStart = start;
+    char when[40];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", gRecordStart.year, gRecordStart.month,
+                  gRecordStart.day, gRecordStart.hour, gRecordStart.minute, gRecordStart.second);
+    recordLine("# Gloomfen session recording: gloomfen --replay FILE plays it back and checks it.");
+    recordLine("seed " + std::to_string(seed));
+    recordLine(std::string("#@time ") + when);
+    return true;
+}
+
+void expectReplay() { gReplaying = true; }
+
+void closeRecording(uint32_t retraces) {
+    if (!gRecord) return;
+    flushRun();
+    recordLine("#@final " + std::to_string(retraces) + " " + hex(screenHash()));
+    std::fclose(gRecord);
+    gRecord = nullptr;
+}
+
+bool replayDiverged(uint32_t retraces) {
+    if (gReplaying && gChecks.hasFinal) {
+        const bool same = gChecks.finalRetrace == retraces && gChecks.finalHash == screenHash();
+        if (!same && !gDiverged) {
+            std::fprintf(stderr, "replay diverged: the recording ended at retrace %u with another screen\n",
+                         gChecks.finalRetrace);
+            gDiverged = true;
+        }
+        if (!gDiverged) std::fprintf(stderr, "replay matches the recording (%u retraces)\n", retraces);
+    }
+    return gDiverged;
+}
+
+// The recording is a run of retraces for each held state the game could see, and the keys it
+// read between them; the held keys can change only at the game's input points.
+void noteHeldNow() {
+    if (!gRecord) return;
+    const unsigned held = heldArrowMask();
+    if (held != gRunHeld) {
+        flushRun();
+        gRunHeld = held;
+    }
+}
+
+void noteKeyRead(const std::string& key) {
+    if (!gRecord) return;
+    if (gPolledEmpty && gRunCount > 0) {
+        // The key was read by a later poll of the pass than the first, which found nothing (a
+        // battle started by the step after the main loop's poll): a run of no retraces after the
+        // retraces' run tells the playback to give the key to that later poll.
+        flushRun();
+        recordLine(gRunHeld == 0 ? std::string("wait 0") : "hold " + nameOfHeld(gRunHeld) + " 0");
+    } else {
+        flushRun();
+    }
+    gPolledEmpty = false;
+    const std::string name = nameOfKey(key);
+    if (!name.empty()) recordLine("key " + name);
+    noteHeldNow();
+}
+
+void noteEmptyPoll() {
+    if (!gRecord) return;
+    noteHeldNow();
+    gPolledEmpty = true;
+}
+
+void recordRetrace(uint32_t retrace) {
+    gPolledEmpty = false;
+    if (gRecord) {
+        ++gRunCount;
+        noteHeldNow();
+        if (retrace % 70 == 0) {
+            recordLine("#@hash " + std::to_string(retrace) + " " + hex(screenHash()));
+            std::fflush(gRecord);
+        }
+    }
+    if (gReplaying && !gDiverged) {
+        auto it = gChecks.hashes.find(retrace);
+        if (it != gChecks.hashes.end() && it->second != screenHash()) {
+            gDiverged = true;
+            std::fprintf(stderr, "replay diverged from the recording at retrace %u\n", retrace);
+        }
+    }
+}
+
+bool recordingActive() { return gRecord != nullptr; }
+TimeOfDay recordingStartTime() { return gRecordStart; }
+
+void setReplayChecks(const ScriptChecks& checks) { gChecks = checks; }
+
+}  // namespace platform::detail

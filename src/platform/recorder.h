@@ -1,0 +1,22 @@
+// platform/recorder.h - a session's recording and the checks of a replay, as the platform drives them (inside the platform only).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform::detail {
+
+// Opens the recording and writes its head (the seed and the clock it starts with); false, after
+// one line on stderr, when it cannot.
+bool openRecording(const std::string& path, uint32_t seed, const TimeOfDay& start);
+void expectReplay();  // this run plays a recording back: its checks apply
+// At the end of the run, before the backend's last work: the recording's last line.
+void closeRecording(uint32_t retraces);
+// After it: the replay's verdict on stderr; true when the replay left the recording.
+bool replayDiverged(uint32_t retraces);
+// The recording's part of a retrace, held keys already taken.
+void recordRetrace(uint32_t retrace);
+
+}  // namespace platform::detail
