@@ -4,7 +4,7 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS    ?=
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-sanitize fuzz assets bench web test-web clean
+.PHONY: all deps configure build run test test-sanitize fuzz assets bench web test-web install package clean
 
 all: build
 
@@ -58,6 +58,16 @@ web:
 # The browser version against the native game, in headless Chromium.
 test-web: build web
 	bash scripts/test-web.sh $(BUILD) $(WEB_BUILD)
+
+# Installs the game under PREFIX (GNU layout: bin/, share/games/gloomfen/data, ...); DESTDIR stages it.
+PREFIX  ?= /usr/local
+DESTDIR ?=
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Builds the Debian package gloomfen_VERSION_amd64.deb in the build folder.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	./$(BUILD)/gloomfen-bench

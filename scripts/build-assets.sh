@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # scripts/build-assets.sh - rebuilds the binary data files from their sources in assets/.
 #
-# usage: scripts/build-assets.sh TOOL [OUT]
+# usage: scripts/build-assets.sh TOOL [OUT [ICONS]]
 #   TOOL  the gloomfen-tool program (make assets passes build/gloomfen-tool)
 #   OUT   the folder to write into, data/ by default (the assets test writes into a temporary one)
+#   ICONS the folder of the program's icons, packaging/icons/ by default
 #
 # Only files whose source exists are built, so the script works while the content is still growing.
 set -euo pipefail
@@ -12,7 +13,8 @@ tool=${1:?usage: build-assets.sh TOOL [OUT]}
 root=$(cd "$(dirname "$0")/.." && pwd)
 assets="$root/assets"
 out=${2:-"$root/data"}
-mkdir -p "$out"
+icons=${3:-"$root/packaging/icons"}
+mkdir -p "$out" "$icons"
 
 failed=0
 run() {
@@ -68,6 +70,11 @@ for abc in "$assets"/music/*.abc; do
         echo "$log" >&2
         failed=1
     fi
+done
+
+# The program's icon for the desktop, in the sizes of the icon theme: the player's figure.
+for size in 16 32 48 64 128 256; do
+    run "$tool" icon "$assets/images/guyd1.png" "$icons/gloomfen-$size.png" --size "$size"
 done
 
 exit $failed

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libfluidsynth-dev libpng-dev libinih-dev
   libgtest-dev libbenchmark-dev
   timgm6mb-soundfont abcmidi
+  desktop-file-utils appstream dpkg-dev groff-base
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

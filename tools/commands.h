@@ -11,3 +11,4 @@ int cmdRenderWorld(int argc, char** argv);
 int cmdLint(int argc, char** argv);
 int cmdSimulateBattles(int argc, char** argv);
 int cmdAutoplay(int argc, char** argv);
+int cmdIcon(int argc, char** argv);

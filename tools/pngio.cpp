@@ -117,8 +117,11 @@ bool readPng(const std::string& path, PngPicture& picture, std::string& reason) 
     return true;
 }
 
-bool writeIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
-                     const uint8_t (&palette)[256][3]) {
+namespace {
+
+// Writes rows of bytesPerPixel bytes in the PNG colour type; a palette PNG takes its 256 entries.
+bool writePng(const std::string& path, int width, int height, const uint8_t* pixels, int colourType,
+              int bytesPerPixel, const uint8_t (*palette)[3]) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "%s: cannot write\n", path.c_str());
@@ -140,18 +143,32 @@ bool writeIndexedPng(const std::string& path, int width, int height, const uint8
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color plte[256];
-    for (int i = 0; i < 256; ++i) plte[i] = {palette[i][0], palette[i][1], palette[i][2]};
-    png_set_PLTE(png, info, plte, 256);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette) {
+        png_color plte[256];
+        for (int i = 0; i < 256; ++i) plte[i] = {palette[i][0], palette[i][1], palette[i][2]};
+        png_set_PLTE(png, info, plte, 256);
+    }
     png_set_compression_level(png, 9);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) rows[size_t(y)] = const_cast<png_bytep>(pixels + size_t(y) * width);
+    for (int y = 0; y < height; ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(pixels + size_t(y) * size_t(width) * size_t(bytesPerPixel));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     bool ok = std::fclose(f) == 0;
     if (!ok) std::fprintf(stderr, "%s: writing failed\n", path.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool writeIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
+                     const uint8_t (&palette)[256][3]) {
+    return writePng(path, width, height, pixels, PNG_COLOR_TYPE_PALETTE, 1, palette);
+}
+
+bool writeRgbaPng(const std::string& path, int width, int height, const uint8_t* rgba) {
+    return writePng(path, width, height, rgba, PNG_COLOR_TYPE_RGBA, 4, nullptr);
 }

@@ -20,3 +20,6 @@ bool readPng(const std::string& path, PngPicture& picture, std::string& reason);
 // The same input always gives the same bytes.
 bool writeIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
                      const uint8_t (&palette)[256][3]);
+
+// Writes an 8-bit RGBA PNG: 4 bytes per pixel. The same input always gives the same bytes.
+bool writeRgbaPng(const std::string& path, int width, int height, const uint8_t* rgba);

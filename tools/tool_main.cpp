@@ -22,6 +22,7 @@ const Subcommand kSubcommands[] = {
     {"lint", cmdLint, "check a whole data folder and walk the world for unreachable people"},
     {"simulate-battles", cmdSimulateBattles, "play many battles against the roster and report"},
     {"autoplay", cmdAutoplay, "play a new game headless to the end of the story and report"},
+    {"icon", cmdIcon, "a picture of the game enlarged into the program's icon, for the desktop"},
 };
 
 void printUsage(std::FILE* out) {

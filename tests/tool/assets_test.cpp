@@ -11,11 +11,22 @@ namespace {
 
 const std::string kSource = GLOOMFEN_SOURCE_DIR;
 
-TEST(ShippedData, DataFolderMatchesWhatAssetsBuild) {
+TEST(ShippedData, DataFolderAndIconsMatchWhatAssetsBuild) {
     std::string out = scratchFolder("assets_rebuilt");
-    std::string command = "bash '" + kSource + "/scripts/build-assets.sh' '" + GLOOMFEN_TOOL_EXE + "' '" + out + "' 2>&1";
+    std::string icons = scratchFolder("icons_rebuilt");
+    std::string command = "bash '" + kSource + "/scripts/build-assets.sh' '" + GLOOMFEN_TOOL_EXE + "' '" + out + "' '" +
+                          icons + "' 2>&1";
     const ToolResult build = support::runCommand(command);
     ASSERT_EQ(build.exitCode, 0) << "build-assets.sh failed:\n" << build.output;
+
+    int iconCount = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(icons)) {
+        const std::string name = e.path().filename().string();
+        ++iconCount;
+        EXPECT_TRUE(fileBytes(kSource + "/packaging/icons/" + name) == fileBytes(e.path().string()))
+            << "packaging/icons/" << name << " differs from what assets/ builds: run make assets";
+    }
+    EXPECT_EQ(iconCount, 6) << "one icon for each size of the icon theme";
 
     int compared = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(out)) {
