@@ -14,6 +14,7 @@ var Module = (function () {
   var displayContext = display.getContext('2d');
   var stage = document.getElementById('stage');
   var statusLine = document.getElementById('status');
+  var controls = document.querySelector('.controls');
   var image = null;
   var audio = null;
   var ended = false;
@@ -25,8 +26,10 @@ var Module = (function () {
   // smoothed only for the rest of the way, as on the desktop: pixels stay crisp and even.
   function layout() {
     var full = document.fullscreenElement === stage;
+    // Out of full screen the status line and the buttons stay in view below the picture.
+    var below = statusLine.offsetHeight + controls.offsetHeight + 48;
     var room = full ? { w: window.innerWidth, h: window.innerHeight }
-                    : { w: stage.parentElement.clientWidth - 0, h: window.innerHeight - 24 };
+                    : { w: stage.parentElement.clientWidth, h: window.innerHeight - below };
     var w = room.w, h = Math.floor(w * 3 / 4);
     if (h > room.h) { h = room.h; w = Math.floor(h * 4 / 3); }
     w = Math.max(w, 320); h = Math.max(h, 240);
@@ -60,13 +63,20 @@ var Module = (function () {
 
   // The browser storage: read into the save folder before the game starts, and written back
   // after every save (a file renamed into place there) and whenever the page is hidden.
-  var syncing = false, syncAgain = false;
-  function persist() {
+  var syncing = false, syncAgain = false, stored = 0, told = '';
+  function persist(tell) {
+    if (tell) told = tell;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
     FS.syncfs(false, function (error) {
       syncing = false;
-      if (error) say('The browser would not keep the save: ' + error);
+      if (error) {
+        say('The browser would not keep the save: ' + error);
+      } else if (!syncAgain) {
+        ++stored;
+        if (told) say(told);
+        told = '';
+      }
       if (syncAgain) { syncAgain = false; persist(); }
     });
   }
@@ -80,7 +90,7 @@ var Module = (function () {
     var rename = FS.rename;
     FS.rename = function (from, to) {
       rename.call(FS, from, to);
-      if (PATH_FS.resolve(to).indexOf(kPersist + '/') === 0) persist();
+      if (PATH_FS.resolve(to).indexOf(kPersist + '/') === 0) persist('Saved in this browser.');
     };
     Module.addRunDependency('storage');
     FS.syncfs(true, function (error) {
@@ -106,14 +116,14 @@ var Module = (function () {
   // refused here too, and the save already kept stays.
   function uploadSave(file) {
     file.arrayBuffer().then(function (buffer) {
-      var path = savePath() + '.upload';
-      FS.writeFile(path, new Uint8Array(buffer));
-      var problem = UTF8ToString(Module.ccall('gloomfen_web_take_save', 'number', ['string'], [path]));
+      // Called straight, not through ccall: while the game sleeps, ccall would take the call for
+      // one that went asynchronous and hand back a promise.
+      FS.writeFile(savePath() + '.upload', new Uint8Array(buffer));
+      var problem = UTF8ToString(Module._gloomfen_web_take_save());
       if (problem) {
         say('Not loaded: ' + problem);
       } else {
-        persist();
-        say('Save uploaded: choose Load Game on the title screen to play it.');
+        persist('Save uploaded: choose Load Game on the title screen to play it.');
       }
     });
   }
@@ -157,6 +167,7 @@ var Module = (function () {
       ++frames;
     },
     frames: function () { return frames; },
+    stored: function () { return stored; },  // times the save folder reached the browser's storage
     toggleFullscreen: function () {
       if (document.fullscreenElement) document.exitFullscreen();
       else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});

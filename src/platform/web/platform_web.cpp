@@ -407,15 +407,16 @@ EMSCRIPTEN_KEEPALIVE const char* gloomfen_web_save_path() {
     return path.c_str();
 }
 
-// Takes the uploaded file at path as the save slot when Load Game could load it, and returns "";
-// else removes it, keeps the save there was, and returns what the game says of such a save.
-EMSCRIPTEN_KEEPALIVE const char* gloomfen_web_take_save(const char* path) {
+// Takes the file the page uploaded beside the save slot (its name + ".upload") as the save when
+// Load Game could load it, and returns ""; else removes it, keeps the save there was, and returns
+// what the game says of such a save.
+EMSCRIPTEN_KEEPALIVE const char* gloomfen_web_take_save() {
     static std::string problem;
-    problem = platform::detail::checkSaveFile(path);
     const std::string slot = platform::detail::saveFilePath();
-    if (problem.empty() && (slot.empty() || std::rename(path, slot.c_str()) != 0))
-        problem = "the save could not be stored.";
-    if (!problem.empty()) std::remove(path);
+    const std::string upload = slot + ".upload";
+    problem = slot.empty() ? "the game has no save slot yet." : platform::detail::checkSaveFile(upload);
+    if (problem.empty() && std::rename(upload.c_str(), slot.c_str()) != 0) problem = "the save could not be stored.";
+    if (!problem.empty()) std::remove(upload.c_str());
     return problem.c_str();
 }
 
