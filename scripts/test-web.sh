@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# test-web.sh - the browser version against the native game: the same keys give the same screens,
+# the same save (kept across a browser restart) and music as loud, in headless Chromium.
+# Usage: scripts/test-web.sh [BUILD] [WEB_BUILD]   (make test-web builds both first)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+web=$(cd "${2:-$root/build-web}" && pwd)
+cache=${GLOOMFEN_WEB_CACHE:-$HOME/.cache/gloomfen-web}
+soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
+started=$(date +%s)
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/gloomfen-web-XXXXXX")
+server=""
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" 2> /dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+native="$scratch/native"
+mkdir -p "$native" "$scratch/page"
+
+# The native game, headless, seeded as the page is by its clock (12:00:00 is second 43200).
+new_game_keys=$'key Enter\ntype Bo\nkey Enter\n'$(printf 'key Enter\n%.0s' {1..12})
+run_native() {
+  XDG_DATA_HOME="$native/xdg" "$build/gloomfen" --headless --input "$1" --data "$root/data" \
+    --soundfont "$soundfont" "${@:2}" > "$1.out" 2>&1 || { cat "$1.out"; exit 1; }
+}
+cat > "$native/play.txt" <<SCRIPT
+seed 43200
+shot $native/loading.png
+key Enter
+shot $native/title.png
+$new_game_keys
+wait 10
+shot $native/room.png
+key Escape
+shot $native/menu.png
+key Down
+key Down
+key Enter
+shot $native/saved.png
+SCRIPT
+run_native "$native/play.txt"
+cp "$native/xdg/gloomfen/save.dat" "$native/save.dat"
+cat > "$native/load.txt" <<SCRIPT
+seed 43200
+key Enter
+key Down
+key Enter
+wait 10
+shot $native/loaded.png
+SCRIPT
+run_native "$native/load.txt"
+# The heartland song from its start: five seconds in the first room.
+printf 'seed 43200\nkey Enter\n%s\nwait 350\n' "$new_game_keys" > "$native/music.txt"
+rm -rf "$native/xdg"
+run_native "$native/music.txt" --audio-out "$native/music.wav"
+
+# The page, served from its folder as any static file server would.
+port_file="$scratch/port"
+python3 - "$web" "$port_file" <<'SERVE' > "$scratch/server.log" 2>&1 &
+import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+open(sys.argv[2], "w").write(str(server.server_address[1]))
+server.serve_forever()
+SERVE
+server=$!
+for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.1; done
+port=$(cat "$port_file")
+
+status=0
+NODE_PATH="$cache/node_modules" timeout 300 node "$root/tests/web/drive.js" "http://127.0.0.1:$port/index.html" \
+  "$native" "$scratch/page" || status=$?
+echo "# test-web.sh took $(( $(date +%s) - started )) s"
+if [ -n "${GLOOMFEN_WEB_KEEP:-}" ]; then
+  cp -r "$scratch" "$GLOOMFEN_WEB_KEEP" && echo "# kept the run in $GLOOMFEN_WEB_KEEP"
+fi
+exit "$status"
