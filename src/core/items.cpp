@@ -8,12 +8,7 @@
 
 bool ItemReader::open(const std::string& fileName) {
     close();
-    std::FILE* f = openGameFile(fileName, "rb");
-    if (!f) return false;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, got);
-    std::fclose(f);
+    if (!readGameFile(fileName, kTextFileLimit, text)) return false;
     opened = true;
     return true;
 }

@@ -2,13 +2,70 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// What stands in a file's place, said the way a player would look for it.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe (FIFO)";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+void refuse(const std::string& name, const std::string& why) {
+    std::fprintf(stderr, "gloomfen: %s %s; it is treated as missing\n", name.c_str(), why.c_str());
+}
+
+// Opens a file for reading without ever blocking on it: O_NONBLOCK keeps a FIFO with no writer
+// from holding the open, and only a regular file is kept (a device or FIFO would feed the reader
+// without end, or never). The descriptor is made blocking again for the ordinary reads.
+std::FILE* openRegularFile(const std::string& path, const char* mode) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            refuse(path, "is a link that leads nowhere");
+        } else if (error != ENOENT && error != ENOTDIR) {
+            refuse(path, std::string("cannot be read: ") + std::strerror(error));
+        } else {
+            errno = ENOENT;
+            return nullptr;
+        }
+        errno = EINVAL;  // told already
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        refuse(path, std::string("is ") + kindOf(info.st_mode) + ", not a file");
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, mode);
+    if (!file) close(fd);
+    return file;
+}
+
+}  // namespace
 
 std::string resolveGameFile(const std::string& name) {
-    if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
-        std::fclose(f);
-        return name;
-    }
+    // Whatever stands under the exact name is the file meant, even when it is no file: opening
+    // it then says what it is, rather than quietly taking another entry.
+    struct stat info {};
+    if (lstat(name.c_str(), &info) == 0) return name;
     // Only bare names are looked up case-insensitively: the game opens nothing else.
     if (name.empty() || name.find('/') != std::string::npos) return "";
     std::string found;
@@ -28,5 +85,21 @@ std::FILE* openGameFile(const std::string& name, const char* mode) {
     if (mode[0] != 'r') return std::fopen(name.c_str(), mode);
     std::string path = resolveGameFile(name);
     if (path.empty()) return nullptr;
-    return std::fopen(path.c_str(), mode);
+    return openRegularFile(path, mode);
+}
+
+bool readGameFile(const std::string& name, size_t limit, std::string& bytes) {
+    bytes.clear();
+    std::FILE* file = openGameFile(name, "rb");
+    if (!file) return false;
+    char chunk[65536];
+    size_t got;
+    while (bytes.size() < limit &&
+           (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), file)) > 0)
+        bytes.append(chunk, got);
+    if (bytes.size() >= limit && std::fgetc(file) != EOF)
+        std::fprintf(stderr, "gloomfen: %s is larger than %zu bytes; the rest of it is ignored\n", name.c_str(),
+                     limit);
+    std::fclose(file);
+    return true;
 }

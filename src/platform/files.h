@@ -1,13 +1,23 @@
 // platform/files.h - opening data files by their bare name, forgiving of upper and lower case.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
 // Opens name in the current folder: the exact name first, and when that fails the first entry
 // whose name matches ignoring case (a data folder copied from a DOS disk is in upper case).
 // Returns nullptr when neither exists. Never creates a file when mode is for reading.
+// A file opened for reading is opened without waiting and only when it is a regular file: a
+// FIFO, a device or a folder in its place, a link that leads nowhere, or a file that cannot be
+// read is treated as missing and named in one line on stderr. A plainly missing file is not
+// named: the caller decides; errno is then ENOENT, and EINVAL after a line on stderr.
 std::FILE* openGameFile(const std::string& name, const char* mode);
 
 // The name under which the file exists in the current folder ("" when absent), same rule.
 std::string resolveGameFile(const std::string& name);
+
+// Reads the whole file (by openGameFile's rule) into bytes, at most limit bytes of it: a file
+// larger than that is read as if it ended there, and says so in one line on stderr. False, with
+// bytes empty, when the file cannot be opened.
+bool readGameFile(const std::string& name, size_t limit, std::string& bytes);

@@ -1,6 +1,7 @@
 // platform/input_script.h - input scripts: the typed keys, held keys and shots that drive a headless run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,6 +11,10 @@
 #include "platform/platform.h"
 
 namespace platform::detail {
+
+// The most of an input script or recording that is read: a recording of a whole day's play is a
+// few megabytes; the excess of a larger file reads as the end of it.
+constexpr size_t kScriptFileLimit = size_t(64) << 20;
 
 enum class ScriptOp { Seed, Key, Hold, Wait, Shot };
 

@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/input_script.h"
 #include "platform/live_input.h"
 
@@ -73,18 +72,18 @@ public:
 
     bool start(const Options& opts) override {
         const std::string& scriptPath = opts.replayFile.empty() ? opts.inputScript : opts.replayFile;
-        std::ifstream in(scriptPath, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "gloomfen: cannot read the input script %s: %s\n", scriptPath.c_str(),
-                         std::strerror(errno));
+        const char* what = opts.replayFile.empty() ? "the input script" : "the recording";
+        std::string text;
+        if (!readGameFile(scriptPath, kScriptFileLimit, text)) {
+            // Anything but a plainly missing file has been named already.
+            if (errno == ENOENT)
+                std::fprintf(stderr, "gloomfen: cannot read %s %s: %s\n", what, scriptPath.c_str(), std::strerror(errno));
             return false;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         std::vector<ScriptCommand> commands;
         ScriptChecks checks;
         std::string message;
-        if (!parseInputScript(text.str(), commands, checks, message)) {
+        if (!parseInputScript(text, commands, checks, message)) {
             std::fprintf(stderr, "gloomfen: %s: %s\n", scriptPath.c_str(), message.c_str());
             return false;
         }
