@@ -21,10 +21,14 @@ std::string checkSaveFile(const std::string& path);
 std::string saveLine(const GameStateRecord& state);
 // Reads the 30 items of a save file into state; false when the file cannot be opened.
 bool readSaveFile(const std::string& fileName, GameStateRecord& state);
-// Writes the save safely: a new file beside the old one, flushed to disk, then renamed over it.
-// Returns false, leaving any earlier save untouched, when a step fails.
+// Writes the save safely: a new file of a unique name beside the old one, created exclusively,
+// flushed to disk, renamed over it, and the folder flushed. Returns false, leaving any earlier
+// save untouched and no new file behind, when a step fails. Two games saving into one folder at
+// once each write a whole save; the later rename is the save that stays.
 bool writeSaveFile(const std::string& fileName, const GameStateRecord& state);
 
 // Tests make one step of writing fail: the create, write, flush or rename.
 enum SaveStep { saveStepNone, saveStepCreate, saveStepWrite, saveStepFlush, saveStepRename };
 extern SaveStep failSaveAt;
+// Tests hold a save between writing its line and flushing it, to let another game save meanwhile.
+extern void (*holdSaveWrite)();

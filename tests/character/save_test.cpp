@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/gamestate.h"
 #include "character/saveload.h"
 #include "scratch_files.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -31,6 +35,15 @@ protected:
     }
     std::string dir;
 };
+
+// The names in the current folder, sorted.
+std::vector<std::string> savesInFolder() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 GameStateRecord newGame(const std::string& name) {
     newGameDefaults();
@@ -79,7 +92,7 @@ TEST_F(SaveFolder, RoundTripRestoresEveryFieldIncludingANameWithCommas) {
     ASSERT_TRUE(readSaveFile("save.dat", back));
     EXPECT_EQ(saveLine(back), saveLine(s));
     EXPECT_EQ(back.playerName, "Sir Ald, the Bold, of Fen");
-    EXPECT_EQ(access("save.dat.new", F_OK), -1) << "no temporary file is left behind";
+    EXPECT_EQ(savesInFolder(), std::vector<std::string>{"save.dat"}) << "no temporary file is left behind";
 }
 
 TEST_F(SaveFolder, ShortFileReadsMissingItemsAsEmpty) {
@@ -106,18 +119,73 @@ TEST_F(SaveFolder, FailedWriteKeepsThePreviousSaveAtEveryStep) {
         failSaveAt = step;
         EXPECT_FALSE(writeSaveFile("save.dat", newGame("Second"))) << "step " << step;
         EXPECT_EQ(readFile("save.dat"), before) << "step " << step;
-        EXPECT_EQ(access("save.dat.new", F_OK), -1) << "step " << step;
+        EXPECT_EQ(savesInFolder(), std::vector<std::string>{"save.dat"}) << "step " << step;
     }
     failSaveAt = saveStepNone;
     ASSERT_TRUE(writeSaveFile("save.dat", newGame("Second")));
     EXPECT_NE(readFile("save.dat").find("\"Second\""), std::string::npos);
 }
 
+// Permission cases run as an ordinary user in a child, so that they hold under root (CI) too.
 TEST_F(SaveFolder, ReadOnlyFolderFailsAndKeepsTheSave) {
     ASSERT_TRUE(writeSaveFile("save.dat", newGame("First")));
     const std::string before = readFile("save.dat");
-    chmod(dir.c_str(), 0555);
-    if (access(".", W_OK) == 0) GTEST_SKIP() << "running as a user who may write anywhere (root)";
-    EXPECT_FALSE(writeSaveFile("save.dat", newGame("Second")));
-    EXPECT_EQ(readFile("save.dat"), before);
+    EXPECT_EXIT(
+        {
+            support::becomeUnprivileged(dir);
+            chmod(".", 0555);
+            const bool saved = writeSaveFile("save.dat", newGame("Second"));
+            std::_Exit(!saved && readFile("save.dat") == before && access(".", W_OK) != 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "save\\.dat");
+}
+
+// What a killed game or another user left under a temporary name never blocks a save, and a
+// link planted there is never written through: the victim keeps its bytes, and the save is a
+// file of its own, not the link.
+TEST_F(SaveFolder, WhatStandsUnderATemporaryNameIsLeftAlone) {
+    struct Planted {
+        const char* what;
+        int (*plant)(const char* victim, const char* at);
+    };
+    const Planted planted[] = {
+        {"a symbolic link", [](const char* victim, const char* at) { return symlink(victim, at); }},
+        {"a hard link", [](const char* victim, const char* at) { return link(victim, at); }},
+        {"a stale read-only file",
+         [](const char*, const char* at) { return support::writeFile(at, "half a sa") ? chmod(at, 0444) : -1; }},
+    };
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.what);
+        ASSERT_TRUE(support::writeFile("private", "someone's own file\n"));
+        ASSERT_EQ(p.plant("private", "save.dat.new"), 0);
+        EXPECT_EXIT(
+            {
+                support::becomeUnprivileged(dir);
+                const bool saved = writeSaveFile("save.dat", newGame("Brand"));
+                struct stat info {};
+                const bool own = lstat("save.dat", &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
+                std::_Exit(saved && own && readFile("save.dat") == saveLine(newGame("Brand")) ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(readFile("private"), "someone's own file\n");
+        for (const char* name : {"save.dat", "save.dat.new", "private"}) unlink(name);
+    }
+}
+
+// Two games saving into one folder at once: the first is held between writing its line and
+// flushing it while the second saves. Each save is whole, each game is told the truth (both
+// saved), and the later rename is the save that stays.
+TEST_F(SaveFolder, TwoGamesSavingAtOnceEachWriteAWholeSave) {
+    static bool secondSaved = false;
+    secondSaved = false;
+    holdSaveWrite = [] {
+        holdSaveWrite = nullptr;  // the second game is not held
+        secondSaved = writeSaveFile("save.dat", newGame("Second game, with a longer name"));
+    };
+    const bool firstSaved = writeSaveFile("save.dat", newGame("First"));
+    holdSaveWrite = nullptr;
+    EXPECT_TRUE(secondSaved);
+    EXPECT_TRUE(firstSaved);
+    EXPECT_EQ(readFile("save.dat"), saveLine(newGame("First")));
+    EXPECT_EQ(savesInFolder(), std::vector<std::string>{"save.dat"}) << "no temporary file is left";
 }
