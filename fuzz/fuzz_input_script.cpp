@@ -1,9 +1,11 @@
-// fuzz/fuzz_input_script.cpp - the headless input-script reader, and the runner over what it read.
+// fuzz/fuzz_input_script.cpp - the headless input-script reader, the runner over what it read, and the
+// recording's clock running from its time line.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/input_script.h"
 
 using namespace platform::detail;
@@ -24,6 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c.op == ScriptOp::Key) {
             std::string again;
             if (!keyFromName(nameOfKey(c.key), again) || again != c.key) std::abort();
+        }
+    }
+    // The clock of a replay runs from the time line through every retrace the script holds, and
+    // on to the longest run there can be: each moment stays a real date.
+    if (checks.hasTime) {
+        uint64_t retraces = 0;
+        for (const ScriptCommand& c : commands)
+            if (c.op == ScriptOp::Hold || c.op == ScriptOp::Wait) retraces += uint64_t(c.count);
+        for (uint32_t seconds : {0u, uint32_t(retraces / 70), uint32_t(retraces), 0xFFFFFFFFu / 70}) {
+            const platform::TimeOfDay t = addSeconds(checks.startTime, seconds);
+            if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
+                t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60)
+                std::abort();
         }
     }
     // Played against a game that polls once and waits once per pass: every key is taken, and a

@@ -39,6 +39,8 @@ seed fuzz_image '\x1f\x01\x00\x00\xf0\x00' "$data/poti.mdt" "$data/nmedia.pal"
 mkdir -p "$work/fuzz_input_script/corpus"
 printf 'seed 7\nkey Enter\ntype Brand\nhold Up+Right 40\nwait 10\nkey Code255\nshot x.png\n' \
     > "$work/fuzz_input_script/corpus/walk"
+printf 'seed 5\n#@time 2026-12-31 23:59:30\nkey Enter\nwait 70\n#@hash 70 00ab\nhold Up 700\n#@final 800 ff\n' \
+    > "$work/fuzz_input_script/corpus/recording"
 
 declare -A dicts=([fuzz_input_script]=input_script.dict [fuzz_items]=items.dict
                   [fuzz_pages]=items.dict [fuzz_map]=items.dict [fuzz_roster]=items.dict

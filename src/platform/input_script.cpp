@@ -64,22 +64,40 @@ bool parseHeld(const std::string& text, unsigned& held) {
     return held != 0;
 }
 
+// Whether a date and time can be a real moment: the calendar's own ranges (a leap second too),
+// years of four digits.
+bool isCalendarTime(const TimeOfDay& t) {
+    static const int kDaysInMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12) return false;
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    const int days = t.month == 2 && !leap ? 28 : kDaysInMonth[t.month - 1];
+    return t.day >= 1 && t.day <= days && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+           t.second >= 0 && t.second <= 60;
+}
+
 // "#@hash R HEX", "#@final R HEX", "#@time YYYY-MM-DD HH:MM:SS": the checks of a recording.
-void parseCheck(const std::string& line, ScriptChecks& checks) {
+// False for a time line that names no real moment: the replay's clock would start nowhere.
+bool parseCheck(const std::string& line, ScriptChecks& checks) {
     unsigned long retrace = 0;
     unsigned long long hash = 0;
-    TimeOfDay t{};
     if (std::sscanf(line.c_str(), "#@hash %lu %llx", &retrace, &hash) == 2) {
         checks.hashes[uint32_t(retrace)] = hash;
     } else if (std::sscanf(line.c_str(), "#@final %lu %llx", &retrace, &hash) == 2) {
         checks.hasFinal = true;
         checks.finalRetrace = uint32_t(retrace);
         checks.finalHash = hash;
-    } else if (std::sscanf(line.c_str(), "#@time %d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day,
-                           &t.hour, &t.minute, &t.second) == 6) {
+    } else if (line.rfind("#@time", 0) == 0) {
+        // Field widths keep every number within its digits, so none can overflow.
+        TimeOfDay t{};
+        int end = 0;
+        if (std::sscanf(line.c_str(), "#@time %4d-%2d-%2d %2d:%2d:%2d%n", &t.year, &t.month, &t.day, &t.hour,
+                        &t.minute, &t.second, &end) != 6 ||
+            line.find_first_not_of(" \t", size_t(end)) != std::string::npos || !isCalendarTime(t))
+            return false;
         checks.hasTime = true;
         checks.startTime = t;
     }
+    return true;
 }
 
 }  // namespace
@@ -134,7 +152,11 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
         const std::string line = trim(raw);
         if (line.empty()) continue;
         if (line[0] == '#') {
-            if (line.rfind("#@", 0) == 0) parseCheck(line, checks);
+            if (line.rfind("#@", 0) == 0 && !parseCheck(line, checks)) {
+                message = "line " + std::to_string(lineNo) + ": #@time needs a real date and time, " +
+                          "YYYY-MM-DD HH:MM:SS: " + line;
+                return false;
+            }
             continue;
         }
         const size_t space = line.find_first_of(" \t");

@@ -111,6 +111,46 @@ TEST(InputScriptParse, RecordingChecksAreReadFromTheirComments) {
     EXPECT_EQ(checks.finalHash, 0xffu);
 }
 
+// A recording's clock starts at its time line, so only a real moment is taken; anything else
+// refuses the recording with its line named (a year near the 32-bit limits used to overflow the
+// clock).
+TEST(InputScriptParse, TimeLinesMustNameARealMoment) {
+    const char* refused[] = {
+        "#@time 0000-01-01 00:00:00",  "#@time -2147483648-01-01 00:00:00", "#@time 2147483647-12-31 23:59:59",
+        "#@time 2026-13-01 12:00:00",  "#@time 2026-00-10 12:00:00",        "#@time 2025-02-29 12:00:00",
+        "#@time 2026-04-31 12:00:00",  "#@time 2026-12-22 24:00:00",        "#@time 2026-12-22 12:60:00",
+        "#@time 2026-12-22 12:00:61",  "#@time 2026-12-22 12:00:00 extra",  "#@time 2026-12-22",
+        "#@time soon",
+    };
+    for (const char* line : refused) {
+        std::vector<ScriptCommand> commands;
+        ScriptChecks checks;
+        std::string message;
+        EXPECT_FALSE(parseInputScript(std::string("wait 1\n") + line + "\n", commands, checks, message)) << line;
+        EXPECT_EQ(message.rfind("line 2: ", 0), 0u) << message;
+    }
+    std::vector<ScriptCommand> commands;
+    ScriptChecks checks;
+    std::string message;
+    ASSERT_TRUE(parseInputScript("#@time 2024-02-29 23:59:60\n", commands, checks, message)) << message;
+    EXPECT_EQ(checks.startTime.day, 29);
+}
+
+// The replay's clock runs from the time line for as long as a run can last without a field of
+// it overflowing.
+TEST(RecordingClock, RunsOnFromTheStartAcrossTheYearAndToTheLongestRun) {
+    const platform::TimeOfDay start{23, 59, 30, 12, 31, 2026};
+    const platform::TimeOfDay later = addSeconds(start, 45);
+    EXPECT_EQ(later.year, 2027);
+    EXPECT_EQ(later.month, 1);
+    EXPECT_EQ(later.day, 1);
+    EXPECT_EQ(later.second, 15);
+    const platform::TimeOfDay last = addSeconds({23, 59, 59, 12, 31, 9999}, 0xFFFFFFFFu);
+    EXPECT_GT(last.year, 9999);
+    EXPECT_GE(last.month, 1);
+    EXPECT_LE(last.month, 12);
+}
+
 TEST(ScriptRunner, EachKeyReachesWhicheverLoopReadsNext) {
     Harness h("key A\nkey B\n");
     EXPECT_EQ(h.poll(), "A");
