@@ -25,7 +25,9 @@ public:
     virtual void lockAudio() {}
     virtual void unlockAudio() {}
     virtual void beep() {}  // a host whose sound does not pass the mixer sounds the beep itself
-    virtual void finish() {}  // last work before the program ends (final shots, audio files)
+    // Last work before the program ends (final shots, audio files); false when a file it writes
+    // did not reach the disk whole (said on stderr, the partial file removed).
+    virtual bool finish() { return true; }
 };
 
 struct ScreenSource;
@@ -52,6 +54,10 @@ struct ScreenSource {
 const ScreenSource& screenSource();
 uint64_t screenHash();                     // of the source's pixels and palette
 bool writeScreenShot(const std::string& path);  // the source as a PNG, palette applied
+// The source as a new PNG: base.png, else base-2.png, base-3.png ..., the first name under which
+// nothing exists. Created exclusively, so no file or link already there (one that leads nowhere
+// included) is ever written through. The name written, "" on failure (said on stderr).
+std::string writeNewScreenShot(const std::string& base);
 
 // The save slot and the check of a save the shell registered: "" when there is none.
 std::string saveFilePath();
@@ -78,6 +84,8 @@ TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds);
 struct ScriptChecks;
 void setReplayChecks(const ScriptChecks& checks);
 bool recordingActive();
+// Removes a file a run wrote only in part; leaves anything but a regular file alone.
+void removeIncompleteFile(const std::string& path);
 TimeOfDay recordingStartTime();
 
 }  // namespace platform::detail

@@ -19,12 +19,14 @@ namespace {
 
 std::string gLaunchDir;
 
+// A number of the command line: digits only. strtoull alone would take leading blanks and a
+// sign, and turn " -1" into the largest number there is.
 bool readNumber(const char* text, unsigned long long max, unsigned long long& value) {
-    if (!text || !*text) return false;
+    if (!text || *text < '0' || *text > '9') return false;
     char* end = nullptr;
     errno = 0;
     value = std::strtoull(text, &end, 10);
-    return errno == 0 && *end == 0 && text[0] != '-' && value <= max;
+    return errno == 0 && *end == 0 && value <= max;
 }
 
 std::string currentDir() {

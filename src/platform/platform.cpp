@@ -2,8 +2,11 @@
 // the clock and the seed, the beep and the mixer; recordings and options have files of their own.
 #include "platform/platform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,17 +50,29 @@ void finishRun() {
     if (gFinished || !gBackend) return;
     gFinished = true;
     const uint32_t retraces = gRetraces;
-    detail::closeRecording(retraces);
-    gBackend->finish();
+    bool written = detail::closeRecording(retraces);
+    written = gBackend->finish() && written;
     const bool diverged = detail::replayDiverged(retraces);
     gBackend->shutdown();
-    if (diverged) {
+    // A run whose replay failed, or whose files did not reach the disk whole, must not pass.
+    if (diverged || !written) {
         std::fflush(nullptr);
         _exit(1);
     }
 }
 
 }  // namespace
+
+void keepStandardStreamsOpen() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = open("/dev/null", O_RDWR);  // the lowest free number: this one
+        if (null > fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+}
 
 bool start(const Options& opts) {
     if (gBackend) return true;
@@ -204,6 +219,29 @@ bool writeScreenShot(const std::string& path) {
     return writePalettePng(path, gSource.pixels, gSource.width, gSource.height, gSource.palette);
 }
 
+std::string writeNewScreenShot(const std::string& base) {
+    if (!gSource.pixels) {
+        std::fprintf(stderr, "gloomfen: no screen yet for %s.png\n", base.c_str());
+        return "";
+    }
+    constexpr int kMostNames = 1000;  // far more shots than a second can take
+    for (int n = 1; n <= kMostNames; ++n) {
+        const std::string path = base + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".png";
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+        if (!file) {
+            std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+            if (fd >= 0) close(fd);
+            return "";
+        }
+        if (!writePalettePngTo(file, path, gSource.pixels, gSource.width, gSource.height, gSource.palette)) return "";
+        return path;
+    }
+    std::fprintf(stderr, "gloomfen: no free name for another screenshot %s.png\n", base.c_str());
+    return "";
+}
+
 void mixAudio(int16_t* frames, int frameCount) {
     if (gMixer)
         gMixer(frames, frameCount, gMixerUser);
@@ -248,16 +286,24 @@ void setForcedSeed(uint32_t seed) {
 }
 
 TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds) {
+    // The seconds are added to the moment, not to a field of it, so no field can overflow.
     std::tm tm{};
     tm.tm_year = start.year - 1900;
     tm.tm_mon = start.month - 1;
     tm.tm_mday = start.day;
     tm.tm_hour = start.hour;
     tm.tm_min = start.minute;
-    tm.tm_sec = start.second + int(seconds);
+    tm.tm_sec = start.second;
     tm.tm_isdst = -1;
-    std::mktime(&tm);
+    const std::time_t later = std::mktime(&tm) + std::time_t(seconds);
+    localtime_r(&later, &tm);
     return {tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
+}
+
+void removeIncompleteFile(const std::string& path) {
+    // Only a file is removed: a run told to write into a device (/dev/full) leaves it be.
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
 }
 
 }  // namespace detail

@@ -47,6 +47,11 @@ struct Options {
     uint32_t seed = 0;
 };
 
+// The first call of the program's main: opens /dev/null on any of the standard streams (0, 1, 2)
+// the program was started without, so that no file, window connection or recording the game opens
+// later takes one of their numbers and receives the game's messages.
+void keepStandardStreamsOpen();
+
 // Parses argv into opts; on a bad option prints one line on stderr and returns false. --help
 // prints the usage and ends the program. File names are made absolute here, so they keep
 // meaning the same files after the game changes into its data folder.

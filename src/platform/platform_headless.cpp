@@ -23,16 +23,18 @@ public:
         if (!file_) return false;
         path_ = path;
         uint8_t header[44] = {};
-        std::fwrite(header, 1, sizeof header, file_);
+        check(std::fwrite(header, 1, sizeof header, file_) == sizeof header);
         return true;
     }
     void write(const int16_t* frames, int count) {
         if (!file_) return;
-        std::fwrite(frames, sizeof(int16_t) * 2, size_t(count), file_);
+        check(std::fwrite(frames, sizeof(int16_t) * 2, size_t(count), file_) == size_t(count));
         frames_ += uint64_t(count);
     }
-    void close() {
-        if (!file_) return;
+    // Fills in the sizes and closes the file; false (said on stderr, the file removed) when any
+    // of it did not reach the disk.
+    bool close() {
+        if (!file_) return true;
         const uint32_t dataBytes = uint32_t(frames_ * 4);
         uint8_t h[44];
         auto put32 = [&h](int at, uint32_t v) {
@@ -54,16 +56,26 @@ public:
         put16(34, 16);
         std::memcpy(h + 36, "data", 4);
         put32(40, dataBytes);
-        std::fseek(file_, 0, SEEK_SET);
-        std::fwrite(h, 1, sizeof h, file_);
-        if (std::fclose(file_) != 0) std::fprintf(stderr, "gloomfen: cannot write %s\n", path_.c_str());
+        check(std::fseek(file_, 0, SEEK_SET) == 0);
+        check(std::fwrite(h, 1, sizeof h, file_) == sizeof h);
+        check(std::fflush(file_) == 0);
+        check(std::fclose(file_) == 0);
         file_ = nullptr;
+        if (error_ == 0) return true;
+        std::fprintf(stderr, "gloomfen: writing %s failed: %s; the incomplete file is removed\n", path_.c_str(),
+                     std::strerror(error_));
+        removeIncompleteFile(path_);
+        return false;
     }
 
 private:
+    void check(bool done) {
+        if (!done && error_ == 0) error_ = errno ? errno : EIO;
+    }
     std::FILE* file_ = nullptr;
     std::string path_;
     uint64_t frames_ = 0;
+    int error_ = 0;  // the first error, 0 while every byte went out
 };
 
 class HeadlessBackend : public Backend {
@@ -162,9 +174,9 @@ public:
 
     TimeOfDay now() override { return addSeconds(startTime_, retraces_ / 70); }
 
-    void finish() override {
-        if (!finalShot_.empty()) writeScreenShot(finalShot_);
-        wav_.close();
+    bool finish() override {
+        const bool shot = finalShot_.empty() || writeScreenShot(finalShot_);
+        return wav_.close() && shot;
     }
 
 private:

@@ -262,13 +262,8 @@ private:
         localtime_r(&t, &tm);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-        const std::string base = screenshotFolder() + "/gloomfen-" + stamp;
-        std::string path = base + ".png";
-        for (int n = 2; std::FILE* existing = std::fopen(path.c_str(), "rb"); ++n) {
-            std::fclose(existing);
-            path = base + "-" + std::to_string(n) + ".png";
-        }
-        if (!writeScreenShot(path)) return;
+        const std::string path = writeNewScreenShot(screenshotFolder() + "/gloomfen-" + stamp);
+        if (path.empty()) return;
         std::fprintf(stderr, "gloomfen: screenshot %s\n", path.c_str());
         // The picture stays the game's own: the window's title says it for a while.
         video_.setTitle(title_ + " - Screenshot saved");

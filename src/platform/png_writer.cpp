@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include "platform/backend.h"
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -18,15 +20,24 @@ bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, 
         std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
+    return writePalettePngTo(file, path, pixels, width, height, palette);
+}
+
+bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* pixels, int width, int height,
+                       const Rgb6* palette) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> row(size_t(width) * 3);
     if (!png || !info || setjmp(png_jmpbuf(png))) {
+        const int error = errno;
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        std::fprintf(stderr, "gloomfen: cannot write %s: PNG error\n", path.c_str());
+        std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", path.c_str(),
+                     error ? std::strerror(error) : "PNG error");
+        removeIncompleteFile(path);
         return false;
     }
+    errno = 0;
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -43,9 +54,13 @@ bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, 
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    const bool ok = std::fclose(file) == 0;
-    if (!ok) std::fprintf(stderr, "gloomfen: cannot write %s\n", path.c_str());
-    return ok;
+    // The last bytes leave the buffer only now: a full disk shows here.
+    int error = std::fflush(file) == 0 ? 0 : errno;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+    if (error == 0) return true;
+    std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", path.c_str(), std::strerror(error));
+    removeIncompleteFile(path);
+    return false;
 }
 
 }  // namespace platform::detail

@@ -15,6 +15,8 @@ namespace {
 
 // A recording in progress: the held keys of the run since the last line, and its length.
 std::FILE* gRecord = nullptr;
+std::string gRecordPath;
+int gRecordError = 0;  // the first error writing it, 0 while every byte went out
 unsigned gRunHeld = 0;
 long gRunCount = 0;
 bool gPolledEmpty = false;  // a key poll found nothing since the last retrace or key read
@@ -26,7 +28,7 @@ bool gReplaying = false;
 bool gDiverged = false;
 
 void recordLine(const std::string& line) {
-    if (gRecord) std::fprintf(gRecord, "%s\n", line.c_str());
+    if (gRecord && std::fprintf(gRecord, "%s\n", line.c_str()) < 0 && gRecordError == 0) gRecordError = errno;
 }
 
 // Ends the run of retraces with one held state: "wait N" or "hold KEYS N" (a hold of 0 retraces
@@ -54,6 +56,7 @@ bool openRecording(const std::string& path, uint32_t seed, const TimeOfDay& star
         std::fprintf(stderr, "gloomfen: cannot write the recording %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
+    gRecordPath = path;
     gRecordStart = start;
     char when[40];
     std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", gRecordStart.year, gRecordStart.month,
@@ -66,23 +69,33 @@ bool openRecording(const std::string& path, uint32_t seed, const TimeOfDay& star
 
 void expectReplay() { gReplaying = true; }
 
-void closeRecording(uint32_t retraces) {
-    if (!gRecord) return;
+bool closeRecording(uint32_t retraces) {
+    if (!gRecord) return true;
     flushRun();
     recordLine("#@final " + std::to_string(retraces) + " " + hex(screenHash()));
-    std::fclose(gRecord);
+    if (std::fflush(gRecord) != 0 && gRecordError == 0) gRecordError = errno;
+    if (std::fclose(gRecord) != 0 && gRecordError == 0) gRecordError = errno;
     gRecord = nullptr;
+    if (gRecordError == 0) return true;
+    std::fprintf(stderr, "gloomfen: writing the recording %s failed: %s; the incomplete file is removed\n",
+                 gRecordPath.c_str(), std::strerror(gRecordError));
+    removeIncompleteFile(gRecordPath);
+    return false;
 }
 
 bool replayDiverged(uint32_t retraces) {
-    if (gReplaying && gChecks.hasFinal) {
-        const bool same = gChecks.finalRetrace == retraces && gChecks.finalHash == screenHash();
-        if (!same && !gDiverged) {
-            std::fprintf(stderr, "replay diverged: the recording ended at retrace %u with another screen\n",
-                         gChecks.finalRetrace);
-            gDiverged = true;
-        }
-        if (!gDiverged) std::fprintf(stderr, "replay matches the recording (%u retraces)\n", retraces);
+    // A replay always ends with a verdict: it matched, it diverged (said where, when it happened),
+    // or the recording ends before the line that closes every whole recording.
+    if (!gReplaying || gDiverged) return gDiverged;
+    if (!gChecks.hasFinal) {
+        std::fprintf(stderr, "replay failed: the recording is incomplete (it has no #@final line)\n");
+        gDiverged = true;
+    } else if (gChecks.finalRetrace != retraces || gChecks.finalHash != screenHash()) {
+        std::fprintf(stderr, "replay diverged: the recording ended at retrace %u with another screen\n",
+                     gChecks.finalRetrace);
+        gDiverged = true;
+    } else {
+        std::fprintf(stderr, "replay matches the recording (%u retraces)\n", retraces);
     }
     return gDiverged;
 }
@@ -128,7 +141,7 @@ void recordRetrace(uint32_t retrace) {
         noteHeldNow();
         if (retrace % 70 == 0) {
             recordLine("#@hash " + std::to_string(retrace) + " " + hex(screenHash()));
-            std::fflush(gRecord);
+            if (std::fflush(gRecord) != 0 && gRecordError == 0) gRecordError = errno;
         }
     }
     if (gReplaying && !gDiverged) {

@@ -1,6 +1,7 @@
 // tests/platform/headless_test.cpp - the headless host end to end: a small game loop run as a child
 // process with input scripts, shots, option errors, and recordings played back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -27,13 +28,16 @@ using support::writeFile;
 std::string slurp(const std::string& path) { return support::readFile(path); }
 
 // Runs this test program as the small game with the given options.
-GameRun runGame(const std::string& args, const std::string& environment = "") {
+// A shell prefix runs first (limits, traps); stderr "&1" joins the errors to the output.
+GameRun runGame(const std::string& args, const std::string& environment = "", const std::string& prefix = "",
+                const std::string& stderrTo = "") {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     EXPECT_GT(n, 0);
     const std::string errFile = scratch("stderr.txt");
-    const std::string command = "env " + environment + " GLOOMFEN_MINI_GAME=1 timeout 20 '" + std::string(self) + "' " + args + " 2>'" +
-                                errFile + "'";
+    const std::string command = prefix + "env " + environment + " GLOOMFEN_MINI_GAME=1 timeout 20 '" +
+                                std::string(self) + "' " + args + " 2>" +
+                                (stderrTo.empty() ? "'" + errFile + "'" : stderrTo);
     const support::ProgramRun program = support::runCommand(command);
     GameRun run;
     run.exitCode = program.exitCode;
@@ -113,6 +117,9 @@ TEST(HeadlessRun, BadOptionsAndScriptsGetOneClearLine) {
     } cases[] = {
         {"--bogus", 2, "gloomfen: unknown option '--bogus' (try --help)\n"},
         {"--scale 0", 2, "gloomfen: --scale needs a number from 1 to 16, not '0'\n"},
+        {"--scale ' -1'", 2, "gloomfen: --scale needs a number from 1 to 16, not ' -1'\n"},
+        {"--seed ' -1'", 2, "gloomfen: --seed needs a number from 0 to 4294967295, not ' -1'\n"},
+        {"--seed ' 5'", 2, "gloomfen: --seed needs a number from 0 to 4294967295, not ' 5'\n"},
         {"--seed", 2, "gloomfen: --seed needs a number (try --help)\n"},
         {"--pace fast", 2, "gloomfen: --pace knows only 'monitor', not 'fast'\n"},
         {"--headless", 2, "gloomfen: --headless needs --input FILE (the input script)\n"},
@@ -190,6 +197,70 @@ TEST(Recording, ADivergingReplaySaysWhereItFirstDiverged) {
     EXPECT_EQ(replayed.exitCode, 1);
     EXPECT_NE(replayed.err.find("replay diverged from the recording at retrace 210\n"), std::string::npos)
         << replayed.err;
+}
+
+// A replay always ends with a verdict: a recording with nothing in it, or cut before the line
+// that closes every whole recording, fails as incomplete; a folder is no recording at all.
+TEST(Recording, AnIncompleteRecordingFailsItsReplay) {
+    const std::string rec = scratch("whole.rec");
+    ASSERT_EQ(runScript("seed 3\nhold Right 150\nkey x\nwait 20\n", "--record '" + rec + "'").exitCode, 0);
+    const std::string whole = slurp(rec);
+    const size_t last = whole.find("#@final");
+    ASSERT_NE(last, std::string::npos) << whole;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"just the header", whole.substr(0, whole.find("\nseed") + 1)},
+        {"cut before its final line", whole.substr(0, last)},
+    };
+    for (const auto& c : cases) {
+        const std::string cut = scratch("cut.rec");
+        writeFile(cut, c.bytes);
+        const GameRun r = runGame("--replay '" + cut + "'");
+        EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find("replay failed: the recording is incomplete"), std::string::npos) << c.what << r.err;
+    }
+    const std::string folder = scratch("folder.rec");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const GameRun r = runGame("--replay '" + folder + "'");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "gloomfen: " + folder + " is a folder, not a file; it is treated as missing\n");
+}
+
+// A recording, audio file or final shot that does not reach the disk whole fails the run with
+// one line, and a partial file is removed: into a device that takes nothing (/dev/full, which is
+// left as it is), and into a file on a disk that holds no more (a file size limit of 0).
+TEST(HeadlessRun, OutputThatCannotBeWrittenFailsTheRunAndLeavesNoPartialFile) {
+    const std::string script = scratch("outputs.txt");
+    writeFile(script, "seed 3\nhold Right 150\nkey !\nwait 20\n");
+    const struct {
+        const char* option;
+        const char* says;
+    } outputs[] = {
+        {"--record", "gloomfen: writing the recording %s failed: %s; the incomplete file is removed\n"},
+        {"--audio-out", "gloomfen: writing %s failed: %s; the incomplete file is removed\n"},
+        {"--final-shot", "gloomfen: cannot write %s: %s\n"},
+    };
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.option);
+        char line[512];
+        const GameRun full = runGame(std::string("--headless --input '") + script + "' " + o.option + " /dev/full");
+        EXPECT_EQ(full.exitCode, 1) << full.err;
+        std::snprintf(line, sizeof line, o.says, "/dev/full", "No space left on device");
+        EXPECT_EQ(full.err, line);
+        struct stat device {};
+        EXPECT_TRUE(stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode)) << "the device is left alone";
+
+        const std::string file = scratch("limited.out");
+        const GameRun limited = runGame(std::string("--headless --input '") + script + "' " + o.option + " '" + file + "'",
+                                        "", "trap '' XFSZ; ulimit -f 0; ", "&1");
+        EXPECT_EQ(limited.exitCode, 1) << limited.out;
+        std::snprintf(line, sizeof line, o.says, file.c_str(), "File too large");
+        EXPECT_NE(limited.out.find(line), std::string::npos) << limited.out;
+        EXPECT_NE(access(file.c_str(), F_OK), 0) << "the partial file is removed";
+    }
 }
 
 }  // namespace
