@@ -1,6 +1,7 @@
 // battle/roster.cpp - the enemies of one encounter, drawn from the roster in "enemy.dat".
 #include "battle/roster.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/items.h"
@@ -48,7 +49,8 @@ void rollEncounter() {
     static bool missingTold = false;
     for (int i = 1; i <= enemyCount; ++i) {
         ItemReader roster;
-        if (!roster.open("enemy.dat") && !missingTold) {
+        // Anything in the file's place but no file has been named already.
+        if (!roster.open("enemy.dat") && errno == ENOENT && !missingTold) {
             std::fputs("enemy.dat: cannot be opened; every enemy of an encounter is empty\n", stderr);
             missingTold = true;
         }

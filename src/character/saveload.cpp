@@ -88,7 +88,7 @@ bool onAMapCell(const GameStateRecord& state) {
 }
 
 // What can be wrong with a save, and what Load Game then says, at which column of its window.
-enum class SaveProblem { none, missing, damaged };
+enum class SaveProblem { none, missing, unreadable, damaged };
 struct ProblemText {
     const char* text;
     int x;
@@ -96,6 +96,7 @@ struct ProblemText {
 const ProblemText kProblemTexts[] = {
     {"", 0},
     {"No saved game found.", 110},
+    {"Saved game unreadable.", 104},  // there, but no file or not to be read: the reason is on stderr
     {"Saved game is damaged.", 104},
 };
 
@@ -103,7 +104,7 @@ const ProblemText kProblemTexts[] = {
 // a building, with the player on a cell of its map, so a save of an area without one, or of a
 // place off every map, was not written by the game; refusing it keeps the running state as it was.
 SaveProblem readPlayableSave(const std::string& path, GameStateRecord& state) {
-    if (!readSaveFile(path, state)) return SaveProblem::missing;
+    if (!readSaveFile(path, state)) return errno == ENOENT ? SaveProblem::missing : SaveProblem::unreadable;
     if (interiorFile(state.mapNumber).empty() || !onAMapCell(state)) return SaveProblem::damaged;
     return SaveProblem::none;
 }

@@ -19,7 +19,8 @@ std::string checkSaveFile(const std::string& path);
 
 // The save line of a record, exactly as written to the file (30 items, CR LF at the end).
 std::string saveLine(const GameStateRecord& state);
-// Reads the 30 items of a save file into state; false when the file cannot be opened.
+// Reads the 30 items of a save file into state; false when the file cannot be opened (errno
+// ENOENT when there is none; any other cause is said on stderr).
 bool readSaveFile(const std::string& fileName, GameStateRecord& state);
 // Writes the save safely: a new file of a unique name beside the old one, created exclusively,
 // flushed to disk, renamed over it, and the folder flushed. Returns false, leaving any earlier

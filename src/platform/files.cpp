@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -22,7 +24,13 @@ const char* kindOf(mode_t mode) {
     return "not a regular file";
 }
 
+// Says once per run why a file is treated as missing, however often the game comes back to it.
+// The SoundFont is checked on its loader thread while the game opens its data files.
 void refuse(const std::string& name, const std::string& why) {
+    static std::mutex toldLock;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> hold(toldLock);
+    if (!told.insert(name).second) return;
     std::fprintf(stderr, "gloomfen: %s %s; it is treated as missing\n", name.c_str(), why.c_str());
 }
 
@@ -84,7 +92,10 @@ std::string resolveGameFile(const std::string& name) {
 std::FILE* openGameFile(const std::string& name, const char* mode) {
     if (mode[0] != 'r') return std::fopen(name.c_str(), mode);
     std::string path = resolveGameFile(name);
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
     return openRegularFile(path, mode);
 }
 

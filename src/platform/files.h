@@ -10,7 +10,8 @@
 // Returns nullptr when neither exists. Never creates a file when mode is for reading.
 // A file opened for reading is opened without waiting and only when it is a regular file: a
 // FIFO, a device or a folder in its place, a link that leads nowhere, or a file that cannot be
-// read is treated as missing and named in one line on stderr. A plainly missing file is not
+// read is treated as missing and named in one line on stderr (once a run, however often it is
+// opened). A plainly missing file is not
 // named: the caller decides; errno is then ENOENT, and EINVAL after a line on stderr.
 std::FILE* openGameFile(const std::string& name, const char* mode);
 

@@ -1,6 +1,7 @@
 // screen/font.cpp - the game's 6x8 bitmap font from "font.dat" and text drawing with it.
 #include "screen/font.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/items.h"
@@ -25,8 +26,9 @@ int floorDiv(int a, int b) {
 
 void FontLoad() {
     ItemReader reader;
-    if (!reader.open("font.dat")) {
-        // The game goes on with a blank font; say why the text is missing.
+    if (!reader.open("font.dat") && errno == ENOENT) {
+        // The game goes on with a blank font; say why the text is missing (anything in the
+        // file's place but no file has been named already).
         std::fprintf(stderr, "font.dat: cannot be opened; game text will not show\n");
     }
     for (int code = kFirstLoadedCode; code <= kLastLoadedCode; ++code)

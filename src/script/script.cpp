@@ -1,6 +1,7 @@
 // script/script.cpp - the dialogue script interpreter: pages of text with up to three answers.
 #include "script/script.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/items.h"
@@ -29,7 +30,8 @@ ItemReader scriptFile;
 // Opens the script again from its start and reads up to the wanted page.
 ScriptPage loadPage(const std::string& fileName, int page, bool& missing) {
     scriptFile.close();
-    if (!scriptFile.open(fileName)) missing = true;
+    // Anything in the file's place but no file has been named already; it reads as missing.
+    if (!scriptFile.open(fileName) && errno == ENOENT) missing = true;
     return readPage(scriptFile, page);
 }
 

@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "battle/defeat.h"
 #include "character/menu.h"
@@ -162,10 +164,13 @@ int gameMain(int argc, char** argv) {
     if (!platform::settleFolders(opts)) return 1;
     if (!platform::start(opts)) return 1;
 
-    if (chdir(opts.dataDir.c_str()) != 0) {
+    const bool inDataFolder = chdir(opts.dataDir.c_str()) == 0;
+    if (!inDataFolder) {
         // The game goes on; the loads that follow fail and show it.
-        std::fprintf(stderr, "gloomfen: data folder '%s' not found\n", opts.dataDir.c_str());
+        std::fprintf(stderr, "gloomfen: cannot enter the data folder '%s': %s\n", opts.dataDir.c_str(),
+                     std::strerror(errno));
     }
+    searchDataFolderForSoundFonts(inDataFolder);
     // The seconds timer, or --seed, or the seed of a script or recording; a script may reseed.
     seedRandom(platform::startSeed());
     platform::setReseedHandler(seedRandom);

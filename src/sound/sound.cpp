@@ -50,6 +50,7 @@ struct Song {
 struct Library {
     bool started = false;
     std::string chosenFont;   // from setSoundFontPath
+    bool searchDataFolder = true;  // the current folder is the data folder
     SongHandle playing = 0;
     std::vector<Song> songs;  // handle h is songs[h - 1]
 };
@@ -142,6 +143,8 @@ const SoundLibrary& realSoundLibrary() { return kRealLibrary; }
 
 void setSoundFontPath(const std::string& path) { library.chosenFont = fromProgramFolder(path); }
 
+void searchDataFolderForSoundFonts(bool search) { library.searchDataFolder = search; }
+
 signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags) {
     return soundLibrary.init(mixRate, maxChannels, flags);
 }
@@ -157,13 +160,16 @@ std::string findSoundFont() {
     if (const char* env = std::getenv("GLOOMFEN_SOUNDFONT"); env && *env) return fromProgramFolder(env);
 
     // A SoundFont the player dropped into the data folder; the first by name when there are several.
+    // When the data folder could not be entered, the current folder is some other one: not searched.
     std::vector<std::string> dropped;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(".", error)) {
-        std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        std::error_code fileError;
-        if (ext == ".sf2" && entry.is_regular_file(fileError)) dropped.push_back(fs::absolute(entry.path(), fileError).lexically_normal().string());
+    if (library.searchDataFolder) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(".", error)) {
+            std::string ext = entry.path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            std::error_code fileError;
+            if (ext == ".sf2" && entry.is_regular_file(fileError)) dropped.push_back(fs::absolute(entry.path(), fileError).lexically_normal().string());
+        }
     }
     if (!dropped.empty()) return *std::min_element(dropped.begin(), dropped.end());
 

@@ -8,6 +8,9 @@ using SongHandle = int;  // 0: no song
 
 // The SoundFont to use: set before FSOUND_Init (from --soundfont); empty means search.
 void setSoundFontPath(const std::string& path);
+// Whether the current folder is the data folder, where a player may drop a SoundFont (true
+// unless start-up could not enter it).
+void searchDataFolderForSoundFonts(bool search);
 
 signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags);
 signed char FSOUND_Update();

@@ -7,11 +7,13 @@
 // a player while a block renders corrupts the synthesizer.
 #include <fluidsynth.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "sound/synth.h"
@@ -46,7 +48,17 @@ void loadSoundFont(std::string path) {
         fluid_settings_setnum(settings, "synth.gain", 0.5);
         synth = new_fluid_synth(settings);
     }
-    if (!synth || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
+    // The synthesizer opens the file itself and would wait for ever on a FIFO: only a regular
+    // file is handed to it (anything else is named on stderr as it is refused).
+    std::FILE* check = openGameFile(path, "rb");
+    const bool isFile = check != nullptr;
+    if (check) std::fclose(check);
+    if (!isFile && errno != ENOENT) {
+        if (synth) delete_fluid_synth(synth);
+        if (settings) delete_fluid_settings(settings);
+        return;
+    }
+    if (!isFile || !synth || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
         std::fprintf(stderr, "gloomfen: cannot load the SoundFont %s; the music is silent\n", path.c_str());
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);

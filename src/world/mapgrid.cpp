@@ -1,6 +1,7 @@
 // world/mapgrid.cpp - the loaded map with its one-cell blocking margin, and the map loader.
 #include "world/mapgrid.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/gamestate.h"
@@ -46,8 +47,9 @@ void clearMapGrid() {
 bool loadMap(const std::string& fileName, int mapNumber, int playerRow, int playerColumn) {
     ItemReader reader;
     if (!reader.open(fileName)) {
-        std::fprintf(stderr, "map file %s cannot be opened; the previous map stays\n",
-                     fileName.c_str());
+        // Anything in the file's place but no file has been named already.
+        if (errno == ENOENT)
+            std::fprintf(stderr, "map file %s cannot be opened; the previous map stays\n", fileName.c_str());
         return false;
     }
     const int32_t rows = reader.readNumberItem();

@@ -151,6 +151,8 @@ TEST_F(SaveFolder, WhatStandsUnderATemporaryNameIsLeftAlone) {
     const Planted planted[] = {
         {"a symbolic link", [](const char* victim, const char* at) { return symlink(victim, at); }},
         {"a hard link", [](const char* victim, const char* at) { return link(victim, at); }},
+        {"a FIFO (the old fixed name waited for ever for a reader)",
+         [](const char*, const char* at) { return mkfifo(at, 0644); }},
         {"a stale read-only file",
          [](const char*, const char* at) { return support::writeFile(at, "half a sa") ? chmod(at, 0444) : -1; }},
     };
@@ -161,6 +163,7 @@ TEST_F(SaveFolder, WhatStandsUnderATemporaryNameIsLeftAlone) {
         EXPECT_EXIT(
             {
                 support::becomeUnprivileged(dir);
+                alarm(5);
                 const bool saved = writeSaveFile("save.dat", newGame("Brand"));
                 struct stat info {};
                 const bool own = lstat("save.dat", &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;

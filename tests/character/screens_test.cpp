@@ -1,5 +1,6 @@
 // tests/character/screens_test.cpp - shops, the inn, the game menu and saving, played with typed keys.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -166,7 +167,10 @@ namespace {
 std::string saveFolder(const std::string& saveText) {
     const std::string dir = support::makeScratchFolder("load");
     std::system(("cp " GLOOMFEN_SOURCE_DIR "/data/*.map " + dir).c_str());
-    if (!saveText.empty()) support::writeFile(dir + "/save.dat", saveText);
+    if (saveText == "<folder>")
+        mkdir((dir + "/save.dat").c_str(), 0755);
+    else if (!saveText.empty())
+        support::writeFile(dir + "/save.dat", saveText);
     return dir;
 }
 
@@ -210,6 +214,7 @@ TEST_F(CharacterScreens, LoadWithoutASaveOrWithADamagedOneTellsThePlayer) {
     };
     const Case cases[] = {
         {"", "No saved game found.", 110},
+        {"<folder>", "Saved game unreadable.", 104},  // there, but no file: its reason goes to stderr
         {damaged([](GameStateRecord& s) { s.mapNumber = 5; }), "Saved game is damaged.", 104},
         {damaged([](GameStateRecord& s) { s.playerColumn = INT32_MAX; }), "Saved game is damaged.", 104},
         {damaged([](GameStateRecord& s) { s.playerRow = INT32_MIN; }), "Saved game is damaged.", 104},

@@ -29,8 +29,8 @@ void expectRefusedInOneLine(const std::string& name, const std::string& why, boo
             std::_Exit(f == nullptr && !read && bytes.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0),
-        // Once for each of the two opens, and nothing else.
-        "^(gloomfen: " + name + " " + why + "; it is treated as missing\n){2}$");
+        // One line for the two opens, and nothing else.
+        "^gloomfen: " + name + " " + why + "; it is treated as missing\n$");
 }
 
 }  // namespace

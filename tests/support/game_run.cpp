@@ -60,29 +60,40 @@ void copyGameData(const fs::path& where) {
 
 GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t seed, int timeoutSeconds,
                 const fs::path& finalShot) {
-    GameRun run;
     const fs::path folder = data.parent_path();
     const fs::path input = folder / "input.txt";
+    writeWhole(input, inputScript);
+    RunOptions opts;
+    // The data folder is the save folder too, so the save is found where the tests look for it.
+    opts.args = {"--headless", "--data",  data.string(), "--save-dir", data.string(),
+                 "--input",    input.string(), "--seed", std::to_string(seed)};
+    if (!finalShot.empty()) {
+        opts.args.push_back("--final-shot");
+        opts.args.push_back(finalShot.string());
+    }
+    opts.timeoutSeconds = timeoutSeconds;
+    return runGameWith(folder, opts);
+}
+
+GameRun runGameWith(const fs::path& folder, const RunOptions& opts) {
+    GameRun run;
     const fs::path outFile = folder / "stdout.txt";
     const fs::path errFile = folder / "stderr.txt";
-    writeWhole(input, inputScript);
-
-    // The data folder is the save folder too, so the save is found where the tests look for it.
-    std::vector<std::string> args = {GLOOMFEN_GAME_EXE, "--headless", "--data",     data.string(),
-                                     "--save-dir",      data.string(),  "--input",  input.string(),
-                                     "--seed",          std::to_string(seed)};
-    if (!finalShot.empty()) {
-        args.push_back("--final-shot");
-        args.push_back(finalShot.string());
-    }
+    std::vector<std::string> args = {GLOOMFEN_GAME_EXE};
+    args.insert(args.end(), opts.args.begin(), opts.args.end());
     const pid_t pid = fork();
     if (pid < 0) return run;
     if (pid == 0) {
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0) _exit(126);
-        dup2(out, 1);
-        dup2(err, 2);
+        if (opts.closeStandardStreams) {
+            for (int fd = 0; fd <= 2; ++fd) close(fd);
+        } else {
+            const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0) _exit(126);
+            dup2(out, 1);
+            dup2(err, 2);
+        }
+        for (const std::string& setting : opts.environment) putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -91,7 +102,7 @@ GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t s
     }
     run.started = true;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(opts.timeoutSeconds);
     for (;;) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
@@ -107,8 +118,10 @@ GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t s
         if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
         if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     }
-    run.out = readWhole(outFile);
-    run.err = readWhole(errFile);
+    if (!opts.closeStandardStreams) {
+        run.out = readWhole(outFile);
+        run.err = readWhole(errFile);
+    }
     std::smatch m;
     static const std::regex exhausted("input exhausted at retrace ([0-9]+)");
     if (std::regex_search(run.out, m, exhausted) || std::regex_search(run.err, m, exhausted))

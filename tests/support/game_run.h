@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace reliability {
 
@@ -29,6 +30,17 @@ struct GameRun {
 // timeoutSeconds; a run still going then is killed and counted as a hang.
 GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t seed = 1,
                 int timeoutSeconds = 120, const fs::path& finalShot = {});
+
+// Any run of the game program: its options and environment settings ("NAME=value"); what it
+// prints goes to folder/stdout.txt and folder/stderr.txt, unless it is started with its standard
+// streams closed.
+struct RunOptions {
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    bool closeStandardStreams = false;
+    int timeoutSeconds = 120;
+};
+GameRun runGameWith(const fs::path& folder, const RunOptions& opts);
 
 // A fresh folder under /tmp, removed by the destructor.
 struct ScratchFolder {
