@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/input_script.h"
 
 using namespace platform::detail;

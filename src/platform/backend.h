@@ -80,7 +80,6 @@ void reseed(uint32_t seed);          // a "seed" line of a script
 void setForcedSeed(uint32_t seed);   // the seed a headless run starts with
 std::string resolvePath(const std::string& path);  // relative to the folder the program started in
 const std::string& launchDir();                    // that folder
-TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds);
 struct ScriptChecks;
 void setReplayChecks(const ScriptChecks& checks);
 bool recordingActive();

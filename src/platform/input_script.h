@@ -38,6 +38,10 @@ struct ScriptChecks {
     TimeOfDay startTime{};
 };
 
+// The clock of a replay and of a recording: the moment of its time line plus seconds (of any
+// count: no field of the moment overflows).
+TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds);
+
 // Parses a whole script. On an error, message names the line and what is wrong.
 bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& commands,
                       ScriptChecks& checks, std::string& message);

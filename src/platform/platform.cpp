@@ -285,20 +285,6 @@ void setForcedSeed(uint32_t seed) {
     gForcedSeed = seed;
 }
 
-TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds) {
-    // The seconds are added to the moment, not to a field of it, so no field can overflow.
-    std::tm tm{};
-    tm.tm_year = start.year - 1900;
-    tm.tm_mon = start.month - 1;
-    tm.tm_mday = start.day;
-    tm.tm_hour = start.hour;
-    tm.tm_min = start.minute;
-    tm.tm_sec = start.second;
-    tm.tm_isdst = -1;
-    const std::time_t later = std::mktime(&tm) + std::time_t(seconds);
-    localtime_r(&later, &tm);
-    return {tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
-}
 
 void removeIncompleteFile(const std::string& path) {
     // Only a file is removed: a run told to write into a device (/dev/full) leaves it be.

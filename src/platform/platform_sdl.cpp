@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/input_script.h"
 #include "platform/paths.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_video.h"

@@ -56,7 +56,7 @@ void plant(Hostile kind, const fs::path& at) {
 }
 
 // Where the file comes from, and how the game ends without it.
-enum class Role { DataFile, InputScript, Recording, SoundFontOption, SoundFontEnvironment };
+enum class Role { DataFile, SaveFile, InputScript, Recording, SoundFontOption, SoundFontEnvironment };
 struct Target {
     const char* name;
     Role role;
@@ -66,7 +66,7 @@ struct Target {
 const Target kTargets[] = {
     {"font.dat", Role::DataFile, 0},        {"nmedia.pal", Role::DataFile, 0},
     {"guy.mdt", Role::DataFile, 0},         {"INTRO.MID", Role::DataFile, 0},
-    {"save.dat", Role::DataFile, 0},        {"intro.npc", Role::DataFile, 0},
+    {"save.dat", Role::SaveFile, 0},        {"intro.npc", Role::DataFile, 0},
     {"mapin01.map", Role::DataFile, 0},     {"help.npc", Role::DataFile, 0},
     {"map01.map", Role::DataFile, 0},       {"walk.txt", Role::InputScript, 1},
     {"session.rec", Role::Recording, 1},    {"option.sf2", Role::SoundFontOption, 0},
@@ -96,6 +96,11 @@ Outcome runAgainst(const Target& target, Hostile kind, const char* what) {
     case Role::DataFile:
         hostile = data / target.name;
         o.path = target.name;
+        opts.args.insert(opts.args.end(), {"--input", script.string()});
+        break;
+    case Role::SaveFile:  // the data folder is the save folder here; the save is named in full
+        hostile = data / target.name;
+        o.path = hostile.string();
         opts.args.insert(opts.args.end(), {"--input", script.string()});
         break;
     case Role::InputScript: opts.args.insert(opts.args.end(), {"--input", hostile.string()}); break;
