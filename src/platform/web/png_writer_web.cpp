@@ -43,4 +43,12 @@ bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, 
     return false;
 }
 
+bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* pixels, int width, int height,
+                       const Rgb6* palette) {
+    // The browser's file system has no other user to plant anything: the file made for the shot
+    // is written again by its name.
+    std::fclose(file);
+    return writePalettePng(path, pixels, width, height, palette);
+}
+
 }  // namespace platform::detail
