@@ -78,10 +78,11 @@ int pictureIndices(const std::string& path, const PngPicture& pic, const Palette
             if (palette.present) {
                 const Rgb6& g = palette.colours[index];
                 if ((c[0] >> 2) != g.r || (c[1] >> 2) != g.g || (c[2] >> 2) != g.b) {
+                    const Rgb8 shown = toRgb8(g);
                     std::fprintf(stderr,
                                  "%s:(%d,%d): index %d is (%d,%d,%d) in the PNG but (%d,%d,%d) in the game "
-                                 "palette\n", path.c_str(), x, y, index, c[0], c[1], c[2], g.r * 4, g.g * 4,
-                                 g.b * 4);
+                                 "palette\n", path.c_str(), x, y, index, c[0], c[1], c[2], shown.r, shown.g,
+                                 shown.b);
                     return exitProblems;
                 }
             }
@@ -209,9 +210,10 @@ int mdtToPng(const std::string& in, const std::string& out, bool sheet, const st
     }
     uint8_t plte[256][3];
     for (int i = 0; i < 256; ++i) {
-        plte[i][0] = uint8_t(palette.colours[i].r * 4);
-        plte[i][1] = uint8_t(palette.colours[i].g * 4);
-        plte[i][2] = uint8_t(palette.colours[i].b * 4);
+        const Rgb8 c = toRgb8(palette.colours[i]);
+        plte[i][0] = c.r;
+        plte[i][1] = c.g;
+        plte[i][2] = c.b;
     }
     return writeIndexedPng(out, width, height, pixels.data(), plte) ? exitOk : exitUsage;
 }

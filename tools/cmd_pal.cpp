@@ -108,8 +108,8 @@ int palToGpl(const std::string& in, const std::string& out) {
     std::string text = "GIMP Palette\nName: nmedia\nColumns: 16\n#\n";
     char line[64];
     for (int i = 0; i < 256; ++i) {
-        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %d\n", palette[i].r * 4, palette[i].g * 4,
-                      palette[i].b * 4, i);
+        const Rgb8 c = toRgb8(palette[i]);
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %d\n", c.r, c.g, c.b, i);
         text += line;
     }
     return writeWholeFile(out, text.data(), text.size()) ? exitOk : exitUsage;

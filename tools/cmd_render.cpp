@@ -58,9 +58,10 @@ bool loadArt(uint8_t (&plte)[256][3]) {
         return false;
     }
     for (int i = 0; i < 256; ++i) {
-        plte[i][0] = uint8_t(palette[i].r * 4);
-        plte[i][1] = uint8_t(palette[i].g * 4);
-        plte[i][2] = uint8_t(palette[i].b * 4);
+        const Rgb8 c = toRgb8(palette[i]);
+        plte[i][0] = c.r;
+        plte[i][1] = c.g;
+        plte[i][2] = c.b;
     }
     LoadTiles();
     return true;

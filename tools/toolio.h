@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 enum ExitCode { exitOk = 0, exitProblems = 1, exitUsage = 2 };
 
 // The arguments of one subcommand: options are taken out by name, the rest stay positional.
@@ -32,9 +34,9 @@ std::string joinPath(const std::string& folder, const std::string& name);
 // data fits in 65535 bytes, otherwise the 5-byte 0xFE header with a 32-bit length.
 std::vector<uint8_t> imageFileBytes(const std::vector<uint8_t>& data);
 
-struct Rgb6 {
-    uint8_t r, g, b;
-};
+using platform::Rgb6;
+using platform::Rgb8;
+using platform::toRgb8;
 // Reads a palette file with the game's image reader. Returns exitOk, exitProblems (it loads but holds
 // less than 1024 bytes or a component above 63; message says which) or exitUsage (missing).
 int loadPaletteFile(const std::string& path, Rgb6 (&palette)[256], std::string& message);

@@ -70,26 +70,26 @@ void fight() {
                      125 + 10 * slot, 1);
     if (turn.poisonTookHold) {
         drawText("You got Poisoned !", 12, 15, 165, 1);
-        waitKey();
+        waitKeyWithMusic();
         return;
     }
     if (turn.poisonHurt)
         drawText("Poison hurts you for " + numText(turn.poisonDamage) + " dmg.", 12, 15, 165, 1);
-    waitKey();
+    waitKeyWithMusic();
 }
 
 // The run command; true when the player got away.
 bool run() {
     if (runAway()) {
         drawText("You run away!", 14, 95, 140, 1);
-        waitKey();
+        waitKeyWithMusic();
         clearScreen();
         currentSong = 0;
         refreshView();
         return true;
     }
     drawText("You failed runing away!", 14, 95, 140, 1);
-    waitKey();
+    waitKeyWithMusic();
     return false;
 }
 
@@ -97,7 +97,7 @@ void win() {
     int32_t won = claimVictory();
     drawText("You slained your enemies!", 2, 95, 140, 1);
     drawText("You get " + numText(won) + " Gold coins.", 14, 95, 150, 1);
-    waitKey();
+    waitKeyWithMusic();
     clearScreen();
     refreshView();
 }

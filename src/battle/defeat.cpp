@@ -14,5 +14,5 @@ void showDefeat() {
     clearScreen();
     drawText("You have been defeated", 4, 20, 50, 2);
     drawText("Press any key to Continue.", 4, 20, 80, 1);
-    waitKey();
+    waitKeyWithMusic();
 }

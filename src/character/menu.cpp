@@ -24,13 +24,6 @@ void drawEntries(int selection) {
     for (int i = 0; i < 4; ++i) drawText(kEntries[i], i + 1 == selection ? 9 : 15, 250, kEntryY[i], 1);
 }
 
-std::string waitForTypedKey() {
-    std::string key;
-    while ((key = nextTypedKey()).empty()) {
-    }
-    return key;
-}
-
 }  // namespace
 
 int hitPointPercent(int hitPoints, int maxHitPoints) {
@@ -80,7 +73,7 @@ bool gameMenu() {
         std::string key;
         for (;;) {
             drawEntries(selection);
-            key = waitForTypedKey();
+            key = waitKeySilently();
             if (key == "\x1b") {
                 refreshView();
                 return false;

@@ -52,7 +52,7 @@ const SavedField kSavedFields[30] = {
 void tellPlayer(const char* text, int colour, int x) {
     drawFrame(50, 100, 290, 130);
     drawText(text, colour, x, 110, 1);
-    waitKey();
+    waitKeyWithMusic();
 }
 
 bool failing(SaveStep step) { return failSaveAt == step; }
@@ -199,7 +199,7 @@ void saveGame() {
     } else {
         drawText("Save failed!", 12, 130, 60, 1);
     }
-    waitKey();
+    waitKeyWithMusic();
     refreshView();
 }
 

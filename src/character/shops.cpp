@@ -102,7 +102,7 @@ void runShop(const Shop& shop) {
             }
             if (row < 0) continue;  // any other key: nothing is redrawn
             buy(shop, shop.rows[row]);
-            waitKey();
+            waitKeyWithMusic();
             break;  // the window is drawn again with the new gold
         }
     }
@@ -131,7 +131,7 @@ void innStay() {
             } else {
                 drawText("Sorry,not enough Gold!", 15, 43, 90, 1);
             }
-            waitKey();
+            waitKeyWithMusic();
             return;
         }
         if (key == "n" || key == "N") return;

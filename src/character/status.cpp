@@ -19,6 +19,6 @@ void showStatus() {
     drawText("Total Attack Skill:" + numText(heldSum(s.attackSkill, s.weaponBonus)), 108, 15, 95, 1);
     drawText("Total Defence Skill:" + numText(heldSum(s.defenceSkill, s.armourBonus)), 109, 15, 105, 1);
     drawText("Scalps:" + numText(s.scalps), 4, 220, 105, 1);
-    waitKey();
+    waitKeyWithMusic();
     refreshView();
 }

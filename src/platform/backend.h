@@ -63,6 +63,9 @@ std::string writeNewScreenShot(const std::string& base);
 std::string saveFilePath();
 std::string checkSaveFile(const std::string& path);
 
+// The game's retrace: the 70 Hz refresh of its VGA screen mode, in virtual time or on the host's clock.
+constexpr int kRetraceHz = 70;
+
 // The registered mixer plus the beep, into interleaved stereo 16-bit frames at 48 kHz.
 constexpr int kAudioRate = 48000;
 void mixAudio(int16_t* frames, int frameCount);

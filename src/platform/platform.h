@@ -15,6 +15,14 @@ struct Rgb6 {
     uint8_t r, g, b;  // 6-bit components, 0..63
 };
 
+// A palette entry on the 0..255 scale of a host picture: each 0..63 times 4, as the VGA DAC showed it.
+struct Rgb8 {
+    uint8_t r, g, b;
+};
+constexpr Rgb8 toRgb8(const Rgb6& c) {
+    return {uint8_t((c.r & 63) * 4), uint8_t((c.g & 63) * 4), uint8_t((c.b & 63) * 4)};
+}
+
 enum class ScreenMode { Game, FontError };  // 320x200 full screen, or 640x350 in a window
 
 // The game's keys a player may move to other host keys (the [keys] section of the settings file).

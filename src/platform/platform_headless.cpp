@@ -160,8 +160,8 @@ public:
         if (renderAudio_) {
             // 48000 / 70 frames per retrace: 685 or 686, the fraction carried.
             carry_ += kAudioRate;
-            const int frames = carry_ / 70;
-            carry_ %= 70;
+            const int frames = carry_ / kRetraceHz;
+            carry_ %= kRetraceHz;
             audio_.resize(size_t(frames) * 2);
             mixAudio(audio_.data(), frames);
             wav_.write(audio_.data(), frames);
@@ -172,7 +172,7 @@ public:
 
     void idle() override {}
 
-    TimeOfDay now() override { return addSeconds(startTime_, retraces_ / 70); }
+    TimeOfDay now() override { return addSeconds(startTime_, retraces_ / kRetraceHz); }
 
     bool finish() override {
         const bool shot = finalShot_.empty() || writeScreenShot(finalShot_);

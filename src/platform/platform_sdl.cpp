@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/input_script.h"
 #include "platform/paths.h"
+#include "platform/retrace_clock.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_video.h"
 
@@ -22,21 +23,6 @@ namespace platform::detail {
 namespace {
 
 constexpr int64_t kNanosPerSecond = 1000000000;
-constexpr int kRetraceHz = 70;
-
-int64_t monotonicNanos() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * kNanosPerSecond + ts.tv_nsec;
-}
-
-void sleepUntil(int64_t deadline) {
-    timespec ts;
-    ts.tv_sec = time_t(deadline / kNanosPerSecond);
-    ts.tv_nsec = long(deadline % kNanosPerSecond);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
-}
 
 constexpr int64_t kTitleNoteNanos = 2 * kNanosPerSecond;  // how long the title says a screenshot was saved
 
@@ -76,12 +62,7 @@ public:
                          SDL_GetError());
             return false;
         }
-        // Without a display SDL falls back to drivers that draw nowhere; a player would see
-        // nothing at all, so that counts as no display unless SDL_VIDEODRIVER asked for it.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
-            !(asked && !std::strcmp(asked, driver))) {
+        if (!sdlHasDisplay()) {
             std::fprintf(stderr, "gloomfen: no display to show the game on (is DISPLAY set?); "
                                  "--headless runs without one\n");
             SDL_Quit();
@@ -99,7 +80,7 @@ public:
         }
         SDL_StartTextInput();
         openAudio();
-        clockStart_ = monotonicNanos();
+        clock_.start();
         return true;
     }
 
@@ -122,7 +103,7 @@ public:
     void present() override {
         if (video_.vsyncPacing()) return;  // paced by the monitor: the retrace wait itself presents
         video_.showFrame(false);
-        lastPresentTick_ = currentTick();
+        lastPresentTick_ = clock_.currentTick();
     }
 
     void pumpEvents() override {
@@ -177,17 +158,7 @@ public:
     void waitForNextRetrace() override {
         inputPoint();
         if (!video_.vsyncPacing()) {
-            // Absolute deadlines on a steady 70 Hz clock: no drift, no spinning. A game that fell
-            // far behind (a stall, a suspended laptop) starts a fresh count instead of racing.
-            ++tick_;
-            int64_t deadline = clockStart_ + tick_ * kNanosPerSecond / kRetraceHz;
-            const int64_t now = monotonicNanos();
-            if (now - deadline > 3 * kNanosPerSecond / kRetraceHz) {
-                clockStart_ = now;
-                tick_ = 0;
-                deadline = now;
-            }
-            sleepUntil(deadline);
+            clock_.waitForNextTick();
         } else {
             video_.showFrame(true);  // the renderer waits for the monitor's vertical retrace
         }
@@ -199,7 +170,7 @@ public:
     void idle() override {
         inputPoint();
         // Windows drawn before a key wait must be seen: present at most once per tick.
-        const int64_t tick = currentTick();
+        const int64_t tick = clock_.currentTick();
         if (tick != lastPresentTick_) {
             video_.showFrame(false);
             lastPresentTick_ = tick;
@@ -224,8 +195,6 @@ public:
     }
 
 private:
-    int64_t currentTick() const { return (monotonicNanos() - clockStart_) * kRetraceHz / kNanosPerSecond; }
-
     // A closed window ends the program at the game's next key poll or retrace wait, the same
     // point at which a replay of this session's recording ends.
     void inputPoint() {
@@ -277,8 +246,7 @@ private:
     bool quitPending_ = false;
     std::string title_;
     int64_t titleNoteUntil_ = 0;  // when the screenshot note leaves the title (0: none shown)
-    int64_t clockStart_ = 0;
-    int64_t tick_ = 0;
+    RetraceClock clock_;
     int64_t lastPresentTick_ = -1;
     uint32_t retraces_ = 0;
     SDL_AudioDeviceID audio_ = 0;

@@ -45,10 +45,10 @@ bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* 
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = pixels + size_t(y) * size_t(width);
         for (int x = 0; x < width; ++x) {
-            const Rgb6& c = palette[in[x]];
-            row[size_t(x) * 3] = uint8_t((c.r & 63) * 4);
-            row[size_t(x) * 3 + 1] = uint8_t((c.g & 63) * 4);
-            row[size_t(x) * 3 + 2] = uint8_t((c.b & 63) * 4);
+            const Rgb8 c = toRgb8(palette[in[x]]);
+            row[size_t(x) * 3] = c.r;
+            row[size_t(x) * 3 + 1] = c.g;
+            row[size_t(x) * 3 + 2] = c.b;
         }
         png_write_row(png, row.data());
     }

@@ -139,7 +139,7 @@ void recordRetrace(uint32_t retrace) {
     if (gRecord) {
         ++gRunCount;
         noteHeldNow();
-        if (retrace % 70 == 0) {
+        if (retrace % kRetraceHz == 0) {
             recordLine("#@hash " + std::to_string(retrace) + " " + hex(screenHash()));
             if (std::fflush(gRecord) != 0 && gRecordError == 0) gRecordError = errno;
         }

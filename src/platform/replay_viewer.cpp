@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/retrace_clock.h"
 #include "platform/sdl_video.h"
 
 namespace platform::detail {
@@ -17,7 +18,7 @@ namespace {
 
 SdlVideo gVideo;
 bool gOpen = false;
-uint64_t gNextTick = 0;  // in SDL's performance-counter units
+RetraceClock gClock;
 
 }  // namespace
 
@@ -27,9 +28,7 @@ bool openReplayViewer(int scale) {
                      SDL_GetError());
         return false;
     }
-    // Without a display SDL quietly falls back to a driver that shows nothing: play on without it.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
+    if (!sdlHasDisplay()) {
         std::fprintf(stderr, "gloomfen: no display to show the replay on; playing it without a window\n");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -43,7 +42,7 @@ bool openReplayViewer(int scale) {
         return false;
     }
     gOpen = true;
-    gNextTick = SDL_GetPerformanceCounter();
+    gClock.start();
     return true;
 }
 
@@ -55,15 +54,7 @@ void showReplayFrame(const ScreenSource& source) {
         if (event.type == SDL_WINDOWEVENT) gVideo.needRedraw();
     }
     if (source.pixels && source.palette && source.width > 0 && source.height > 0) gVideo.showFrame(false);
-    // The 70 Hz of the recording, whatever the monitor does.
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
-    gNextTick += frequency / 70;
-    const uint64_t now = SDL_GetPerformanceCounter();
-    if (gNextTick > now) {
-        SDL_Delay(uint32_t((gNextTick - now) * 1000 / frequency));
-    } else if (now - gNextTick > frequency / 7) {
-        gNextTick = now;  // far behind (a slow machine): start counting afresh
-    }
+    gClock.waitForNextTick();  // the 70 Hz of the recording, whatever the monitor does
 }
 
 }  // namespace platform::detail

@@ -67,6 +67,14 @@ PictureRect pictureRect(int outW, int outH, int w, int h, bool integerScale) {
     return PictureRect{(outW - fw) / 2, (outH - fh) / 2, fw, fh};
 }
 
+bool sdlHasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool drawsNowhere = !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy");
+    return !drawsNowhere || (asked && !std::strcmp(asked, driver));
+}
+
 bool SdlVideo::open(const VideoSettings& settings) {
     settings_ = settings;
     scaledFormat_ = SDL_PIXELFORMAT_ARGB8888;
@@ -206,9 +214,8 @@ void SdlVideo::upload(const ScreenSource& src, size_t count) {
         lastPixels_.assign(count, 0);
     }
     for (int i = 0; i < 256; ++i) {
-        const Rgb6& c = src.palette[i];
-        lut_[i] = 0xFF000000u | (uint32_t((c.r & 63) * 4) << 16) | (uint32_t((c.g & 63) * 4) << 8) |
-                 uint32_t((c.b & 63) * 4);
+        const Rgb8 c = toRgb8(src.palette[i]);
+        lut_[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
     }
     std::memcpy(lastPixels_.data(), src.pixels, count);
     std::memcpy(lastPalette_, src.palette, sizeof lastPalette_);

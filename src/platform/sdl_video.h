@@ -24,6 +24,11 @@ struct PictureRect {
 };
 PictureRect pictureRect(int outW, int outH, int w, int h, bool integerScale);
 
+// Whether SDL's video, once initialised, reaches a display. Without one SDL falls back to drivers
+// that draw nowhere (offscreen, dummy); a player would see nothing, so that counts as no display
+// unless SDL_VIDEODRIVER asked for that driver.
+bool sdlHasDisplay();
+
 struct VideoSettings {
     const char* title = "Gloomfen";
     int scale = 0;  // the window is scale x 320x240; 0: the largest that fits the desktop

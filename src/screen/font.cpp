@@ -6,6 +6,7 @@
 
 #include "core/items.h"
 #include "screen/screen.h"
+#include "screen/window.h"
 
 int32_t fontGlyphs[129][9][7];
 int fontErrorScreens = 0;
@@ -51,8 +52,7 @@ static void fontErrorScreen() {
     printText("", true);
     printText("Program will now continue, but may exhibit erratic behavior...", true);
     // The music is not serviced while this screen waits; the key is thrown away.
-    while (nextTypedKey().empty()) {
-    }
+    waitKeySilently();
     // Back to the game screen, cleared and in the default palette: the game's own palette is not
     // set again.
     ::openScreen(platform::ScreenMode::Game);

@@ -1,4 +1,4 @@
-// screen/window.cpp - the game's window frame and the wait for any key.
+// screen/window.cpp - the game's window frame and the waits for a typed key.
 #include "screen/window.h"
 
 #include "screen/screen.h"
@@ -13,10 +13,18 @@ void drawFrame(int x1, int y1, int x2, int y2) {
     drawBox(x1 + 4, y1 + 4, x2 - 4, y2 - 4, 0, true);
 }
 
-void waitKey() {
+std::string waitKeyWithMusic(KeySource source) {
     std::string key;
     do {
         musicTick();
-        key = nextTypedKey();
+        key = source();
     } while (key.empty());
+    return key;
+}
+
+std::string waitKeySilently(KeySource source) {
+    std::string key;
+    while ((key = source()).empty()) {
+    }
+    return key;
 }

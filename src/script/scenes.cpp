@@ -113,6 +113,6 @@ void helpAndCredits() {
     if (askForHelp()) runScript("help.npc");
     drawWallBackground(imgWall1);
     for (const CreditLine& line : kCredits) drawText(line.text, line.colour, 1, line.y, 1);
-    waitKey();
+    waitKeyWithMusic();
     clearScreen();
 }

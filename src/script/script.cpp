@@ -49,29 +49,14 @@ void drawAnswers(const ScriptPage& page, int selection) {
     }
 }
 
-// A page without answers waits for any key without pumping the music.
-void waitAnyKeySilently() {
-    while (scriptKey().empty()) {
-    }
-}
-
-// A page with answers pumps the music on every poll.
-std::string waitAnswerKey() {
-    std::string key;
-    do {
-        musicTick();
-        key = scriptKey();
-    } while (key.empty());
-    return key;
-}
-
 // Lets the player pick an answer; returns its number 1..3.
 int chooseAnswer(const ScriptPage& page) {
     const int last = page.lastSelectable();
     int selection = 1;
     for (;;) {
         drawAnswers(page, selection);
-        const std::string key = waitAnswerKey();
+        // A page with answers pumps the music on every poll.
+        const std::string key = waitKeyWithMusic(scriptKey);
         if (key == kKeyUp && selection > 1) --selection;
         if (key == kKeyDown && selection < last) ++selection;
         musicTick();
@@ -95,7 +80,7 @@ void runScript(const std::string& fileName) {
         if (!current.hasAnswers()) {
             // Said once, before the wait: a missing file reads as a script of one empty page.
             if (missing) std::fprintf(stderr, "gloomfen: script '%s' not found\n", fileName.c_str());
-            waitAnyKeySilently();
+            waitKeySilently(scriptKey);  // a page without answers leaves the music alone
             scriptFile.close();
             clearScreen();
             return;

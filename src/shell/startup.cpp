@@ -50,12 +50,6 @@ std::string fourDigits(int n) {
     return text;
 }
 
-// A wait for a typed key that does not service the music.
-void waitKeySilently() {
-    while (nextTypedKey().empty()) {
-    }
-}
-
 // Loads the five songs in table order; the first that fails is named on the screen, and after a
 // key the program ends without trying the rest.
 void loadSongs() {
@@ -114,7 +108,7 @@ void loadingScreen() {
     printText("", true);
     printText("Press Any key to Continue...", true);
 
-    waitKey();
+    waitKeyWithMusic();
     titleScreen();
 }
 

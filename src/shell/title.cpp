@@ -50,12 +50,10 @@ void drawEntries(int selection) {
         drawText(kEntryText[i], i + 1 == selection ? kSelectedColour : kEntryColour, kEntryX, kEntryY[i], 1);
 }
 
-std::string waitTitleKey() {
-    std::string key;
-    do {
-        key = scriptKey();
-        musicTick();
-    } while (key.empty());
+// The title pumps the music after each poll rather than before it.
+std::string titlePoll() {
+    const std::string key = scriptKey();
+    musicTick();
     return key;
 }
 
@@ -64,7 +62,7 @@ int chooseEntry() {
     int selection = entryNewGame;
     for (;;) {
         drawEntries(selection);
-        const std::string key = waitTitleKey();
+        const std::string key = waitKeySilently(titlePoll);
         selection = titleSelectionAfter(selection, key);
         if (key == "\r") return selection;
     }

@@ -180,6 +180,14 @@ TEST(Recording, ReplaysToTheSameScreen) {
     EXPECT_EQ(replayed.out, recorded.out);
     EXPECT_TRUE(isPng320x200(slurp(second)));
     EXPECT_TRUE(slurp(first) == slurp(second)) << "the replayed final screen differs";
+
+    // Asked to show the replay in a window where there is no display, it says so and checks the
+    // replay all the same.
+    const GameRun unseen = runGame("--replay '" + rec + "' --window", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(unseen.exitCode, 0) << unseen.err;
+    EXPECT_NE(unseen.err.find("gloomfen: no display to show the replay on; playing it without a window\n"),
+              std::string::npos) << unseen.err;
+    EXPECT_NE(unseen.err.find("replay matches the recording"), std::string::npos) << unseen.err;
 }
 
 TEST(Recording, ADivergingReplaySaysWhereItFirstDiverged) {

@@ -52,10 +52,10 @@ TEST(WaitKey, ConsumesOneKeyAnArrowIncludedAndServicesTheMusic) {
         requestedSong = -1;
         currentSong = 0;
         musicMuted = 0;
-        waitKey();
+        waitKeyWithMusic();
         p.expectEq(currentSong, -1, "current song after the wait");
         p.expectEq(nextTypedKey(), std::string("x"), "the arrow ended the first wait");
-        waitKey();
+        waitKeyWithMusic();
         p.expectEq(nextTypedKey(), std::string("z"), "the second wait took y only");
     });
 }

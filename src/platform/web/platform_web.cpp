@@ -16,8 +16,6 @@ namespace platform::detail {
 
 namespace {
 
-constexpr int kRetraceHz = 70;
-
 // The page's side of the backend (src/platform/web/page.js): the canvas, full screen, the
 // screenshot download and the saves folder.
 EM_JS(void, pageOpenScreen, (int width, int height), { Module.page.openScreen(width, height); });
@@ -353,10 +351,9 @@ private:
         haveLast_ = true;
         uint32_t lut[256];
         for (int i = 0; i < 256; ++i) {
-            const Rgb6& c = src.palette[i];
+            const Rgb8 c = toRgb8(src.palette[i]);
             // Bytes in memory: red, green, blue, alpha, as the canvas reads them.
-            lut[i] = 0xFF000000u | (uint32_t((c.b & 63) * 4) << 16) | (uint32_t((c.g & 63) * 4) << 8) |
-                     uint32_t((c.r & 63) * 4);
+            lut[i] = 0xFF000000u | uint32_t(c.b) << 16 | uint32_t(c.g) << 8 | uint32_t(c.r);
         }
         rgba_.resize(count);
         for (size_t i = 0; i < count; ++i) rgba_[i] = lut[src.pixels[i]];

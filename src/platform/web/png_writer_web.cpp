@@ -32,10 +32,10 @@ bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, 
                      const Rgb6* palette) {
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
-        const Rgb6& c = palette[pixels[i]];
-        rgba[i * 4] = uint8_t((c.r & 63) * 4);
-        rgba[i * 4 + 1] = uint8_t((c.g & 63) * 4);
-        rgba[i * 4 + 2] = uint8_t((c.b & 63) * 4);
+        const Rgb8 c = toRgb8(palette[pixels[i]]);
+        rgba[i * 4] = c.r;
+        rgba[i * 4 + 1] = c.g;
+        rgba[i * 4 + 2] = c.b;
         rgba[i * 4 + 3] = 255;
     }
     if (encodePng(path.c_str(), rgba.data(), width, height)) return true;
