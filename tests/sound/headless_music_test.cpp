@@ -94,4 +94,37 @@ TEST(HeadlessMusic, TheAreaSongPlaysAfterANewGameAndTheMuteKeySilencesIt) {
     EXPECT_NEAR(rms(wav, 7.0, 8.0), rms(wav, 0, 1.0), rms(wav, 0, 1.0) * 0.05);
 }
 
+// The [audio] settings of a named settings file: volume scales every sample of the same run, and
+// music = off starts the game silent until M.
+TEST(HeadlessMusic, TheSettingsFileSetsTheVolumeAndStartsTheMusicOff) {
+    const fs::path data = fs::path(GLOOMFEN_SOURCE_DIR) / "data";
+    if (!fs::exists(kTestSoundFont)) GTEST_SKIP() << "no SoundFont at " << kTestSoundFont;
+    const support::ScratchFolder scratch("music");
+    ASSERT_TRUE(scratch.made());
+    const fs::path folder = scratch.path();
+    const std::string newGame = "key Enter\nkey Enter\ntype Bo\nkey Enter\n"
+                                "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+    auto play = [&](const std::string& name, const std::string& settings, const std::string& keys, Wav& wav) {
+        const fs::path ini = folder / (name + ".ini");
+        ASSERT_TRUE(support::writeFile(ini.string(), settings));
+        ASSERT_EQ(support::runGameHeadless(folder.string(), data.string(), newGame + keys,
+                                           "--seed 1 --soundfont " + std::string(kTestSoundFont) + " --config " +
+                                               ini.string() + " --audio-out " + (folder / (name + ".wav")).string()),
+                  0)
+            << support::readFile((folder / "out.txt").string());
+        ASSERT_TRUE(readWav(folder / (name + ".wav"), wav));
+    };
+    Wav full, half, off;
+    play("full", "[audio]\nvolume = 100\n", "wait 140\n", full);
+    play("half", "[audio]\nvolume = 50\n", "wait 140\n", half);
+    play("off", "[audio]\nmusic = off\n", "wait 140\nkey M\nwait 140\n", off);
+    ASSERT_EQ(half.samples.size(), full.samples.size());
+    ASSERT_GT(rms(full, 0, 1.9), 300);
+    size_t differing = 0;
+    for (size_t i = 0; i < full.samples.size(); ++i) differing += half.samples[i] != full.samples[i] * 50 / 100;
+    EXPECT_EQ(differing, 0u) << "at volume 50 every sample is half the full one";
+    EXPECT_EQ(rms(off, 0, 1.9), 0) << "music = off: the game starts silent";
+    EXPECT_GT(rms(off, 2.1, 3.9), 300) << "M switches it on";
+}
+
 }  // namespace
