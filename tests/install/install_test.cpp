@@ -35,12 +35,12 @@ std::vector<std::string> treeFiles(const std::string& programFolder) {
     return files;
 }
 
-// A new game named Ada: through the seven pages of the intro, saved from the game menu, then Q
-// quits at once.
+// A new game named Ada: through the seven pages of the intro, saved from the game menu, the menu
+// left, then Q on the map quits at once.
 std::string newGameSaveQuit() {
     std::string script = "key Enter\nkey Enter\ntype Ada\nkey Enter\n";
     for (int page = 0; page < 7; ++page) script += "key Enter\n";
-    return script + "key Escape\nkey Down\nkey Down\nkey Enter\nkey x\nkey Q\n";
+    return script + "key Escape\nkey Down\nkey Down\nkey Enter\nkey x\nkey Escape\nkey Q\n";
 }
 
 class Installed : public ::testing::Test {
@@ -130,12 +130,15 @@ TEST_F(Installed, AReadOnlyInstallPlaysSavesAndLoadsForAnOrdinaryUser) {
     const std::string save = root + "/home/.local/share/gloomfen/save.dat";
     const support::ProgramRun first = play(newGameSaveQuit(), asUser);
     EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(first.output.find("input exhausted"), std::string::npos) << "the game quit by itself: " << first.output;
     const std::string saved = readFile(save);
     ASSERT_FALSE(saved.empty()) << first.output;
     EXPECT_EQ(saved.rfind("\"Ada\",", 0), 0u) << saved;
     const support::ProgramRun again =
-        play("key Enter\nkey Down\nkey Enter\nkey Escape\nkey Down\nkey Down\nkey Enter\nkey x\nkey Q\n", asUser);
+        play("key Enter\nkey Down\nkey Enter\nkey Escape\nkey Down\nkey Down\nkey Enter\nkey x\nkey Escape\nkey Q\n",
+             asUser);
     EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(again.output.find("input exhausted"), std::string::npos) << "the game quit by itself: " << again.output;
     EXPECT_EQ(readFile(save), saved) << "loaded back and saved again, the same game";
     EXPECT_EQ(again.output.find("cannot"), std::string::npos) << again.output;
     runCommand("chmod -R u+w " + shellQuote(stage));
