@@ -28,7 +28,8 @@ foreach(size 16 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/gloomfen-${size}.png
           DESTINATION ${GLOOMFEN_SHARE}/icons/hicolor/${size}x${size}/apps RENAME gloomfen.png)
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/gloomfen.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/gloomfen.6.in ${CMAKE_BINARY_DIR}/packaging/gloomfen.6 @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/gloomfen.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/COPYING DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: make package (cpack -G DEB in the build folder).
