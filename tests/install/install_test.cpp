@@ -1,6 +1,5 @@
 // tests/install/install_test.cpp - the installed game: the tree cmake --install stages, its validators, the staged program played from elsewhere and read-only as an ordinary user, and the Debian package.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -114,18 +113,9 @@ TEST_F(Installed, TheStagedProgramFindsItsDataFromAnotherFolder) {
 TEST_F(Installed, AReadOnlyInstallPlaysSavesAndLoadsForAnOrdinaryUser) {
     std::string asUser;
     fs::create_directories(root + "/home");
-    if (geteuid() == 0) {
-        if (runCommand("setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>&1").exitCode != 0)
-            GTEST_SKIP() << "setpriv cannot drop to nobody here";
-        asUser = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
-        fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-        fs::create_directories(root + "/elsewhere");
-        ASSERT_EQ(runCommand("chown -R nobody:nogroup " + shellQuote(root + "/home") + " " +
-                             shellQuote(root + "/elsewhere"))
-                      .exitCode,
-                  0);
-    }
+    fs::create_directories(root + "/elsewhere");
+    if (!support::ordinaryUser(root, {root + "/home", root + "/elsewhere"}, asUser))
+        GTEST_SKIP() << "root cannot drop to an ordinary user here";
     ASSERT_EQ(runCommand("chmod -R a-w " + shellQuote(stage)).exitCode, 0);
     const std::string save = root + "/home/.local/share/gloomfen/save.dat";
     const support::ProgramRun first = play(newGameSaveQuit(), asUser);

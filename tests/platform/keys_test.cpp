@@ -60,16 +60,22 @@ struct Step {
     std::vector<int> held;
 };
 
+// The options of a small window on the dummy video and sound drivers, which these children use.
+platform::Options dummyHostOptions() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::Options opts;
+    opts.window = true;
+    opts.scale = 1;
+    return opts;
+}
+
 // Starts the SDL host on the dummy video driver with the settings text, plays the steps and
 // checks each; the verdict comes back as the child's exit code.
 void playSteps(const std::string& settings, const std::vector<Step>& steps) {
     EXPECT_EXIT(
         {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            platform::Options opts;
-            opts.window = true;
-            opts.scale = 1;
+            platform::Options opts = dummyHostOptions();
             support::ScratchFolder scratch("keys");
             if (!settings.empty()) {
                 support::writeFile(scratch.file("keys.ini"), settings);
@@ -153,11 +159,7 @@ TEST(SdlKeys, TheFirstStartWritesTheSettingsFileAndNoLaterOneRewritesIt) {
     auto startOnce = [&path]() {
         EXPECT_EXIT(
             {
-                setenv("SDL_VIDEODRIVER", "dummy", 1);
-                setenv("SDL_AUDIODRIVER", "dummy", 1);
-                platform::Options opts;
-                opts.window = true;
-                opts.scale = 1;
+                platform::Options opts = dummyHostOptions();
                 opts.configFile = path;
                 if (!platform::start(opts)) std::_Exit(2);
                 platform::shutdown();
@@ -175,11 +177,7 @@ TEST(SdlKeys, TheFirstStartWritesTheSettingsFileAndNoLaterOneRewritesIt) {
 // F12 writes the screen into screenshots/ of the save folder and says so in the window's title
 // for two seconds; the picture itself is left alone. Runs in the child; its exit code is the verdict.
 void screenshotChild(const std::string& saves) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::Options opts;
-    opts.window = true;
-    opts.scale = 1;
+    platform::Options opts = dummyHostOptions();
     opts.dataDir = ".";
     opts.saveDir = saves;
     if (!platform::settleFolders(opts) || !platform::start(opts)) std::_Exit(2);

@@ -1,6 +1,5 @@
 // tests/shell/folders_test.cpp - the game in the player's folders: the save in the XDG folder, --save-dir, the old save copied once, no data anywhere, and a read-only data folder played by an unprivileged user.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -149,18 +148,8 @@ TEST_F(Folders, NoDataAnywhereNamesTheFoldersTriedAndExitsOne) {
 // same, saving in the home folder. (As root, mode bits mean nothing: the run drops to nobody.)
 TEST_F(Folders, AReadOnlyDataFolderPlaysSavesAndLoadsForAnUnprivilegedUser) {
     std::string asUser;
-    if (geteuid() == 0) {
-        if (support::runCommand("setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>&1").exitCode != 0)
-            GTEST_SKIP() << "setpriv cannot drop to nobody here";
-        asUser = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
-        // nobody must reach the scratch folder and own the home in it.
-        fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-        ASSERT_EQ(support::runCommand("chown -R nobody:nogroup " + shellQuote(root + "/home") + " " +
-                                      shellQuote(root + "/run"))
-                      .exitCode,
-                  0);
-    }
+    if (!support::ordinaryUser(root, {root + "/home", root + "/run"}, asUser))
+        GTEST_SKIP() << "root cannot drop to an ordinary user here";
     ASSERT_EQ(support::runCommand("chmod -R a-w " + shellQuote(data)).exitCode, 0);
 
     support::ProgramRun r = run(kNewGameAndSave, "", "--data " + shellQuote(data), asUser);

@@ -1,7 +1,9 @@
 // tests/support/program_run.cpp - running the game and its tool as programs, and reading what they printed.
 #include "program_run.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,19 @@ int runGameHeadless(const std::string& workFolder, const std::string& dataFolder
                                 shellQuote(workFolder + "/out.txt") + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ordinaryUser(const std::string& scratchRoot, const std::vector<std::string>& writable, std::string& prefix) {
+    prefix.clear();
+    if (geteuid() != 0) return true;
+    const std::string drop = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+    if (runCommand(drop + " true 2>&1").exitCode != 0) return false;
+    if (chmod(scratchRoot.c_str(), 0755) != 0) return false;
+    std::string chown = "chown -R nobody:nogroup";
+    for (const std::string& folder : writable) chown += " " + shellQuote(folder);
+    if (runCommand(chown + " 2>&1").exitCode != 0) return false;
+    prefix = drop;
+    return true;
 }
 
 }  // namespace support
