@@ -12,10 +12,11 @@ foreach(needed "${synth_dir}/dist/js-synthesizer.min.js" "${GLOOMFEN_WEB_SOUNDFO
 endforeach()
 
 # The desktop's own host files: SDL2's window and sound, the headless host, the PNG writer on
-# libpng, the settings file on inih, and FluidSynth on the audio device.
+# libpng, the settings file on inih, speech on libspeechd, and FluidSynth on the audio device.
 set(DESKTOP_ONLY
   platform/platform_sdl.cpp platform/sdl_video.cpp platform/sdl_input.cpp platform/replay_viewer.cpp
-  platform/platform_headless.cpp platform/png_writer.cpp platform/settings.cpp sound/sound_fluid.cpp)
+  platform/platform_headless.cpp platform/png_writer.cpp platform/settings.cpp platform/speech_speechd.cpp
+  sound/sound_fluid.cpp)
 
 add_compile_options(-O2)
 set(below "")

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libsdl2-dev libfluidsynth-dev libpng-dev libinih-dev
+  libsdl2-dev libfluidsynth-dev libpng-dev libinih-dev libspeechd-dev
   libgtest-dev libbenchmark-dev
   timgm6mb-soundfont abcmidi
   desktop-file-utils appstream dpkg-dev groff-base

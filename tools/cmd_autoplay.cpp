@@ -24,6 +24,7 @@
 #include "core/gamestate.h"
 #include "platform/live_input.h"
 #include "platform/platform.h"
+#include "screen/textchannel.h"
 #include "shell/startup.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"
@@ -39,6 +40,7 @@ struct AutoplayOptions {
     bool verbose = false;
     long shotAt = -1;  // --shot-at N FILE: the screen at retrace N, for finding where two runs part
     std::string shotFile;
+    std::string textLog;  // --text-log FILE: the game's words, as gloomfen --text-log writes them
 };
 
 // The figures of one run.
@@ -214,6 +216,11 @@ void atGameExit() {
         std::fflush(stdout);
         _exit(1);
     }
+}
+
+// With --text-log and --verbose, every line the game says stands among the screens the bot sees.
+void heard(const Utterance& utterance) {
+    for (const std::string& line : utterance.lines) logLine("said: " + line);
 }
 
 std::string readSaveLine() {
@@ -758,6 +765,9 @@ bool parseArgs(int argc, char** argv, AutoplayOptions& o) {
             if (!number(v) || i + 1 >= argc) return false;
             o.shotAt = v;
             o.shotFile = argv[++i];
+        } else if (a == "--text-log") {
+            if (i + 1 >= argc) return false;
+            o.textLog = argv[++i];
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (!a.empty() && a[0] != '-' && o.dataDir.empty()) {
@@ -775,15 +785,16 @@ int cmdAutoplay(int argc, char** argv) {
     static Bot bot;
     if (argc >= 1 && (!std::strcmp(argv[0], "--help") || !std::strcmp(argv[0], "-h"))) {
         std::puts("usage: gloomfen-tool autoplay DATA [--seed N] [--record FILE] [--max-retraces N] "
-                  "[--max-deaths N] [--shot-at N FILE.png] [--verbose]\n"
+                  "[--max-deaths N] [--shot-at N FILE.png] [--text-log FILE] [--verbose]\n"
                   "plays a new game headless to the end of the story and prints the run's figures;\n"
                   "--record writes a replay file for gloomfen --replay, --shot-at the screen at retrace N,\n"
+                  "--text-log the words of every screen with their retraces (as gloomfen --text-log),\n"
                   "--verbose every goal, battle and screen on stderr; exit 0 when the story ended");
         return 0;
     }
     if (!parseArgs(argc, argv, bot.opt)) {
         std::fputs("usage: gloomfen-tool autoplay DATA [--seed N] [--record FILE] [--max-retraces N] "
-                   "[--max-deaths N] [--shot-at N FILE.png] [--verbose]\n",
+                   "[--max-deaths N] [--shot-at N FILE.png] [--text-log FILE] [--verbose]\n",
                    stderr);
         return 2;
     }
@@ -826,6 +837,11 @@ int cmdAutoplay(int argc, char** argv) {
     std::vector<std::string> args = {"gloomfen", "--headless", "--input",  scriptPath,
                                      "--data",   bot.opt.dataDir, "--save-dir", bot.opt.dataDir,
                                      "--seed",   std::to_string(bot.opt.seed)};
+    if (!bot.opt.textLog.empty()) {
+        addTextListener(heard);
+        args.push_back("--text-log");
+        args.push_back(bot.opt.textLog);
+    }
     std::vector<char*> gameArgv;
     for (std::string& a : args) gameArgv.push_back(a.data());
     gameArgv.push_back(nullptr);

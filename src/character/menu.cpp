@@ -21,7 +21,7 @@ const char* const kEntries[4] = {"Inventory", "Status", "Save Game", "Quit"};
 constexpr int kEntryY[4] = {140, 150, 160, 170};
 
 void drawEntries(int selection) {
-    for (int i = 0; i < 4; ++i) drawText(kEntries[i], i + 1 == selection ? 9 : 15, 250, kEntryY[i], 1);
+    for (int i = 0; i < 4; ++i) drawEntry(kEntries[i], i + 1 == selection ? 9 : 15, 250, kEntryY[i], i + 1 == selection);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "platform/speech.h"
 
 namespace platform {
 
@@ -56,6 +57,7 @@ std::string usageText() {
            "                [--record FILE | --replay FILE]\n"
            "       gloomfen --headless --input FILE [--data DIR] [--save-dir DIR] [--config FILE] [--seed N]\n"
            "                [--final-shot FILE.png] [--audio-out FILE.wav]\n"
+           "       either with [--speech [--speech-rate N] [--speech-voice V]] [--text-log FILE]\n"
            "  --window          play in a window instead of full screen (Alt+Enter switches)\n"
            "  --scale N         window size: N times 320x240\n"
            "  --integer-scale   whole-number pixel sizes with black borders\n"
@@ -70,7 +72,11 @@ std::string usageText() {
            "  --headless        no window, no sound device; input comes from --input\n"
            "  --input FILE      the input script of a headless run\n"
            "  --final-shot F    write the last screen of a headless run as a PNG\n"
-           "  --audio-out F     write the music of a headless run as a WAV file\n";
+           "  --audio-out F     write the music of a headless run as a WAV file\n"
+           "  --speech          speak the words of every screen through speech-dispatcher\n"
+           "  --speech-rate N   how fast: -100 (slowest) to 100 (fastest), 0 the default\n"
+           "  --speech-voice V  the speech-dispatcher voice to speak with\n"
+           "  --text-log FILE   write the words of every screen to FILE, each line after its retrace\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& opts) {
@@ -93,6 +99,23 @@ bool parseOptions(int argc, char** argv, Options& opts) {
             opts.integerScale = true;
         } else if (arg == "--headless") {
             opts.headless = true;
+        } else if (arg == "--speech") {
+            opts.speech = true;
+        } else if (arg == "--speech-rate") {
+            if (!needValue("a number from -100 to 100")) return false;
+            char* end = nullptr;
+            errno = 0;
+            const long rate = std::strtol(value, &end, 10);
+            if (errno != 0 || *end != 0 || !*value || rate < kSlowestSpeech || rate > kFastestSpeech) {
+                std::fprintf(stderr, "gloomfen: --speech-rate needs a number from -100 to 100, not '%s'\n", value);
+                return false;
+            }
+            opts.speechRate = int(rate);
+            ++i;
+        } else if (arg == "--speech-voice") {
+            if (!needValue("a voice name")) return false;
+            opts.speechVoice = value;
+            ++i;
         } else if (arg == "--scale") {
             if (!needValue("a number from 1 to 16")) return false;
             if (!readNumber(value, 16, number) || number < 1) {
@@ -121,7 +144,7 @@ bool parseOptions(int argc, char** argv, Options& opts) {
             ++i;
         } else if (arg == "--data" || arg == "--soundfont" || arg == "--input" || arg == "--final-shot" ||
                    arg == "--audio-out" || arg == "--record" || arg == "--replay" || arg == "--save-dir" ||
-                   arg == "--config") {
+                   arg == "--config" || arg == "--text-log") {
             if (!needValue("a file or folder name")) return false;
             const std::string path = value;
             ++i;
@@ -132,6 +155,7 @@ bool parseOptions(int argc, char** argv, Options& opts) {
             else if (arg == "--audio-out") opts.audioOut = detail::resolvePath(path);
             else if (arg == "--record") opts.recordFile = detail::resolvePath(path);
             else if (arg == "--save-dir") opts.saveDir = detail::resolvePath(path);
+            else if (arg == "--text-log") opts.textLog = detail::resolvePath(path);
             else if (arg == "--config") {
                 opts.configFile = detail::resolvePath(path);
                 opts.configNamed = true;

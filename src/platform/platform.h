@@ -53,6 +53,11 @@ struct Options {
     std::string replayFile;
     bool seedGiven = false;
     uint32_t seed = 0;
+    // The words of the screens, for players who cannot read them (platform/speech.h).
+    bool speech = false;
+    int speechRate = 0;          // -100 to 100
+    std::string speechVoice;     // empty: the server's default
+    std::string textLog;
 };
 
 // The first call of the program's main: opens /dev/null on any of the standard streams (0, 1, 2)

@@ -1,6 +1,8 @@
 // platform/settings.cpp - the player's settings file (gloomfen.ini): reading it into the run's options, and the commented file of defaults.
 #include "platform/settings.h"
 
+#include "platform/speech.h"
+
 #include <SDL.h>
 #include <ini.h>
 
@@ -140,6 +142,19 @@ bool applySaveDir(const std::string& value, int, Reading& r, std::string&) {
     return true;
 }
 
+bool applySpeech(const std::string& value, int, Reading& r, std::string& why) {
+    return pickBool(value, "on", "off", r.opts->speech, why);
+}
+
+bool applySpeechRate(const std::string& value, int, Reading& r, std::string& why) {
+    return pickNumber(value, kSlowestSpeech, kFastestSpeech, r.opts->speechRate, why);
+}
+
+bool applySpeechVoice(const std::string& value, int, Reading& r, std::string&) {
+    r.opts->speechVoice = value;
+    return true;
+}
+
 // Host keys by SDL name, separated by commas.
 bool parseKeyList(const std::string& text, GameKey key, std::vector<int32_t>& out, std::string& why) {
     const GameKeyInfo& info = kGameKeys[int(key)];
@@ -199,6 +214,11 @@ const Setting kSettings[] = {
     {"audio", "volume", "100", "the loudness of music and sounds, 0 to 100", applyVolume, 0},
     {"paths", "data", "", "the data folder (empty: searched for)", applyDataDir, 0},
     {"paths", "saves", "", "the folder of the save and the screenshots (empty: ~/.local/share/gloomfen)", applySaveDir,
+     0},
+    {"access", "speech", "off", "speak the words of every screen through speech-dispatcher (Tab reads hit points and gold)",
+     applySpeech, 0},
+    {"access", "rate", "0", "how fast the voice speaks, -100 (slowest) to 100 (fastest)", applySpeechRate, 0},
+    {"access", "voice", "", "the speech-dispatcher voice (empty: its default; spd-say -L lists them)", applySpeechVoice,
      0},
     {"keys", kGameKeys[0].name, kGameKeys[0].defaults, "walking and choosing; letters here hold the arrow for walking",
      applyKey, 0},

@@ -1,11 +1,14 @@
 // screen/font.cpp - the game's 6x8 bitmap font from "font.dat" and text drawing with it.
 #include "screen/font.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "core/items.h"
 #include "screen/screen.h"
+#include "screen/textchannel.h"
 #include "screen/window.h"
 
 int32_t fontGlyphs[129][9][7];
@@ -61,6 +64,9 @@ static void fontErrorScreen() {
 void drawText(const std::string& text, int colour, int x, int y, int scale) {
     int s = scale < 1 ? 1 : (scale > 10 ? 10 : scale);
     const long long top = floorDiv(y, s);
+    // The pixels the text sets, for the text channel (only while someone listens to it).
+    const bool noting = textChannelOn();
+    std::vector<TextPoint> points;
     for (size_t i = 0; i < text.size(); ++i) {
         int code = static_cast<unsigned char>(text[i]);
         if (code > kLastCode) continue;
@@ -80,9 +86,21 @@ void drawText(const std::string& text, int colour, int x, int y, int scale) {
                 if (px >= screenWidth || py >= screenHeight || px + s <= 0 || py + s <= 0) continue;
                 drawBox(static_cast<int>(px), static_cast<int>(py), static_cast<int>(px + s - 1),
                         static_cast<int>(py + s - 1), colour, true);
+                if (noting)
+                    points.push_back({static_cast<int16_t>(px < 0 ? 0 : px), static_cast<int16_t>(py < 0 ? 0 : py)});
             }
         }
     }
+    if (noting) {
+        const long long width = 6LL * s * static_cast<long long>(text.size());
+        noteText(text, x, y, static_cast<int>(std::min<long long>(width, 1 << 20)), 8 * s, colour & 0xFF,
+                 std::move(points));
+    }
+}
+
+void drawEntry(const std::string& text, int colour, int x, int y, bool chosen) {
+    drawText(text, colour, x, y, 1);
+    noteEntry(chosen);
 }
 
 std::string numText(int32_t n) { return std::to_string(n); }

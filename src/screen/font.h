@@ -15,5 +15,8 @@ void FontLoad();
 // Draws text in colour at (x, y) scaled by 1..10; only set cells are painted. Characters with
 // codes beyond the table (129..255) draw nothing but still take their place.
 void drawText(const std::string& text, int colour, int x, int y, int scale);
+// A menu entry or an answer, drawn as drawText does at scale 1; chosen tells the text channel that
+// it is the highlighted one.
+void drawEntry(const std::string& text, int colour, int x, int y, bool chosen);
 std::string numText(int32_t n);
 

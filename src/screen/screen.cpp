@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "screen/textchannel.h"
 #include "screen/textfont.h"
 
 uint8_t screenPixels[640 * 350];
@@ -49,6 +51,7 @@ void scrollTextUp() {
     const size_t areaBytes = size_t(textRows) * rowBytes;
     std::memmove(screenPixels, screenPixels + rowBytes, areaBytes - rowBytes);
     std::memset(screenPixels + areaBytes - rowBytes, 0, rowBytes);
+    shiftScreenText(-textCellHeight);
 }
 
 void newLine() {
@@ -59,6 +62,21 @@ void newLine() {
     } else {
         ++cursorRow;
     }
+}
+
+// Tells the text channel of a run of characters just printed on one row of the grid, from column on.
+void noteGridText(const std::string& run, int row, int column) {
+    if (run.empty() || !textChannelOn()) return;
+    std::vector<TextPoint> points;
+    const int x0 = (column - 1) * 8, y0 = (row - 1) * textCellHeight;
+    for (size_t i = 0; i < run.size(); ++i) {
+        const uint8_t* glyph = textGlyph(uint8_t(run[i]));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (glyph[y] & (0x80 >> x))
+                    points.push_back({int16_t(x0 + int(i) * 8 + x), int16_t(y0 + glyphTop + y)});
+    }
+    noteText(run, x0, y0, int(run.size()) * 8, textCellHeight, textForeground, std::move(points));
 }
 
 void putTextChar(uint8_t code) {
@@ -118,6 +136,7 @@ void openScreen(platform::ScreenMode mode) {
         glyphTop = 0;
     }
     std::memset(screenPixels, 0, sizeof screenPixels);
+    forgetScreenText();
     setDefaultPalette();
     cursorRow = 1;
     cursorColumn = 1;
@@ -127,6 +146,7 @@ void openScreen(platform::ScreenMode mode) {
 
 void clearScreen() {
     std::memset(screenPixels, 0, size_t(screenWidth) * size_t(screenHeight));
+    forgetScreenText();
     cursorRow = 1;
     cursorColumn = 1;
 }
@@ -135,6 +155,7 @@ void drawBox(int x1, int y1, int x2, int y2, int colour, bool filled) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     const uint8_t c = uint8_t(colour);
+    markScreenChanged();
     // The visible part of the rectangle.
     const int left = std::max(x1, 0), right = std::min(x2, screenWidth - 1);
     const int top = std::max(y1, 0), bottom = std::min(y2, screenHeight - 1);
@@ -219,6 +240,7 @@ void drawImage(int x, int y, const uint8_t* image, DrawMode mode) {
     const int width = (image[0] | (image[1] << 8)) >> 3;
     const int height = image[2] | (image[3] << 8);
     if (width <= 0 || height <= 0) return;
+    markScreenChanged();
     // Clip once; the row loops touch only the visible span of each row.
     const int skipLeft = x < 0 ? -x : 0;
     const int skipTop = y < 0 ? -y : 0;
@@ -255,7 +277,21 @@ int textCursorRow() { return cursorRow; }
 int textCursorColumn() { return cursorColumn; }
 
 void printText(const std::string& text, bool endLine) {
-    for (char ch : text) putTextChar(uint8_t(ch));
+    // The text channel hears each row's part of the text once it is printed.
+    std::string run;
+    int runRow = cursorRow, runColumn = cursorColumn;
+    for (char ch : text) {
+        if (cursorColumn > textColumns) {
+            noteGridText(run, runRow, runColumn);
+            run.clear();
+            newLine();
+            runRow = cursorRow;
+            runColumn = cursorColumn;
+        }
+        putTextChar(uint8_t(ch));
+        run += ch;
+    }
+    noteGridText(run, runRow, runColumn);
     if (endLine) newLine();
 }
 
@@ -269,9 +305,11 @@ std::string readLine(bool (*accept)(char)) {
         if (ch == 13) break;
         if (ch == 8) {
             if (line.empty()) continue;
+            const char removed = line.back();
             line.pop_back();
             --cursorColumn;
             drawTextCell(cursorRow, cursorColumn, ' ');
+            sayWords({std::string("deleted ") + removed});
             continue;
         }
         if (uint8_t(ch) < 32 || ch == 127) continue;  // Escape, Tab and other controls
@@ -279,12 +317,15 @@ std::string readLine(bool (*accept)(char)) {
         if (int(line.size()) >= room) continue;
         line += ch;
         putTextChar(uint8_t(ch));
+        noteGridText(std::string(1, ch), cursorRow, cursorColumn - 1);
     }
     newLine();
     return line;
 }
 
 std::string nextTypedKey() {
+    // The game is about to wait for the player: what the screen now shows is told first.
+    settleScreenText();
     platform::pumpEvents();
     std::string key;
     if (platform::popTypedKey(key)) return key;
@@ -295,6 +336,7 @@ std::string nextTypedKey() {
 bool keyHeld(int scanCode) { return platform::isHeld(scanCode); }
 
 void waitRetrace() {
+    markScreenChanged();  // the map view draws straight into the array
     platform::present(screenPixels, screenWidth, screenHeight, screenPalette);
     platform::waitForNextRetrace();
 }

@@ -2,6 +2,7 @@
 #include "screen/window.h"
 
 #include "screen/screen.h"
+#include "screen/textchannel.h"
 #include "sound/music.h"
 
 void drawFrame(int x1, int y1, int x2, int y2) {
@@ -11,6 +12,7 @@ void drawFrame(int x1, int y1, int x2, int y2) {
     drawBox(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 200, false);
     drawBox(x1 + 3, y1 + 3, x2 - 3, y2 - 3, 0, false);
     drawBox(x1 + 4, y1 + 4, x2 - 4, y2 - 4, 0, true);
+    noteWindow(x1, y1, x2, y2);
 }
 
 std::string waitKeyWithMusic(KeySource source) {

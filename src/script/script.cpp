@@ -44,8 +44,8 @@ void drawLines(const ScriptPage& page) {
 void drawAnswers(const ScriptPage& page, int selection) {
     for (int i = 0; i < kPageAnswers; ++i) {
         if (i > 0 && page.answers[i].empty()) continue;
-        drawText(page.answers[i], selection == i + 1 ? kHighlightColour : kAnswerColour, kTextX,
-                 kAnswerY[i], 1);
+        drawEntry(page.answers[i], selection == i + 1 ? kHighlightColour : kAnswerColour, kTextX,
+                  kAnswerY[i], selection == i + 1);
     }
 }
 

@@ -15,9 +15,11 @@
 #include "core/random.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
+#include "platform/speech.h"
 #include "screen/font.h"
 #include "screen/image.h"
 #include "screen/screen.h"
+#include "screen/textchannel.h"
 #include "screen/tilebank.h"
 #include "screen/window.h"
 #include "script/script.h"
@@ -65,6 +67,9 @@ void loadSongs() {
     }
 }
 }  // namespace
+
+// The text channel's listener in the game: the host speaks the words and writes them to the log.
+static void tellHost(const Utterance& utterance) { platform::sayLines(utterance.lines, utterance.interrupt); }
 
 // The loading screen's clock line: "Time: hh:mm:ss   Date: mm-dd-yyyy".
 static std::string clockLine(const platform::TimeOfDay& t) {
@@ -157,6 +162,8 @@ int gameMain(int argc, char** argv) {
     // Without the game's data there is nothing to show: the folders tried are named instead.
     if (!platform::settleFolders(opts)) return 1;
     if (!platform::start(opts)) return 1;
+    if (!platform::openWords(opts)) return 1;
+    if (platform::wordsWanted()) addTextListener(tellHost);
 
     const bool inDataFolder = chdir(opts.dataDir.c_str()) == 0;
     if (!inDataFolder) {

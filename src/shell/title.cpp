@@ -47,7 +47,8 @@ int titleSelectionAfter(int selection, const std::string& key) {
 // Drawn over the last drawing: the same cells are set, so this only recolours them.
 void drawEntries(int selection) {
     for (int i = 0; i < kEntryCount; ++i)
-        drawText(kEntryText[i], i + 1 == selection ? kSelectedColour : kEntryColour, kEntryX, kEntryY[i], 1);
+        drawEntry(kEntryText[i], i + 1 == selection ? kSelectedColour : kEntryColour, kEntryX, kEntryY[i],
+                  i + 1 == selection);
 }
 
 // The title pumps the music after each poll rather than before it.

@@ -52,6 +52,10 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
                                 "[paths]\n"
                                 "data = ~/games/data\n"
                                 "saves = /srv/saves\n"
+                                "[access]\n"
+                                "speech = on\n"
+                                "rate = -35\n"
+                                "voice = en-scottish\n"
                                 "[keys]\n"
                                 "up = W, Up\n"
                                 "menu = Escape, F1\n"
@@ -67,6 +71,9 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
     EXPECT_EQ(r.opts.volume, 40);
     EXPECT_EQ(r.opts.dataDir, "/home/player/games/data");
     EXPECT_EQ(r.opts.saveDir, "/srv/saves");
+    EXPECT_TRUE(r.opts.speech);
+    EXPECT_EQ(r.opts.speechRate, -35);
+    EXPECT_EQ(r.opts.speechVoice, "en-scottish");
     EXPECT_EQ(r.opts.keys[int(GameKey::Up)], (std::vector<int32_t>{'w', int32_t(0x40000052)}));  // W, Up
     EXPECT_EQ(r.opts.keys[int(GameKey::Menu)], (std::vector<int32_t>{27, int32_t(0x4000003A)}));  // Escape, F1
     EXPECT_EQ(r.opts.keys[int(GameKey::Confirm)], (std::vector<int32_t>{'\t'}));
@@ -91,6 +98,8 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
         {"audio", "music = loud", "music takes on or off"},
         {"audio", "volume = 101", "volume takes a number from 0 to 100"},
         {"audio", "volume = -1", "volume takes a number from 0 to 100"},
+        {"access", "speech = loud", "speech takes on or off"},
+        {"access", "rate = 101", "rate takes a number from -100 to 100"},
         {"video", "colour = blue", "unknown setting 'colour' in [video]"},
         {"video", "fullscreen", "'fullscreen' has no '=' and value"},
         {"keys", "up = Blah", "'Blah' is no key name"},
@@ -139,7 +148,7 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
         }
         uncommented += line + "\n";
     }
-    EXPECT_EQ(settings, 9 + platform::kGameKeyCount);
+    EXPECT_EQ(settings, 12 + platform::kGameKeyCount);
     support::ScratchFolder scratch("settings");
     const Read r = readSettings(scratch, uncommented);
     EXPECT_EQ(r.complaints, "");
@@ -153,6 +162,9 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
     EXPECT_EQ(r.opts.volume, none.volume);
     EXPECT_EQ(r.opts.dataDir, none.dataDir);
     EXPECT_EQ(r.opts.saveDir, none.saveDir);
+    EXPECT_EQ(r.opts.speech, none.speech);
+    EXPECT_EQ(r.opts.speechRate, none.speechRate);
+    EXPECT_EQ(r.opts.speechVoice, none.speechVoice);
     for (int k = 0; k < platform::kGameKeyCount; ++k)
         EXPECT_EQ(r.opts.keys[k], platform::keysFor(none, GameKey(k))) << platform::gameKeyInfo(GameKey(k)).name;
 }
@@ -188,7 +200,8 @@ TEST(SettingsFile, TheCommandLineWinsAndHeadlessRunsReadOnlyANamedFile) {
     ASSERT_TRUE(platform::writeDefaultSettings(home));
     ASSERT_TRUE(support::writeFile(home, "[video]\nscale = 7\nfullscreen = false\n"));
     const std::string named = scratch.file("named.ini");
-    ASSERT_TRUE(support::writeFile(named, "[video]\nscale = 3\npace = monitor\n[audio]\nsoundfont = /a.sf2\n"));
+    ASSERT_TRUE(support::writeFile(named, "[video]\nscale = 3\npace = monitor\n[audio]\nsoundfont = /a.sf2\n"
+                                            "[access]\nrate = 20\nvoice = en\n"));
     setenv("XDG_CONFIG_HOME", scratch.file("config").c_str(), 1);
     const std::string script = scratch.file("keys.txt");
     ASSERT_TRUE(support::writeFile(script, "wait 1\n"));
@@ -199,10 +212,12 @@ TEST(SettingsFile, TheCommandLineWinsAndHeadlessRunsReadOnlyANamedFile) {
     EXPECT_EQ(c.opts.scale, 7);
     EXPECT_TRUE(c.opts.window);
 
-    c = configure({"--scale", "5", "--config", named, "--soundfont", "/b.sf2"});
+    c = configure({"--scale", "5", "--config", named, "--soundfont", "/b.sf2", "--speech-rate", "-50"});
     ASSERT_TRUE(c.ok);
     EXPECT_EQ(c.opts.scale, 5) << "the command line beats the file";
     EXPECT_EQ(c.opts.soundFont, "/b.sf2");
+    EXPECT_EQ(c.opts.speechRate, -50);
+    EXPECT_EQ(c.opts.speechVoice, "en");
     EXPECT_TRUE(c.opts.paceMonitor) << "what the command line leaves is the file's";
     EXPECT_FALSE(c.opts.window) << "only the named file is read";
 
