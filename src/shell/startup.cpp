@@ -27,11 +27,13 @@
 #include "shell/wiring.h"
 #include "sound/music.h"
 #include "sound/sound.h"
+#include "world/aloud.h"
 #include "world/events.h"
 #include "world/movement.h"
 #include "world/view.h"
 
 std::string typedKey;
+const char* const kReadingKey = "\t";
 
 const char* const kSongFiles[kSongCount] = {"Battle.mid", "DUNGEON.MID", "FATHEME.MID",
                                             "INTRO.MID", "ORCESTRA.MID"};
@@ -140,6 +142,8 @@ void mainLoopPass() {
         toggleMute();
     } else if (typedKey == "Q") {
         quitGame();
+    } else if (typedKey == kReadingKey) {
+        sayPlayerState();
     }
 
     tryStep();

@@ -6,6 +6,9 @@
 #include "platform/platform.h"
 
 extern std::string typedKey;  // the key read by the main loop's current pass
+// The reading key on the map: says the hit points, the gold and the poison aloud. Tab, which no
+// screen of the game takes for anything else.
+extern const char* const kReadingKey;
 
 constexpr int kSongCount = 5;
 // The songs in load order, the index each gets in songHandles.

@@ -11,6 +11,7 @@
 #include "script/script.h"
 #include "shell/startup.h"
 #include "sound/music.h"
+#include "world/aloud.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"
 #include "world/view.h"
@@ -75,6 +76,7 @@ void startNewGame() {
     loadMap("mapin01.map", 1, 0, 41);
     newGameDefaults();
     newGameWalk();
+    sayPlace(GameState.mapNumber, true);
     refreshView();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/gamestate.h"
 #include "core/random.h"
+#include "world/aloud.h"
 #include "world/hooks.h"
 #include "world/movement.h"
 
@@ -191,6 +192,7 @@ std::string scriptFor(int code, int mapNumber, int playerColumn, int playerRow) 
 
 void interact() {
     const WorldHooks& hooks = worldHooks();
+    sayFaced(frontTile);
     pendingScript = " ";
     // A person says one of three remarks unless the table gives it a script of its own here.
     if (isPlainPerson(frontTile)) pendingScript = kGenericRemarks[rollDie(3) - 1];

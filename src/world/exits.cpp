@@ -3,6 +3,7 @@
 
 #include "core/gamestate.h"
 #include "core/random.h"
+#include "world/aloud.h"
 #include "world/hooks.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"
@@ -152,6 +153,7 @@ void checkExits() {
     if (step.changes && loadMap(step.file, step.mapNumber, step.playerRow, step.playerColumn)) {
         GameState.insideBuilding = step.insideAfter;
         stepTile = step.stepTileAfter;
+        sayPlace(step.mapNumber, step.file == interiorFile(step.mapNumber));
     }
 
     encounterRollA = static_cast<int>(randomUnit() * 100) + 1;

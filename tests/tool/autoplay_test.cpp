@@ -155,6 +155,46 @@ TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
     }
 }
 
+// The words of a whole story: the bot's screens and the lines the game said stand in one stream in
+// the order they came; every screen the bot saw, from the title to the dragon, was preceded by
+// words of its own, the log holds exactly those words, and the game played as it does without them.
+TEST(AutoplayWords, EveryScreenOfTheStoryHasWordsInTheLog) {
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        DataCopy copy("words" + std::to_string(seed));
+        const CommandResult plain = autoplay(copy, "--seed " + std::to_string(seed));
+        ASSERT_EQ(plain.exitCode, 0) << plain.output;
+        fs::remove(copy.data() / "save.dat");
+        const CommandResult told = autoplay(copy, "--seed " + std::to_string(seed) + " --verbose --text-log " +
+                                                      quoted(copy.file("words.txt")));
+        ASSERT_EQ(told.exitCode, 0) << told.output;
+        const std::string figures = "story ended";
+        EXPECT_EQ(plain.output.substr(plain.output.find(figures)).substr(0, 200),
+                  told.output.substr(told.output.find(figures)).substr(0, 200));
+
+        std::istringstream stream(told.output);
+        std::string said, silent;
+        int screens = 0, linesSinceScreen = 0;
+        for (std::string line; std::getline(stream, line);) {
+            const size_t at = line.find("] ");
+            if (line.empty() || line[0] != '[' || at == std::string::npos) continue;
+            const std::string what = line.substr(at + 2);
+            if (what.rfind("said: ", 0) == 0) {
+                said += line.substr(1, at - 1).substr(line.substr(1, at - 1).find_first_not_of(' ')) + " " +
+                        what.substr(6) + "\n";
+                ++linesSinceScreen;
+            } else if (what.rfind("screen: ", 0) == 0) {
+                ++screens;
+                if (linesSinceScreen == 0) silent += "  " + line + "\n";
+                linesSinceScreen = 0;
+            }
+        }
+        EXPECT_GT(screens, 100);
+        EXPECT_EQ(silent, "") << "screens without words";
+        EXPECT_EQ(readFile(copy.file("words.txt")), said);
+    }
+}
+
 // A roster no warrior survives: the run fails, counts its defeats and names the enemies that won.
 TEST(AutoplayFaults, AnUnwinnableBattleIsNamed) {
     DataCopy copy("deadly");
