@@ -12,3 +12,4 @@ int cmdLint(int argc, char** argv);
 int cmdSimulateBattles(int argc, char** argv);
 int cmdAutoplay(int argc, char** argv);
 int cmdIcon(int argc, char** argv);
+int cmdMix(int argc, char** argv);

@@ -23,6 +23,7 @@ const Subcommand kSubcommands[] = {
     {"simulate-battles", cmdSimulateBattles, "play many battles against the roster and report"},
     {"autoplay", cmdAutoplay, "play a new game headless to the end of the story and report"},
     {"icon", cmdIcon, "a picture of the game enlarged into the program's icon, for the desktop"},
+    {"mix", cmdMix, "render the five songs through the game's sound layer; loudness and stereo"},
 };
 
 void printUsage(std::FILE* out) {

@@ -53,4 +53,33 @@ TEST(ShippedData, DataFolderPassesLint) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
+// The five songs, played through the game's sound layer, sit together: loudness within 2 dB and
+// left and right never cancelling, under every General MIDI SoundFont installed of the two we mix for.
+TEST(ShippedSongs, SitTogetherUnderEachSoundFont) {
+    int measured = 0;
+    for (const char* font : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+        if (!fs::exists(font)) continue;
+        SCOPED_TRACE(font);
+        ++measured;
+        const ToolResult mix = runTool({"mix", kSource + "/data", "--soundfont", font});
+        EXPECT_EQ(mix.exitCode, 0) << mix.output;
+    }
+    if (measured == 0) GTEST_SKIP() << "neither SoundFont is installed";
+}
+
+// A song far quieter than the rest is named.
+TEST(ShippedSongs, ASongOutOfTheMixIsNamed) {
+    const std::string font = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    if (!fs::exists(font)) GTEST_SKIP() << "no SoundFont at " << font;
+    const std::string folder = scratchFolder("mix_loud");
+    for (const char* song : {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID", "ORCESTRA.MID"})
+        fs::copy_file(kSource + "/data/" + song, folder + "/" + song);
+    // The organ note of the sound tests in place of the intro: a second of one note, then rest.
+    fs::copy_file(std::string(GLOOMFEN_SOURCE_DIR) + "/tests/sound/fixtures/held.mid", folder + "/INTRO.MID",
+                  fs::copy_options::overwrite_existing);
+    const ToolResult mix = runTool({"mix", folder, "--soundfont", font, "--seconds", "20"});
+    EXPECT_EQ(mix.exitCode, 1) << mix.output;
+    EXPECT_NE(mix.output.find("INTRO.MID the quietest"), std::string::npos) << mix.output;
+}
+
 }  // namespace
