@@ -1,5 +1,8 @@
 // sound/sound_fluid.cpp - the desktop's synthesizer: FluidSynth rendering into the platform's audio device.
 //
+// A song stopped or cut off by the next one does not jump to silence, which clicks: its last few
+// milliseconds are rendered at once, faded out, and mixed in ahead of whatever sounds next.
+//
 // The synthesizer renders through mixMusic, which the platform calls from its audio thread
 // (headless: once per retrace). The SoundFont loads on a worker thread that start() begins, so
 // start-up never waits for it; the first song played does. Apart from rendering, every call into
@@ -7,11 +10,14 @@
 // a player while a block renders corrupts the synthesizer.
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -21,6 +27,7 @@
 namespace {
 
 constexpr double kDeviceRate = 48000;  // what the platform's audio device runs at
+constexpr int kFadeFrames = 240;       // 5 ms: how long a stopped or switched song takes to fall silent
 
 struct Engine {
     std::thread loader;                // loads the SoundFont; joined before the synthesizer is used
@@ -28,6 +35,8 @@ struct Engine {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;    // null: no SoundFont, the music is silent
     fluid_player_t* player = nullptr;  // the song now sounding; changed only under the audio lock
+    std::vector<int16_t> fade;         // the dropped song's last moments, fading out; under the lock
+    size_t fadeAt = 0;                 // the next sample of it to mix in
 
     // A program that ends without FSOUND_Close still waits for the loader rather than abort.
     ~Engine() {
@@ -73,10 +82,29 @@ void waitForSoundFont() {
     if (engine.loader.joinable()) engine.loader.join();
 }
 
+// Renders the sounding song on for kFadeFrames and keeps it, falling linearly to silence, for the
+// mixer to play out. Rendered in floating point: the synthesizer's 16-bit output dithers from a
+// running table, and the songs after this one must sound exactly as they would have.
+void keepFadeOut() {
+    std::vector<float> left(kFadeFrames), right(kFadeFrames);
+    fluid_synth_write_float(engine.synth, kFadeFrames, left.data(), 0, 1, right.data(), 0, 1);
+    engine.fade.assign(2 * size_t(kFadeFrames), 0);
+    for (int i = 0; i < kFadeFrames; ++i) {
+        const float gain = float(kFadeFrames - 1 - i) / float(kFadeFrames);
+        for (int side = 0; side < 2; ++side) {
+            const float v = (side ? right[size_t(i)] : left[size_t(i)]) * gain * 32767.0f;
+            engine.fade[2 * size_t(i) + size_t(side)] = int16_t(std::lround(std::clamp(v, -32768.0f, 32767.0f)));
+        }
+    }
+    engine.fadeAt = 0;
+}
+
 // Silences and drops the player, leaving the synthesizer as if just started: no voice, no tail in
-// the effects, every channel reset. Called under the audio lock.
+// the effects, every channel reset; what sounded fades out through the mixer. Called under the
+// audio lock.
 void dropPlayer() {
     if (engine.player) {
+        if (engine.synth) keepFadeOut();
         fluid_player_stop(engine.player);
         delete_fluid_player(engine.player);
         engine.player = nullptr;
@@ -141,6 +169,8 @@ void close() {
     platform::lockAudio();
     dropPlayer();
     platform::setAudioMixer(nullptr, nullptr);
+    engine.fade.clear();
+    engine.fadeAt = 0;
     platform::unlockAudio();
     if (engine.synth) delete_fluid_synth(engine.synth);
     if (engine.settings) delete_fluid_settings(engine.settings);
@@ -161,7 +191,13 @@ void mixMusic(int16_t* frames, int frameCount, void*) {
     if (!engine.player) {
         // Nothing plays: true silence, and no synthesizer time spent on it.
         std::memset(frames, 0, sizeof(int16_t) * 2 * size_t(frameCount));
-        return;
+    } else {
+        fluid_synth_write_s16(engine.synth, frameCount, frames, 0, 2, frames, 1, 2);
     }
-    fluid_synth_write_s16(engine.synth, frameCount, frames, 0, 2, frames, 1, 2);
+    // The song dropped last plays out its fade over the start of what follows.
+    const size_t samples = 2 * size_t(frameCount);
+    for (size_t i = 0; i < samples && engine.fadeAt < engine.fade.size(); ++i) {
+        const int v = frames[i] + engine.fade[engine.fadeAt++];
+        frames[i] = int16_t(std::clamp(v, -32768, 32767));
+    }
 }

@@ -27,6 +27,8 @@ constexpr int kBuffer = 1024;  // frames per mixer call, as an audio device asks
 // the synthesizer's dither alone stays below kDither, and true silence is 0.
 constexpr double kSounding = 300;
 constexpr double kDither = 2;
+// A stopped or switched song fades out over a few milliseconds; by this time it is gone.
+constexpr double kFadeEnds = 0.01;
 const char* const kTestSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 fs::path fixtures() { return fs::path(GLOOMFEN_TEST_DIR) / "fixtures"; }
@@ -167,12 +169,23 @@ TEST_F(SoundLibraryTest, LoopingTurnedOffWhilePlayingEndsTheSongAtItsEnd) {
     EXPECT_LT(rms(audio, length - 0.4, length), kDither);
 }
 
-TEST_F(SoundLibraryTest, AStoppedSongIsSilentWithinOneBuffer) {
+// A stopped song falls silent within a few milliseconds, but not in one step: a jump from the
+// waveform to silence is the click of a cut. Stopped where the note's wave is high, the first
+// sample after goes on from the last one, the fade falls away, and then there is true silence.
+TEST_F(SoundLibraryTest, AStoppedSongFadesOutAtOnceAndIsThenSilent) {
     FMUSIC_PlaySong(held_);
-    ASSERT_GT(rms(render(0.5), 0.1, 0.5), kSounding);
+    const std::vector<int16_t> sounding = render(0.5);
+    ASSERT_GT(rms(sounding, 0.1, 0.5), kSounding);
+    int peak = 0;
+    for (size_t i = size_t(0.3 * kRate) * 2; i < sounding.size(); i += 2) peak = std::max(peak, std::abs(int(sounding[i])));
+    int16_t frame[2] = {0, 0};
+    for (int i = 0; i < kRate && std::abs(int(frame[0])) < peak / 2; ++i) mixMusic(frame, 1, nullptr);
+    ASSERT_GE(std::abs(int(frame[0])), peak / 2) << "the note's wave never rose to half its peak";
     FMUSIC_StopSong(held_);
-    std::vector<int16_t> after = render(double(kBuffer) / kRate);
-    EXPECT_EQ(rms(after, 0, 1), 0);
+    const std::vector<int16_t> after = render(double(kBuffer) / kRate);
+    EXPECT_LT(std::abs(after[0] - frame[0]), peak / 4) << "the stop jumps from " << frame[0] << " to " << after[0];
+    EXPECT_GT(rms(after, 0, kFadeEnds / 4), rms(after, kFadeEnds * 3 / 4, kFadeEnds)) << "the fade does not fall";
+    EXPECT_EQ(rms(after, kFadeEnds, 1), 0);
     // Stopping it again, or a song that is not playing, is harmless.
     EXPECT_EQ(FMUSIC_StopSong(held_), 1);
     EXPECT_EQ(FMUSIC_StopSong(late_), 1);
@@ -203,7 +216,7 @@ TEST_F(SoundLibraryTest, PlayingStartsFromTheBeginningAndCutsOffTheSongBefore) {
         ASSERT_GT(rms(render(c.beforeFor), c.beforeFor - 0.3, c.beforeFor), kSounding);
         FMUSIC_PlaySong(late_);
         std::vector<int16_t> audio = render(1.6);
-        EXPECT_LT(rms(audio, 0, 0.95), kDither);
+        EXPECT_LT(rms(audio, kFadeEnds, 0.95), kDither);
         EXPECT_GT(rms(audio, 1.1, 1.6), kSounding);
         FMUSIC_StopSong(late_);
     }
