@@ -13,25 +13,13 @@ endforeach()
 
 # The desktop's own host files: SDL2's window and sound, the headless host, the PNG writer on
 # libpng, the settings file on inih, speech on libspeechd, and FluidSynth on the audio device.
-set(DESKTOP_ONLY
+set(WEB_LEAVES_OUT
   platform/platform_sdl.cpp platform/sdl_video.cpp platform/sdl_input.cpp platform/replay_viewer.cpp
   platform/platform_headless.cpp platform/png_writer.cpp platform/settings.cpp platform/speech_speechd.cpp
   sound/sound_fluid.cpp)
 
 add_compile_options(-O2)
-set(below "")
-foreach(layer ${GAME_LAYERS})
-  file(GLOB layer_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp ${CMAKE_SOURCE_DIR}/src/${layer}/web/*.cpp)
-  foreach(file ${DESKTOP_ONLY})
-    list(REMOVE_ITEM layer_sources ${CMAKE_SOURCE_DIR}/src/${file})
-  endforeach()
-  add_library(gloomfen_${layer} STATIC ${layer_sources})
-  target_include_directories(gloomfen_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  if(below)
-    target_link_libraries(gloomfen_${layer} PUBLIC ${below})
-  endif()
-  set(below gloomfen_${layer})
-endforeach()
+add_game_layers()
 
 # The game's files go into gloomfen.data: the data folder where the game looks first, and the
 # SoundFont where the game looks for the system's.

@@ -134,6 +134,20 @@ async function firstSession(profile) {
   await typeKeys(page, ['Enter']);
   await samePicture(page, 'title.png', 'the title after the first key');
   await page.screenshot({ path: path.join(scratch, 'page-title.png') });
+
+  // Alt+Enter switches full screen and back, and the game never sees the Enter.
+  const altEnter = async () => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+  };
+  await altEnter();
+  report(await waitFor(page, () => document.fullscreenElement && document.fullscreenElement.id === 'stage', null, 3000),
+         'Alt+Enter shows the game full screen');
+  await page.screenshot({ path: path.join(scratch, 'page-fullscreen.png') });
+  await altEnter();
+  report(await waitFor(page, () => !document.fullscreenElement, null, 3000), 'Alt+Enter again leaves full screen');
+  await samePicture(page, 'title.png', 'the title after Alt+Enter twice');
   report(await waitFor(page, () => Module.page.audioContext().state === 'running'),
          "the page's audio graph runs after the first key");
 
@@ -186,7 +200,10 @@ async function firstSession(profile) {
   }
 
   // The tab's CPU while walking: the renderer's busy time over wall time.
-  await typeKeys(page, ['Enter']);
+  await typeKeys(page, ['Enter', 'Escape']);
+  await sleep(300);
+  const picture = () => page.evaluate(() => document.getElementById('screen').toDataURL());
+  const before = await picture();
   const busy = async () => (await page.metrics()).TaskDuration;
   const t0 = await busy(), w0 = Date.now();
   await page.keyboard.down('ArrowLeft');
@@ -196,6 +213,7 @@ async function firstSession(profile) {
   await sleep(1500);
   await page.keyboard.up('ArrowUp');
   const t1 = await busy(), w1 = Date.now();
+  report((await picture()) !== before, 'held arrows walk the player');
   console.log('# CPU of the tab while walking: ' + (100 * (t1 - t0) / ((w1 - w0) / 1000)).toFixed(1) + '% of a core');
 
   // The heartland song rendered in the page, offline, by the page's own synthesizer.
