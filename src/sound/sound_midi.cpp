@@ -206,7 +206,6 @@ bool readMidiSong(const uint8_t* data, size_t size, MidiSong& song, std::string&
         return false;
     }
     const int format = be16(data + 8);
-    const int declaredTracks = be16(data + 10);
     const int division = be16(data + 12);
     if (format > 2) {
         problem = "unknown MIDI format " + std::to_string(format);
@@ -225,17 +224,15 @@ bool readMidiSong(const uint8_t* data, size_t size, MidiSong& song, std::string&
     std::vector<TempoChange> tempos;
     int notes = 0;
     size_t pos = 8 + size_t(headerLength);
-    while (pos < size) {
-        if (size - pos < 8) {
-            problem = std::to_string(size - pos) + " stray bytes after the last chunk";
-            return false;
-        }
+    // A few stray bytes after the last chunk, or a chunk of another kind cut off by the end of the
+    // file, are not part of the song: the synthesizer never reads them, and neither does this.
+    while (size - pos >= 8) {
         const uint8_t* chunk = data + pos;
         const uint32_t length = be32(chunk + 4);
         const bool isTrack = std::equal(chunk, chunk + 4, "MTrk");
         if (length > size - pos - 8) {
-            problem = isTrack ? "track " + std::to_string(tracks.size() + 1) + " runs past the end of the file"
-                              : "a chunk runs past the end of the file";
+            if (!isTrack) break;
+            problem = "track " + std::to_string(tracks.size() + 1) + " runs past the end of the file";
             return false;
         }
         if (isTrack) {
@@ -254,11 +251,8 @@ bool readMidiSong(const uint8_t* data, size_t size, MidiSong& song, std::string&
         problem = "no tracks";
         return false;
     }
-    if (tracks.size() != size_t(declaredTracks)) {
-        problem = "the header names " + std::to_string(declaredTracks) + " tracks, the file has " +
-                  std::to_string(tracks.size());
-        return false;
-    }
+    // The header's count of tracks is not trusted: the song is the tracks the file holds, and the
+    // rebuilt header says how many.
 
     uint32_t lengthTicks = 0;
     for (const CleanTrack& t : tracks) lengthTicks = std::max(lengthTicks, t.endTick);

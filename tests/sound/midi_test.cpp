@@ -66,11 +66,21 @@ std::vector<CheckCase> checkCases() {
         {"UnknownFormat", cat({header(3, 1, 480), chunk("MTrk", kEnd)}), false, "format 3", 0, 0},
         {"SmpteDivision", cat({header(0, 1, 0xE728), chunk("MTrk", kEnd)}), false, "SMPTE", 0, 0},
         {"ZeroDivision", cat({header(0, 1, 0), chunk("MTrk", kEnd)}), false, "division is 0", 0, 0},
-        {"FewerTracksThanTheHeaderSays", cat({header(1, 2, 480), chunk("MTrk", cat({kTwoNotes, kEnd}))}), false,
-         "names 2 tracks", 0, 0},
+        // The tracks the file holds are the song, whatever count the header gives.
+        {"FewerTracksThanTheHeaderSays", cat({header(1, 2, 480), chunk("MTrk", cat({kTwoNotes, kEnd}))}), true, "",
+         2, 960},
+        {"MoreTracksThanTheHeaderSays",
+         cat({header(1, 1, 480), chunk("MTrk", cat({kTwoNotes, kEnd})), chunk("MTrk", cat({kTwoNotes, kEnd}))}),
+         true, "", 4, 960},
         {"TrackRunsPastTheEnd", cat({header(0, 1, 480), Bytes{'M', 'T', 'r', 'k'}, be32(40), kTwoNotes, kEnd}),
          false, "runs past the end", 0, 0},
-        {"StrayBytesAfterTheLastChunk", cat({song(cat({kTwoNotes, kEnd})), Bytes{0, 0, 0}}), false, "stray", 0, 0},
+        // What follows the last chunk and is no whole chunk is no part of the song.
+        {"StrayBytesAfterTheLastChunk", cat({song(cat({kTwoNotes, kEnd})), Bytes{0, 0, 0}}), true, "", 2, 960},
+        {"ForeignChunkCutByTheEnd", cat({song(cat({kTwoNotes, kEnd})), Bytes{'X', 'F', 'I', 'H', 0, 0, 1, 0, 7}}),
+         true, "", 2, 960},
+        {"LastTrackCutByTheEnd",
+         cat({header(1, 2, 480), chunk("MTrk", cat({kTwoNotes, kEnd})), Bytes{'M', 'T', 'r', 'k'}, be32(40), kEnd}),
+         false, "track 2 runs past the end", 0, 0},
         {"ForeignChunkSkipped", cat({header(0, 1, 480), chunk("XFIH", {1, 2, 3}), chunk("MTrk", cat({kTwoNotes, kEnd}))}),
          true, "", 2, 960},
         {"DataByteWithNoStatus", song(cat({Bytes{0x00, 60, 100}, kEnd})), false, "no status", 0, 0},
@@ -192,8 +202,10 @@ int notesPlayed(const MidiSong& s, int loops, double songSeconds) {
 }
 
 TEST(SongCorpus, LoadsEveryWellFormedFileAndRefusesTheBrokenOnes) {
-    const std::set<std::string> broken = {"test-corrupt-file-extra-byte.mid", "test-corrupt-file-missing-byte.mid",
-                                          "test-empty-file.mid", "test-not-a-midi-file.mid"};
+    // A byte after the end of the last chunk (test-corrupt-file-extra-byte.mid) is no part of the
+    // song, as the synthesizer reads it; a byte missing from a track is a broken song.
+    const std::set<std::string> broken = {"test-corrupt-file-missing-byte.mid", "test-empty-file.mid",
+                                          "test-not-a-midi-file.mid"};
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty()) GTEST_SKIP() << "no MIDI test corpus at " << corpusFolder();
     fluid_log_function_t oldError = fluid_set_log_function(FLUID_ERR, recordError, nullptr);
