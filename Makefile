@@ -24,12 +24,16 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
-# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer. Leaks
+# inside system libraries (tests/lsan.supp) are not the game's; the same options serve a sanitizer
+# build played in a window (see there for OpenGL): LSAN_OPTIONS=suppressions=tests/lsan.supp ./build-sanitize/gloomfen --window
+LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLOOMFEN_SANITIZE=ON -DGLOOMFEN_BENCH=OFF > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=$(LSAN_OPTIONS) \
+		ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # Runs every fuzz target (fuzz/*.cpp, clang's libFuzzer) for FUZZ_SECONDS each, all at once.
 FUZZ_BUILD   ?= build-fuzz

@@ -31,8 +31,10 @@ seed fuzz_roster '\x03\x80\x40\xc0' "$data/enemy.dat" "$root"/tests/battle/fixtu
 mkdir -p "$work/fuzz_save/corpus"
 printf '"Brand",1,41,0,90,100,450,1,1,1,1,0,0,"Dagger",1,"Cloth",1,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n' \
     > "$work/fuzz_save/corpus/newgame"
-seed fuzz_midi '' "$data"/*.mid "$data"/*.MID "$root"/tests/sound/fixtures/*.mid
-seed fuzz_song_player '' "$data"/*.mid "$data"/*.MID "$root"/tests/sound/fixtures/*.mid
+# The public MIDI test files beside the project, when they are there.
+corpus="$root/../shared/test-corpora/midi"
+seed fuzz_midi '' "$data"/*.mid "$data"/*.MID "$root"/tests/sound/fixtures/*.mid "$corpus"/*.mid
+seed fuzz_song_player '' "$data"/*.mid "$data"/*.MID "$root"/tests/sound/fixtures/*.mid "$corpus"/*.mid
 seed fuzz_image '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' "$data/black.mdt"
 seed fuzz_image '\x47\x03\x10\x00\x10\x00' "$data/guy.mdt"
 seed fuzz_image '\x1f\x01\x00\x00\xf0\x00' "$data/poti.mdt" "$data/nmedia.pal"
