@@ -19,7 +19,7 @@ struct ItemReader {
     int32_t readNumberItem();   // at most 11 characters; 0 when not a number or past the end
     std::string readTextItem(); // at most 1024 characters; "" past the end
 
-    // internals: the whole source is held in memory, at most kTextFileLimit bytes of it
+    // internals: the whole source is held in memory, at most kTextFileLimit bytes of it (files.h)
     std::string text;
     size_t textPos = 0;
     bool opened = false;
@@ -29,9 +29,6 @@ struct ItemReader {
 };
 
 constexpr size_t kNumberItemLimit = 11;
-// The most of a text data file that is read: far above any real one (they are a few kilobytes),
-// so a runaway file (a link to an endless device, a huge file) costs a megabyte, not the memory.
-constexpr size_t kTextFileLimit = 1 << 20;
 constexpr size_t kTextItemLimit = 1024;
 
 // The item writer of the save file.

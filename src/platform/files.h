@@ -18,6 +18,10 @@ std::FILE* openGameFile(const std::string& name, const char* mode);
 // The name under which the file exists in the current folder ("" when absent), same rule.
 std::string resolveGameFile(const std::string& name);
 
+// The most of a text file the game reads (a data file, the settings): far above any real one
+// (they are a few kilobytes), so a runaway file costs a megabyte, not the memory.
+constexpr size_t kTextFileLimit = 1 << 20;
+
 // Reads the whole file (by openGameFile's rule) into bytes, at most limit bytes of it: a file
 // larger than that is read as if it ended there, and says so in one line on stderr. False, with
 // bytes empty, when the file cannot be opened.

@@ -12,8 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -298,19 +299,19 @@ int takeEntry(void* user, const char* section, const char* name, const char* val
 const GameKeyInfo& gameKeyInfo(GameKey key) { return kGameKeys[int(key)]; }
 
 bool loadSettings(const std::string& path, Options& opts) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "gloomfen: cannot read the settings file %s: %s\n", path.c_str(), std::strerror(errno));
+    std::string whole;
+    if (!readGameFile(path, kTextFileLimit, whole)) {
+        // Anything but a plainly missing file has been named already.
+        if (errno == ENOENT)
+            std::fprintf(stderr, "gloomfen: cannot read the settings file %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
-    std::ostringstream whole;
-    whole << in.rdbuf();
     Reading reading;
     reading.path = path;
     const size_t slash = path.rfind('/');
     reading.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     reading.opts = &opts;
-    LineSource source{std::istringstream(whole.str()), &reading};
+    LineSource source{std::istringstream(whole), &reading};
     // A line without "=" reaches the entry routine with no value, to be named like any bad line;
     // an indented line is a line of its own, not the continuation of the one before.
     ini_allow_no_value = true;

@@ -56,7 +56,7 @@ void plant(Hostile kind, const fs::path& at) {
 }
 
 // Where the file comes from, and how the game ends without it.
-enum class Role { DataFile, SaveFile, InputScript, Recording, SoundFontOption, SoundFontEnvironment };
+enum class Role { DataFile, SaveFile, SettingsFile, InputScript, Recording, SoundFontOption, SoundFontEnvironment };
 struct Target {
     const char* name;
     Role role;
@@ -68,7 +68,8 @@ const Target kTargets[] = {
     {"guy.mdt", Role::DataFile, 0},         {"INTRO.MID", Role::DataFile, 0},
     {"save.dat", Role::SaveFile, 0},        {"intro.npc", Role::DataFile, 0},
     {"mapin01.map", Role::DataFile, 0},     {"help.npc", Role::DataFile, 0},
-    {"map01.map", Role::DataFile, 0},       {"walk.txt", Role::InputScript, 1},
+    {"map01.map", Role::DataFile, 0},       {"settings.ini", Role::SettingsFile, 0},
+    {"walk.txt", Role::InputScript, 1},
     {"session.rec", Role::Recording, 1},    {"option.sf2", Role::SoundFontOption, 0},
     {"environment.sf2", Role::SoundFontEnvironment, 0},
 };
@@ -102,6 +103,9 @@ Outcome runAgainst(const Target& target, Hostile kind, const char* what) {
         hostile = data / target.name;
         o.path = hostile.string();
         opts.args.insert(opts.args.end(), {"--input", script.string()});
+        break;
+    case Role::SettingsFile:
+        opts.args.insert(opts.args.end(), {"--input", script.string(), "--config", hostile.string()});
         break;
     case Role::InputScript: opts.args.insert(opts.args.end(), {"--input", hostile.string()}); break;
     case Role::Recording:
