@@ -7,22 +7,26 @@ var GloomfenAudio = (function () {
   // The desktop's synthesizer gain: the songs are mixed to peak below full scale at this level.
   var kSettings = { initialGain: 0.5 };
   var kModules = ['libfluidsynth-2.3.0.js', 'js-synthesizer.worklet.min.js'];
+  // A song stopped or cut off by the next falls silent over 5 ms, as on the desktop: a jump to
+  // silence clicks.
+  var kFadeSeconds = 0.005;
 
   var context = null;
-  var synth = null;
-  var font = null;       // the SoundFont's bytes, once the game has handed them over
-  var fontLoaded = null;  // resolves when the worklet's synthesizer holds the SoundFont
+  var live = null;  // the synthesizer on the page's audio device
+  var font = null;  // the SoundFont's bytes, once the game has handed them over
   var chain = Promise.resolve();  // song changes, run one after another in the order asked
 
-  // A synthesizer in its own worklet node on the given context, playing into its output.
+  // A synthesizer in its own worklet node on the given context, playing through a level that
+  // fades it out into the context's output.
   function makeSynth(ctx) {
     return kModules.reduce(function (p, url) {
       return p.then(function () { return ctx.audioWorklet.addModule(url); });
     }, Promise.resolve()).then(function () {
       var s = new JSSynth.AudioWorkletNodeSynthesizer();
       s.init(ctx.sampleRate);
-      s.createAudioNode(ctx, kSettings).connect(ctx.destination);
-      return s;
+      var level = ctx.createGain();
+      s.createAudioNode(ctx, kSettings).connect(level).connect(ctx.destination);
+      return { synth: s, level: level, sounding: false };
     });
   }
 
@@ -31,56 +35,75 @@ var GloomfenAudio = (function () {
   function start() {
     if (context || !Module.page.audioContext()) return;
     context = Module.page.audioContext();
-    var made = makeSynth(context).then(function (s) { synth = s; });
+    var made = makeSynth(context).then(function (one) { live = one; });
     chain = chain.then(function () { return made; });
   }
 
   function run(step) {
-    chain = chain.then(function () { if (synth) return step(synth); }).catch(function (e) {
+    chain = chain.then(function () { if (live) return step(live); }).catch(function (e) {
       console.error('gloomfen: music: ' + e);
     });
   }
 
+  // The song now sounding falls to silence; resolves once it has.
+  function fadeOut(one) {
+    if (!one.sounding) return Promise.resolve();
+    one.sounding = false;
+    var gain = one.level.gain, now = one.level.context.currentTime;
+    gain.cancelScheduledValues(now);
+    gain.setValueAtTime(gain.value, now);
+    gain.linearRampToValueAtTime(0, now + kFadeSeconds);
+    return new Promise(function (done) { setTimeout(done, kFadeSeconds * 1000 + 5); });
+  }
+
   // Silences the synthesizer as the desktop does when a song ends or changes: no player, no
   // voice, no tail in the effects, every channel reset.
-  function silence(s) {
-    s.stopPlayer();
-    return s.resetPlayer().then(function () {
+  function silence(one) {
+    var s = one.synth;
+    return fadeOut(one).then(function () {
+      s.stopPlayer();
+      return s.resetPlayer();
+    }).then(function () {
       s.midiSystemReset();
       s.midiAllSoundsOff();
     });
   }
 
-  function playOn(s, song, looping) {
-    return silence(s).then(function () {
+  function playOn(one, song, looping) {
+    var s = one.synth;
+    return silence(one).then(function () {
       return s.addSMFDataToPlayer(song.slice().buffer);
     }).then(function () {
+      // Every order before this one has reached the worklet: the level can come up again.
+      var gain = one.level.gain, now = one.level.context.currentTime;
+      gain.cancelScheduledValues(now);
+      gain.setValueAtTime(1, now);
       s.setPlayerLoop(looping ? -1 : 1);  // -1 plays on for ever; 1 plays the song once
+      one.sounding = true;
       return s.playPlayer();
     });
   }
 
   return {
     start: start,
-    running: function () { return !!context && context.state === 'running'; },
     loadFont: function (bytes) {
       font = bytes.slice();
-      run(function (s) { return (fontLoaded = s.loadSFont(font.slice().buffer)); });
+      run(function (one) { return one.synth.loadSFont(font.slice().buffer); });
     },
     play: function (song, looping) {
       var copy = song.slice();
-      run(function (s) { return playOn(s, copy, looping); });
+      run(function (one) { return playOn(one, copy, looping); });
     },
     stop: function () { run(silence); },
     // The pass under way has already been counted: 0 more passes ends the song at its end.
-    setLooping: function (looping) { run(function (s) { s.setPlayerLoop(looping ? -1 : 0); }); },
+    setLooping: function (looping) { run(function (one) { one.synth.setPlayerLoop(looping ? -1 : 0); }); },
     // Renders a song offline with the same synthesizer, SoundFont and settings, and returns the
     // RMS of both channels (in 16-bit sample units) from `from` to `to` seconds.
     renderRms: function (song, seconds, from, to) {
       var ctx = new OfflineAudioContext(2, Math.round(kRate * seconds), kRate);
       var copy = song.slice();
-      return makeSynth(ctx).then(function (s) {
-        return s.loadSFont(font.slice().buffer).then(function () { return playOn(s, copy, true); });
+      return makeSynth(ctx).then(function (one) {
+        return one.synth.loadSFont(font.slice().buffer).then(function () { return playOn(one, copy, true); });
       }).then(function () {
         return ctx.startRendering();
       }).then(function (buffer) {
