@@ -3,6 +3,8 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS    ?=
 CMAKE_FLAGS ?=
+# CI builds (CI set, as CI services do) treat every compiler warning as an error.
+WERROR  := $(if $(CI),ON,OFF)
 
 .PHONY: all deps configure build run test test-sanitize fuzz assets bench web test-web install package clean
 
@@ -12,7 +14,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLOOMFEN_WERROR=$(WERROR) $(CMAKE_FLAGS) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -30,7 +32,8 @@ test: build
 LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLOOMFEN_SANITIZE=ON -DGLOOMFEN_BENCH=OFF > /dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLOOMFEN_SANITIZE=ON -DGLOOMFEN_BENCH=OFF \
+		-DGLOOMFEN_WERROR=$(WERROR) > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=$(LSAN_OPTIONS) \
 		ctest --output-on-failure -j $(JOBS) --timeout 900

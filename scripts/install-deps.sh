@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # install-deps.sh - installs the Debian packages the build, the tests and the game need; does nothing when all are present.
 # install-deps.sh fuzz - also the clang compiler and its libFuzzer runtime, for make fuzz.
+# install-deps.sh lint - also cppcheck and clang-format, for scripts/run-cppcheck.sh and check-format.sh.
 # install-deps.sh web - also emscripten and headless Chromium, for make web and its test, and the
 #   synthesizer and browser driver from npm into $GLOOMFEN_WEB_CACHE (default ~/.cache/gloomfen-web).
 set -euo pipefail
@@ -14,6 +15,9 @@ packages=(
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "lint" ]; then
+  packages+=(cppcheck clang-format)
 fi
 if [ "${1:-}" = "web" ]; then
   packages+=(emscripten chromium-headless-shell)

@@ -51,8 +51,8 @@ bool readShot(const std::string& path, Shot& shot) {
 // A scratch data folder with the fixture songs (all but the ones left out) and the test palette.
 class DataFolder {
 public:
-    explicit DataFolder(const std::vector<std::string>& leaveOut = {}) {
-        root = support::makeScratchFolder("start");
+    explicit DataFolder(const std::vector<std::string>& leaveOut = {})
+        : root(support::makeScratchFolder("start")) {
         if (root.empty()) std::abort();
         data = root + "/data";
         mkdir(data.c_str(), 0755);

@@ -49,8 +49,8 @@ void writeFile(const fs::path& path, const std::string& text) {
 // A copy of the shipped data folder without a save, removed at the end of the test.
 class DataCopy {
 public:
-    explicit DataCopy(const std::string& name) {
-        dir_ = fs::path(GLOOMFEN_BINARY_DIR) / ("autoplay-" + name + "-" + std::to_string(getpid()));
+    explicit DataCopy(const std::string& name)
+        : dir_(fs::path(GLOOMFEN_BINARY_DIR) / ("autoplay-" + name + "-" + std::to_string(getpid()))) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::copy(fs::path(GLOOMFEN_SOURCE_DIR) / "data", dir_ / "data", fs::copy_options::recursive);
