@@ -1,6 +1,7 @@
 // tools/autoplay_screen.cpp - what the autoplayer sees: which of the game's screens is up, read off the screen array.
 #include "autoplay_screen.h"
 
+#include "character/shops.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 
@@ -148,7 +149,7 @@ Seen recogniseScreen() {
         seen.screen = anyInk(43, 92, 255, 100) ? Screen::ShopMessage : Screen::Shop;
         return seen;
     }
-    if (frameShown(40, 20, 260, 190) && textShown("      The Lonely Souls Inn", 2, 43, 30)) {
+    if (frameShown(40, 20, 260, 190) && textShown(kInn.title, 2, 43, 30)) {
         seen.screen = anyInk(43, 90, 255, 98) ? Screen::InnMessage : Screen::Inn;
         return seen;
     }

@@ -20,6 +20,7 @@
 #include "autoplay_screen.h"
 #include "autoplay_world.h"
 #include "battle/roster.h"
+#include "character/shops.h"
 #include "commands.h"
 #include "core/gamestate.h"
 #include "platform/live_input.h"
@@ -73,14 +74,8 @@ struct Goal {
     bool avoidWild = false;
 };
 
-// The weapon and armour shop rows, cheapest first: key letter, price, bonus.
-struct GearRow {
-    char key;
-    int price;
-    int bonus;
-};
-constexpr GearRow kWeapons[] = {{'a', 200, 2}, {'b', 400, 3}, {'c', 500, 4}, {'d', 1000, 6}};
-constexpr GearRow kArmours[] = {{'a', 150, 2}, {'b', 350, 3}, {'c', 450, 4}, {'d', 900, 6}};
+// The shops' rows are bought with the keys a to d, in table order.
+char rowKey(int row) { return char('a' + row); }
 
 struct Bot {
     AutoplayOptions opt;
@@ -239,25 +234,27 @@ bool gearLacking() { return GameState.weaponBonus < 2 || GameState.armourBonus <
 
 // The best upgrade the purse allows, or 0. Once the first pieces are bought, a night at the inn
 // stays in the purse.
-char gearWant(const GearRow* rows, int bonus) {
-    const int reserve = gearLacking() ? 0 : 30;
+char gearWant(const Shop& shop, int bonus) {
+    const int reserve = gearLacking() ? 0 : kInn.price;
     char best = 0;
     for (int i = 0; i < 4; ++i)
-        if (rows[i].bonus > bonus && GameState.gold >= rows[i].price + reserve) best = rows[i].key;
+        if (shop.rows[i].bonus > bonus && GameState.gold >= shop.rows[i].price + reserve) best = rowKey(i);
     return best;
 }
-char weaponWant() { return gearWant(kWeapons, GameState.weaponBonus); }
-char armourWant() { return gearWant(kArmours, GameState.armourBonus); }
+char weaponWant() { return gearWant(kWeaponShop, GameState.weaponBonus); }
+char armourWant() { return gearWant(kArmourShop, GameState.armourBonus); }
 
 char potionWant() {
     const GameStateRecord& s = GameState;
     const bool lacking = gearLacking();
     const int fullTarget = lacking ? 1 : 3, smallTarget = lacking ? 0 : 3;
-    const int reserve = lacking ? 0 : 30;
-    if (s.agilityPotions + s.agilityActive < 1 && s.gold >= 25) return 'd';
-    if (s.fullPotions < fullTarget && s.gold >= 50 + reserve) return 'a';
-    if (s.smallPotions < smallTarget && s.gold >= 10 + reserve) return 'b';
-    if (s.poisoned && s.antidotes < 1 && s.gold >= 20 + reserve) return 'c';
+    const int reserve = lacking ? 0 : kInn.price;
+    // The potion shop's rows: a full potion, a small one, the antidote, the agility potion.
+    auto price = [](int row) { return kPotionShop.rows[row].price; };
+    if (s.agilityPotions + s.agilityActive < 1 && s.gold >= price(3)) return rowKey(3);
+    if (s.fullPotions < fullTarget && s.gold >= price(0) + reserve) return rowKey(0);
+    if (s.smallPotions < smallTarget && s.gold >= price(1) + reserve) return rowKey(1);
+    if (s.poisoned && s.antidotes < 1 && s.gold >= price(2) + reserve) return rowKey(2);
     return 0;
 }
 
@@ -304,13 +301,13 @@ Goal chooseGoal() {
     if (heartland) {
         if (s.elfRingGiven && s.scalps > 0) return talk("sell the scalps", 8, false, 89);
         // A night at the inn when wounded, and before the last journey north in any case.
-        if ((hpBelow(8) || (s.dragonSpearGiven && s.hitPoints < s.maxHitPoints)) && s.gold >= 30)
+        if ((hpBelow(8) || (s.dragonSpearGiven && s.hitPoints < s.maxHitPoints)) && s.gold >= kInn.price)
             return talk("rest at the inn", 8, true, 30);
         if (weaponWant()) return talk("buy a weapon", 2, true, 30);
         if (armourWant()) return talk("buy armour", 4, true, 30);
         if (potionWant()) return talk("buy potions", 1, true, 30);
     }
-    if (hpBelow(5) && s.fullPotions + s.smallPotions == 0 && s.gold >= 30) {
+    if (hpBelow(5) && s.fullPotions + s.smallPotions == 0 && s.gold >= kInn.price) {
         g = talk("rest at the inn", 8, true, 30);
         g.avoidWild = true;
         return g;
@@ -702,7 +699,7 @@ std::string decide() {
         case Screen::ShopMessage:
             if (anyInk(43, 92, 255, 100) && !textShown(" Not Enough Money ", 15, 43, 92)) ++b.fig.purchases;
             return "key Enter\n";
-        case Screen::Inn: return GameState.gold >= 30 ? "key y\n" : "key n\n";
+        case Screen::Inn: return GameState.gold >= kInn.price ? "key y\n" : "key n\n";
         case Screen::InnMessage:
             if (textShown("Thank's.Enjoy your sleep.", 15, 43, 90)) ++b.fig.nights;
             return "key Enter\n";

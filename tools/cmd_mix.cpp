@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "shell/startup.h"
+#include "sound/music.h"
 #include "sound/sound.h"
 #include "toolio.h"
 

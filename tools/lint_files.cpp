@@ -9,7 +9,7 @@
 #include "screen/image.h"
 #include "screen/tilebank.h"
 #include "script/pages.h"
-#include "shell/startup.h"
+#include "sound/music.h"
 #include "sound/sound_midi.h"
 #include "toolio.h"
 #include "world/events.h"

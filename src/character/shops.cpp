@@ -5,26 +5,6 @@
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "sound/music.h"
-
-namespace {
-
-// One row of a shop: what it shows, what it costs and what a purchase changes. A potion row adds
-// one to a count; an equipment row replaces the held weapon or armour, name and bonus together.
-struct ShopRow {
-    const char* text;
-    int32_t price;
-    int32_t GameStateRecord::*count;  // potion rows
-    const char* itemName;             // equipment rows
-    int32_t bonus;
-    const char* message;
-};
-
-struct Shop {
-    ShopRow rows[4];
-    std::string GameStateRecord::*nameField;  // equipment shops: weaponName or armourName
-    int32_t GameStateRecord::*bonusField;
-};
 
 const Shop kPotionShop = {
     {{" A) Full Potion  -50 gold", 50, &GameStateRecord::fullPotions, nullptr, 0, " You Bought a Full Potion"},
@@ -55,6 +35,10 @@ const Shop kArmourShop = {
     &GameStateRecord::armourBonus,
 };
 
+const InnTable kInn = {30, "      The Lonely Souls Inn", "Thank's.Enjoy your sleep.", "Sorry,not enough Gold!"};
+
+namespace {
+
 constexpr int kRowY[4] = {30, 40, 50, 60};
 
 void drawShop(const Shop& shop) {
@@ -62,15 +46,6 @@ void drawShop(const Shop& shop) {
     drawText(" Gold:" + numText(GameState.gold), 14, 43, 130, 1);
     for (int i = 0; i < 4; ++i) drawText(shop.rows[i].text, 15, 43, kRowY[i], 1);
     drawText(" E) Nothing Please ", 15, 43, 72, 1);
-}
-
-// Polls with the music running until a key arrives.
-std::string pollKey() {
-    for (;;) {
-        musicTick();
-        std::string key = nextTypedKey();
-        if (!key.empty()) return key;
-    }
 }
 
 void buy(const Shop& shop, const ShopRow& row) {
@@ -92,7 +67,7 @@ void runShop(const Shop& shop) {
     for (;;) {
         drawShop(shop);
         for (;;) {
-            std::string key = pollKey();
+            const std::string key = waitKeyWithMusic();
             if (key == "E" || key == "e") return;
             int row = -1;
             if (key.size() == 1) {
@@ -117,19 +92,19 @@ void armourShop() { runShop(kArmourShop); }
 void innStay() {
     drawFrame(40, 20, 260, 190);
     drawText(" Gold:" + numText(GameState.gold), 14, 43, 130, 1);
-    drawText("      The Lonely Souls Inn", 2, 43, 30, 1);
+    drawText(kInn.title, 2, 43, 30, 1);
     drawText(" Do you want to stay for a night?", 15, 43, 50, 1);
-    drawText(" Price: 30 gold", 15, 43, 60, 1);
+    drawText(" Price: " + std::to_string(kInn.price) + " gold", 15, 43, 60, 1);
     drawText(" Y/N ", 14, 43, 70, 1);
     for (;;) {
-        std::string key = pollKey();
+        const std::string key = waitKeyWithMusic();
         if (key == "Y" || key == "y") {
-            if (GameState.gold >= 30) {
-                drawText("Thank's.Enjoy your sleep.", 15, 43, 90, 1);
+            if (GameState.gold >= kInn.price) {
+                drawText(kInn.slept, 15, 43, 90, 1);
                 GameState.hitPoints = GameState.maxHitPoints;
-                GameState.gold -= 30;
+                GameState.gold -= kInn.price;
             } else {
-                drawText("Sorry,not enough Gold!", 15, 43, 90, 1);
+                drawText(kInn.tooPoor, 15, 43, 90, 1);
             }
             waitKeyWithMusic();
             return;

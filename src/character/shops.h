@@ -1,5 +1,41 @@
-// character/shops.h - the potion, weapon and armour shops and the inn.
+// character/shops.h - the potion, weapon and armour shops and the inn, and their tables.
 #pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/gamestate.h"
+
+// One row of a shop: what it shows, what it costs and what a purchase changes. A potion row adds
+// one to a count; an equipment row replaces the held weapon or armour, name and bonus together.
+struct ShopRow {
+    const char* text;
+    int32_t price;
+    int32_t GameStateRecord::*count;  // potion rows
+    const char* itemName;             // equipment rows
+    int32_t bonus;
+    const char* message;
+};
+
+// A shop's four rows, bought with the keys A to D.
+struct Shop {
+    ShopRow rows[4];
+    std::string GameStateRecord::*nameField;  // equipment shops: weaponName or armourName
+    int32_t GameStateRecord::*bonusField;
+};
+
+extern const Shop kPotionShop;
+extern const Shop kWeaponShop;
+extern const Shop kArmourShop;
+
+// The inn: a night's price, its sign, and what it says after the answer Y.
+struct InnTable {
+    int32_t price;
+    const char* title;
+    const char* slept;
+    const char* tooPoor;
+};
+extern const InnTable kInn;
 
 void potionShop();
 void weaponShop();

@@ -66,12 +66,17 @@ std::string checkSaveFile(const std::string& path);
 // The game's retrace: the 70 Hz refresh of its VGA screen mode, in virtual time or on the host's clock.
 constexpr int kRetraceHz = 70;
 
-// The registered mixer plus the beep, into interleaved stereo 16-bit frames at 48 kHz.
-constexpr int kAudioRate = 48000;
+// The registered mixer plus the beep, into frames of kAudioRate.
 void mixAudio(int16_t* frames, int frameCount);
 
 // Held arrow keys as bits, the form input scripts and recordings use.
 enum : unsigned { kHoldUp = 1, kHoldDown = 2, kHoldLeft = 4, kHoldRight = 8 };
+struct HeldArrow {
+    int scanCode;
+    unsigned bit;
+};
+constexpr HeldArrow kHeldArrows[] = {
+    {kScanUp, kHoldUp}, {kScanDown, kHoldDown}, {kScanLeft, kHoldLeft}, {kScanRight, kHoldRight}};
 unsigned heldArrowMask();
 
 // Every backend reports what the game did, for recordings and replays.

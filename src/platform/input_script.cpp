@@ -21,8 +21,8 @@ struct NamedKey {
 
 const NamedKey kNamedKeys[] = {
     {"Enter", 13, false},   {"Escape", 27, false},  {"Space", 32, false},   {"Backspace", 8, false},
-    {"Tab", 9, false},      {"Up", 72, true},       {"Down", 80, true},     {"Left", 75, true},
-    {"Right", 77, true},    {"Home", 71, true},     {"End", 79, true},      {"PageUp", 73, true},
+    {"Tab", 9, false},      {"Up", kScanUp, true},  {"Down", kScanDown, true}, {"Left", kScanLeft, true},
+    {"Right", kScanRight, true},    {"Home", 71, true},     {"End", 79, true},      {"PageUp", 73, true},
     {"PageDown", 81, true}, {"Insert", 82, true},   {"Delete", 83, true},   {"F1", 59, true},
     {"F2", 60, true},       {"F3", 61, true},       {"F4", 62, true},       {"F5", 63, true},
     {"F6", 64, true},       {"F7", 65, true},       {"F8", 66, true},       {"F9", 67, true},

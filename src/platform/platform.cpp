@@ -170,7 +170,7 @@ uint32_t secondsTimer() {
 
 void beep() {
     lockAudio();
-    gBeepFramesLeft = detail::kAudioRate * 3 / 20;  // 0.15 s
+    gBeepFramesLeft = kAudioRate * 3 / 20;  // 0.15 s
     gBeepPhase = 0;
     unlockAudio();
     if (gBackend) gBackend->beep();
@@ -264,10 +264,8 @@ void mixAudio(int16_t* frames, int frameCount) {
 
 unsigned heldArrowMask() {
     unsigned mask = 0;
-    if (isHeld(72)) mask |= kHoldUp;
-    if (isHeld(80)) mask |= kHoldDown;
-    if (isHeld(75)) mask |= kHoldLeft;
-    if (isHeld(77)) mask |= kHoldRight;
+    for (const HeldArrow& arrow : kHeldArrows)
+        if (isHeld(arrow.scanCode)) mask |= arrow.bit;
     return mask;
 }
 

@@ -11,6 +11,12 @@
 
 namespace platform {
 
+// The game's name, as its windows are titled.
+constexpr const char* kGameTitle = "Gloomfen - Hollow Realm Tale III";
+
+// The audio the platform plays and renders: interleaved stereo 16-bit frames at this rate.
+constexpr int kAudioRate = 48000;
+
 struct Rgb6 {
     uint8_t r, g, b;  // 6-bit components, 0..63
 };
@@ -111,8 +117,10 @@ void present(const uint8_t* pixels, int width, int height, const Rgb6* palette);
 
 void pumpEvents();                   // typed keys into the queue, held keys into the table
 bool popTypedKey(std::string& key);  // false when the queue is empty
-// DOS scan codes: 72 up, 80 down, 75 left, 77 right. The held keys are taken at each retrace,
-// so every pass of a game loop sees one state, and a recording replays it exactly.
+// The DOS scan codes of the arrow keys: the game asks for them held, and an arrow typed is character
+// 255 followed by its scan code. The held keys are taken at each retrace, so every pass of a game
+// loop sees one state, and a recording replays it exactly.
+constexpr int kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
 bool isHeld(int scanCode);
 void waitForNextRetrace();           // 70 Hz, whatever the monitor does
 void idle();                         // an empty key poll: present if due, sleep briefly

@@ -143,14 +143,9 @@ public:
     }
 
     bool isHeld(int scanCode) override {
-        const unsigned held = runner_.held();
-        switch (scanCode) {
-        case 72: return held & kHoldUp;
-        case 80: return held & kHoldDown;
-        case 75: return held & kHoldLeft;
-        case 77: return held & kHoldRight;
-        default: return false;
-        }
+        for (const HeldArrow& arrow : kHeldArrows)
+            if (arrow.scanCode == scanCode) return runner_.held() & arrow.bit;
+        return false;
     }
 
     void waitForNextRetrace() override {
@@ -158,7 +153,7 @@ public:
         ++retraces_;
         runner_.retrace();
         if (renderAudio_) {
-            // 48000 / 70 frames per retrace: 685 or 686, the fraction carried.
+            // kAudioRate / kRetraceHz (48000 / 70) frames per retrace: 685 or 686, the fraction carried.
             carry_ += kAudioRate;
             const int frames = carry_ / kRetraceHz;
             carry_ %= kRetraceHz;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/retrace_clock.h"
 #include "platform/sdl_video.h"
@@ -34,7 +35,8 @@ bool openReplayViewer(int scale) {
         return false;
     }
     VideoSettings settings;
-    settings.title = "Gloomfen - Hollow Realm Tale III (replay)";
+    const std::string title = std::string(kGameTitle) + " (replay)";
+    settings.title = title.c_str();
     settings.scale = scale > 0 ? scale : 3;
     if (!gVideo.open(settings)) {  // it said why
         gVideo.close();

@@ -30,7 +30,7 @@ PictureRect pictureRect(int outW, int outH, int w, int h, bool integerScale);
 bool sdlHasDisplay();
 
 struct VideoSettings {
-    const char* title = "Gloomfen";
+    const char* title = kGameTitle;
     int scale = 0;  // the window is scale x 320x240; 0: the largest that fits the desktop
     bool fullscreen = false;
     bool paceMonitor = false;

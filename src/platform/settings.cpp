@@ -22,11 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The arrows type character 255 and their scan code.
+static_assert('\x48' == kScanUp && '\x50' == kScanDown && '\x4b' == kScanLeft && '\x4d' == kScanRight);
 constexpr GameKeyInfo kGameKeys[kGameKeyCount] = {
-    {"up", "\xff\x48", 72, "Up, Keypad 8"},
-    {"down", "\xff\x50", 80, "Down, Keypad 2"},
-    {"left", "\xff\x4b", 75, "Left, Keypad 4"},
-    {"right", "\xff\x4d", 77, "Right, Keypad 6"},
+    {"up", "\xff\x48", kScanUp, "Up, Keypad 8"},
+    {"down", "\xff\x50", kScanDown, "Down, Keypad 2"},
+    {"left", "\xff\x4b", kScanLeft, "Left, Keypad 4"},
+    {"right", "\xff\x4d", kScanRight, "Right, Keypad 6"},
     {"talk", " ", 57, "Space"},
     {"menu", "\x1b", 1, "Escape"},
     {"confirm", "\r", 28, "Return, Keypad Enter"},

@@ -13,8 +13,8 @@ int screenWidth = kScreenWidth;
 int screenHeight = kScreenHeight;
 platform::Rgb6 screenPalette[256];
 
-const std::string kKeyUp = std::string("\xff") + "H", kKeyDown = std::string("\xff") + "P",
-                  kKeyLeft = std::string("\xff") + "K", kKeyRight = std::string("\xff") + "M";
+const std::string kKeyUp = std::string("\xff") + char(kScanUp), kKeyDown = std::string("\xff") + char(kScanDown),
+                  kKeyLeft = std::string("\xff") + char(kScanLeft), kKeyRight = std::string("\xff") + char(kScanRight);
 
 namespace {
 

@@ -50,9 +50,9 @@ bool keyHeld(int scanCode);
 void waitRetrace();  // presents the array and waits for the next retrace
 void beep();
 
-constexpr int kScanUp = 72;
-constexpr int kScanDown = 80;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
+using platform::kScanDown;
+using platform::kScanLeft;
+using platform::kScanRight;
+using platform::kScanUp;
 // Typed-key texts of the arrow keys.
 extern const std::string kKeyUp, kKeyDown, kKeyLeft, kKeyRight;

@@ -35,12 +35,8 @@
 std::string typedKey;
 const char* const kReadingKey = "\t";
 
-const char* const kSongFiles[kSongCount] = {"Battle.mid", "DUNGEON.MID", "FATHEME.MID",
-                                            "INTRO.MID", "ORCESTRA.MID"};
-
 namespace {
-const char kWindowTitle[] = "Gloomfen - Hollow Realm Tale III";
-const char kLoadingTitle[] = "Loading Gloomfen - Hollow Realm Tale III";
+const std::string kLoadingTitle = std::string("Loading ") + platform::kGameTitle;
 
 std::string twoDigits(int n) {
     char text[16];
@@ -179,9 +175,9 @@ int gameMain(int argc, char** argv) {
     // The seconds timer, or --seed, or the seed of a script or recording; a script may reseed.
     seedRandom(platform::startSeed());
     platform::setReseedHandler(seedRandom);
-    platform::setWindowTitle(kWindowTitle);
+    platform::setWindowTitle(platform::kGameTitle);
     setSoundFontPath(opts.soundFont);
-    FSOUND_Init(48000, 8, 0);
+    FSOUND_Init(platform::kAudioRate, 8, 0);
     // However the run ends (a headless script that runs out ends it too), the engine is closed.
     std::atexit(FSOUND_Close);
     musicMuted = opts.musicOff ? 1 : 0;

@@ -10,10 +10,6 @@ extern std::string typedKey;  // the key read by the main loop's current pass
 // screen of the game takes for anything else.
 extern const char* const kReadingKey;
 
-constexpr int kSongCount = 5;
-// The songs in load order, the index each gets in songHandles.
-extern const char* const kSongFiles[kSongCount];
-
 int gameMain(int argc, char** argv);  // the program: start-up, loading screen, main loop
 void loadingScreen();
 void mainLoopPass();                  // one pass of the main loop

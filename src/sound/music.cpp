@@ -1,13 +1,16 @@
 // sound/music.cpp - the song request, the music pump and the mute toggle.
 #include "sound/music.h"
 
-SongHandle songHandles[5];
+const char* const kSongFiles[kSongCount] = {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID",
+                                            "ORCESTRA.MID"};
+
+SongHandle songHandles[kSongCount];
 int requestedSong = 0;
 int currentSong = 0;
 int musicMuted = 0;
 
 namespace {
-bool namesSong(int index) { return index >= 0 && index <= 4; }
+bool namesSong(int index) { return index >= 0 && index < kSongCount; }
 }  // namespace
 
 // Screens only say which song they want; the switch happens here, once per pass of whichever

@@ -3,10 +3,14 @@
 
 #include "sound/sound.h"
 
-extern SongHandle songHandles[5];  // Battle, DUNGEON, FATHEME, INTRO, ORCESTRA
-extern int requestedSong;          // -1 silence, 0..4
-extern int currentSong;            // -1, 0..4
-extern int musicMuted;             // 0 or 1
+constexpr int kSongCount = 5;
+// The songs in load order, the index each gets in songHandles.
+extern const char* const kSongFiles[kSongCount];
+
+extern SongHandle songHandles[kSongCount];
+extern int requestedSong;  // -1 silence, 0..4
+extern int currentSong;    // -1, 0..4
+extern int musicMuted;     // 0 or 1
 
 void musicTick();
 void toggleMute();

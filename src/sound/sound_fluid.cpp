@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr double kDeviceRate = 48000;  // what the platform's audio device runs at
-constexpr int kFadeFrames = 240;       // 5 ms: how long a stopped or switched song takes to fall silent
+constexpr double kDeviceRate = platform::kAudioRate;  // what the platform's audio device runs at
+constexpr int kFadeFrames = 240;  // 5 ms: how long a stopped or switched song takes to fall silent
 
 struct Engine {
     std::thread loader;                // loads the SoundFont; joined before the synthesizer is used
@@ -47,7 +47,7 @@ struct Engine {
 Engine engine;
 
 // Runs on the loader thread; the game thread reads what it sets only after joining it.
-void loadSoundFont(std::string path) {
+void loadSoundFont(const std::string& path) {
     fluid_settings_t* settings = new_fluid_settings();
     fluid_synth_t* synth = nullptr;
     if (settings) {

@@ -6,6 +6,7 @@
 #include "world/aloud.h"
 #include "world/hooks.h"
 #include "world/movement.h"
+#include "world/tiles.h"
 
 std::string pendingScript = " ";
 
@@ -92,7 +93,7 @@ const QuestGiver& giver(int code) {
     return kQuestGivers[0];
 }
 
-bool isPlainPerson(int code) { return (code >= 68 && code <= 81) || (code >= 83 && code <= 89); }
+bool isPlainPerson(int code) { return tileInfo(code).role == rolePerson; }
 
 // Every row of the code that holds acts, in table order.
 void conversationRows(const WorldHooks& hooks) {

@@ -7,6 +7,7 @@
 #include "world/hooks.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"
+#include "world/tiles.h"
 
 int encounterRollA = 0;
 int encounterRollB = 0;
@@ -56,11 +57,13 @@ constexpr int kFirstWildMap = 12;
 constexpr int kLastWildMap = 17;
 constexpr int kOpenFieldMap = 11;
 
-bool isDoor(int code) { return code == -9 || code == -8 || code == 8; }
-bool isWayOut(int code) { return code == 15 || code == 23; }
+// The catalogue's roles say which codes lead into and out of buildings and where encounters lurk.
+TileRole roleOf(int code) { return tileInfo(code).role; }
+bool isDoor(int code) { return roleOf(code) == roleDoor || roleOf(code) == roleEntrance; }
+bool isWayOut(int code) { return roleOf(code) == roleWayOut; }
 
 bool encounterStarts() {
-    if (stepTile != 2 || encounterRollA != encounterRollB) return false;
+    if (roleOf(stepTile) != roleEncounterGrass || encounterRollA != encounterRollB) return false;
     const int map = GameState.mapNumber;
     if (map >= kFirstWildMap && map <= kLastWildMap) return true;
     return map == kOpenFieldMap && encounterRollA < 50;
@@ -116,7 +119,7 @@ ExitStep exitFor(int mapNumber, int insideBuilding, int stepTile, int stepDirect
     step.insideAfter = insideBuilding;
     step.stepTileAfter = stepTile;
 
-    if (stepTile == 0) {
+    if (roleOf(stepTile) == roleEdge) {
         // A bump into the margin: on to the neighbour, whose outdoor file is loaded even from
         // inside a building, which keeps the inside mark.
         const int next = neighbourMap(mapNumber, stepDirection);

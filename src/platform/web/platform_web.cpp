@@ -36,7 +36,7 @@ struct ExtendedKey {
     int scanCode;
 };
 const ExtendedKey kExtendedKeys[] = {
-    {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77}, {"Home", 71},
+    {"ArrowUp", kScanUp}, {"ArrowDown", kScanDown}, {"ArrowLeft", kScanLeft}, {"ArrowRight", kScanRight}, {"Home", 71},
     {"End", 79},     {"PageUp", 73},    {"PageDown", 81},  {"Insert", 82},     {"Delete", 83},
     {"F1", 59},      {"F2", 60},        {"F3", 61},        {"F4", 62},         {"F5", 63},
     {"F6", 64},      {"F7", 65},        {"F8", 66},        {"F9", 67},         {"F10", 68},
@@ -58,8 +58,8 @@ struct HeldKey {
     const char* keypad;
 };
 const HeldKey kHeldKeys[] = {
-    {72, "ArrowUp", "Numpad8"},    {80, "ArrowDown", "Numpad2"}, {75, "ArrowLeft", "Numpad4"},
-    {77, "ArrowRight", "Numpad6"}, {1, "Escape", "Escape"},      {28, "Enter", "NumpadEnter"},
+    {kScanUp, "ArrowUp", "Numpad8"},       {kScanDown, "ArrowDown", "Numpad2"},
+    {kScanLeft, "ArrowLeft", "Numpad4"},   {kScanRight, "ArrowRight", "Numpad6"}, {1, "Escape", "Escape"},      {28, "Enter", "NumpadEnter"},
     {57, "Space", "Space"},
 };
 constexpr int kHeldCount = sizeof kHeldKeys / sizeof kHeldKeys[0];
@@ -82,7 +82,7 @@ struct PadArrow {
     int scanCode;
 };
 const PadArrow kPadArrows[] = {
-    {12, 1, -1, 72}, {13, 1, 1, 80}, {14, 0, -1, 75}, {15, 0, 1, 77},
+    {12, 1, -1, kScanUp}, {13, 1, 1, kScanDown}, {14, 0, -1, kScanLeft}, {15, 0, 1, kScanRight},
 };
 constexpr double kStickOn = 0.5;   // the stick counts as pushed past this,
 constexpr double kStickOff = 0.3;  // and as let go again below this
