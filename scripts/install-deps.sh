@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libfluidsynth-dev libpng-dev libinih-dev libspeechd-dev
   libgtest-dev libbenchmark-dev
   timgm6mb-soundfont abcmidi
+  speech-dispatcher espeak-ng sox
   desktop-file-utils appstream dpkg-dev groff-base
 )
 if [ "${1:-}" = "fuzz" ]; then

@@ -16,8 +16,12 @@ bool speechdOpen(int rate, const std::string& voice, std::string& problem) {
     char* error = nullptr;
     gConnection = spd_open2("gloomfen", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
     if (!gConnection) {
+        // libspeechd's reason, on one line and without the empty tail it may end with
         problem = error ? error : "no connection";
         std::free(error);
+        for (char& c : problem)
+            if (c == '\n' || c == '\r') c = ' ';
+        while (!problem.empty() && (problem.back() == ' ' || problem.back() == ':')) problem.pop_back();
         return false;
     }
     std::free(error);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -253,5 +254,30 @@ TEST_P(TextOfScreen, SaysItsLinesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TextOfScreen, ::testing::ValuesIn(kScreenCases));
+
+// The whole way to a voice: the game with --speech, libspeechd, a speech-dispatcher of the test's own
+// (no sound device: its one module hands the words to espeak-ng, which speaks them into a WAV file)
+// and sox finding the WAV not silent. A highlight moved last interrupts what was still being said,
+// so the last words are always the entry it moved to.
+TEST(Speech, TheWordsReachAVoice) {
+    for (const char* program : {"speech-dispatcher", "espeak-ng", "sox"})
+        if (support::runCommand(std::string("command -v ") + program).exitCode != 0)
+            GTEST_SKIP() << program << " is not installed (scripts/install-deps.sh installs it)";
+    support::ScratchFolder scratch("speech");
+    ASSERT_TRUE(scratch.made());
+    const support::ProgramRun run = support::runCommand(
+        "bash " + support::shellQuote(GLOOMFEN_TEST_DIR "/fixtures/speak.sh") + " " +
+        support::shellQuote(GLOOMFEN_GAME_EXE) + " " + support::shellQuote(GLOOMFEN_SOURCE_DIR "/data") + " " +
+        support::shellQuote(scratch.path()) + " 'key Enter\\nkey Down\\n' 2>&1");
+    EXPECT_NE(run.output.find("game exit: 0"), std::string::npos) << run.output;
+    const size_t said = run.output.find("said: ");
+    ASSERT_NE(said, std::string::npos) << run.output;
+    const std::string words = run.output.substr(said, run.output.find('\n', said) - said);
+    EXPECT_EQ(words.substr(words.size() - std::string("|Load Game|").size()), "|Load Game|")
+        << run.output << support::readFile(scratch.file("server.txt"));
+    const size_t rms = run.output.find("RMS");
+    ASSERT_NE(rms, std::string::npos) << run.output << support::readFile(scratch.file("server.txt"));
+    EXPECT_GT(std::atof(run.output.c_str() + run.output.find(':', rms) + 1), 0.01) << run.output;
+}
 
 }  // namespace
