@@ -268,12 +268,14 @@ TEST(Speech, TheWordsReachAVoice) {
     const support::ProgramRun run = support::runCommand(
         "bash " + support::shellQuote(GLOOMFEN_TEST_DIR "/fixtures/speak.sh") + " " +
         support::shellQuote(GLOOMFEN_GAME_EXE) + " " + support::shellQuote(GLOOMFEN_SOURCE_DIR "/data") + " " +
-        support::shellQuote(scratch.path()) + " 'key Enter\\nkey Down\\n' 2>&1");
+        support::shellQuote(scratch.path()) + " 'key Enter\\nkey Down\\n' 'Load Game' 2>&1");
     EXPECT_NE(run.output.find("game exit: 0"), std::string::npos) << run.output;
     const size_t said = run.output.find("said: ");
     ASSERT_NE(said, std::string::npos) << run.output;
     const std::string words = run.output.substr(said, run.output.find('\n', said) - said);
-    EXPECT_EQ(words.substr(words.size() - std::string("|Load Game|").size()), "|Load Game|")
+    const std::string last = "Load Game|";  // after "said: " or after the words of an earlier message
+    ASSERT_GT(words.size(), last.size()) << run.output;
+    EXPECT_EQ(words.substr(words.size() - last.size()), last)
         << run.output << support::readFile(scratch.file("server.txt"));
     const size_t rms = run.output.find("RMS");
     ASSERT_NE(rms, std::string::npos) << run.output << support::readFile(scratch.file("server.txt"));
