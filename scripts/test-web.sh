@@ -31,6 +31,7 @@ seed 43200
 shot $native/loading.png
 key Enter
 shot $native/title.png
+key Space
 $new_game_keys
 wait 10
 shot $native/room.png

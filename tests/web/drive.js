@@ -148,13 +148,12 @@ async function firstSession(profile) {
   await altEnter();
   report(await waitFor(page, () => !document.fullscreenElement, null, 3000), 'Alt+Enter again leaves full screen');
   await samePicture(page, 'title.png', 'the title after Alt+Enter twice');
+  await typeKeys(page, [' ']);  // the title's menu ignores it; a page would scroll
   report(await waitFor(page, () => Module.page.audioContext().state === 'running'),
          "the page's audio graph runs after the first key");
 
   await typeKeys(page, kNewGameKeys);
   await samePicture(page, 'room.png', 'the first room after a new game');
-  const scrolled = await page.evaluate(() => window.scrollY);
-  report(scrolled === 0, 'arrows, Space and Enter leave the page where it was', 'scrolled ' + scrolled);
 
   await page.screenshot({ path: path.join(scratch, 'page-room.png') });
   await typeKeys(page, ['Escape']);
@@ -163,6 +162,9 @@ async function firstSession(profile) {
   const storedBefore = await page.evaluate(() => Module.page.stored());
   await typeKeys(page, ['ArrowDown', 'ArrowDown', 'Enter']);
   await samePicture(page, 'saved.png', 'Save Game');
+  const scroll = await page.evaluate(() => ({ y: window.scrollY, room: document.documentElement.scrollHeight - innerHeight }));
+  report(scroll.room > 0 && scroll.y === 0, 'Space and the arrows leave the page where it was',
+         'the page could scroll ' + scroll.room + ' px, scrolled ' + scroll.y);
   report(await waitFor(page, n => Module.page.stored() > n, storedBefore),
          "the save reaches the browser's storage");
   const saved = await pageSave(page);
