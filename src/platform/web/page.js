@@ -144,6 +144,10 @@ var Module = (function () {
       if (document.visibilityState === 'hidden') persist();
     });
     window.addEventListener('pagehide', persist);
+    // A pad's buttons do not count as the player's gesture that lets the page's sound start.
+    window.addEventListener('gamepadconnected', function () {
+      if (audio && audio.state !== 'running') say('Pad ready. Press a key or click the page once for the music.');
+    });
     ['keydown', 'pointerdown', 'touchstart'].forEach(function (type) {
       window.addEventListener(type, function () {
         if (audio && audio.state !== 'running') audio.resume();
