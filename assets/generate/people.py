@@ -7,7 +7,7 @@ included. The player sheet is drawn for the transparent mode: 0 around the figur
 on it (its outline is a near-black palette entry)."""
 import terrain
 import objects
-from art import Canvas, c, render_parts, parse_map, OUTLINE, WHITE_HI, EYE_RED, lighter
+from art import Canvas, c, shade, render_parts, parse_map, OUTLINE, WHITE_HI, EYE_RED, lighter
 
 # Letters: h hair or headwear, s skin, e eye, B chin (beard or skin), c garment, C sleeve,
 # b belt, a front panel (apron, or garment), k hand, p trousers, f boots.
@@ -166,9 +166,17 @@ gtgtgggg..WwwwwwwwwW
 
 
 def dragon():
-    # The dragon of the last cave, sitting up with a wing raised, drawn opaque on its lair's
-    # flagstones.
+    # The dragon of the last cave, sitting up with a wing raised on its hoard: a heap of gold coins
+    # over the lair's flagstones.
     cv = terrain.floor2()
+    for y in range(10, 20):
+        for x in range(20):
+            d = ((x - 9.5) / 11.5) ** 2 + ((y - 21.0) / 9.5) ** 2
+            if d <= 1.0:
+                lit = 1.0 - d + (0.25 if (x * 3 + y * 5) % 7 == 0 else 0) - (0.3 if (x + 2 * y) % 5 == 0 else 0)
+                cv.set(x, y, shade("gold", lit, x, y, 3, 11))
+    for (x, y) in [(3, 17), (8, 14), (14, 16), (17, 18), (11, 18), (5, 19)]:
+        cv.set(x, y, c("gold", 12))
     legend = {"h": ("plaster", 8), "g": ("dragon", 8), "e": EYE_RED, "t": ("grey", 15, "flat"),
               "b": ("dragon", 13), "w": ("dragon", 4), "W": ("dragon", 7), "c": ("plaster", 7)}
     fig, shape = render_parts(DRAGON, legend, outline=c("dragon", 0))

@@ -10,6 +10,8 @@ leads into it.
 
 Run it from anywhere; it rewrites assets/maps/map01.txt .. map19.txt and mapin*.txt and checks that
 every edge, door, person and sign can be reached. `make assets` then turns the text into data/*.map.
+With --routes it also prints how long the quest's walks through the wilds are, and how many of
+their steps land on wild grass, where the beasts are met.
 """
 
 import math
