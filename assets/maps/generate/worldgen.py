@@ -262,6 +262,17 @@ def tidy_water(m):
                     for p in part:
                         if p not in m.fixed:
                             m.set(p[0], p[1], m.ground, fix=False)
+                elif len(part) >= 9:
+                    # Round off the square corners, once, so no pond reads as a block.
+                    corners = []
+                    for (px, py) in part:
+                        for sx, sy in ((1, 1), (1, -1), (-1, 1), (-1, -1)):
+                            if (wet(px + sx, py) and wet(px, py + sy) and wet(px + sx, py + sy)
+                                    and not wet(px - sx, py) and not wet(px, py - sy)):
+                                corners.append((px, py))
+                    for p in corners:
+                        if p not in m.fixed:
+                            m.set(p[0], p[1], m.ground, fix=False)
 
 
 def shore(m, ch, seed, chance=1.0, rows=None):
