@@ -202,11 +202,19 @@ def trail(m, pts, ch='=', gaps=()):
             if not cells or cells[-1] != c:
                 cells.append(c)
     n = len(cells)
-    for i, (x, y) in enumerate(cells):
-        if any(g0 * n <= i < g1 * n for g0, g1 in gaps):
-            m.set(x, y, m.ground)
-        else:
-            m.set(x, y, ch)
+    worn = [not any(g0 * n <= i < g1 * n for g0, g1 in gaps) for i in range(n)]
+    # A worn stretch shorter than this would read as a stray square of road: it fades too.
+    shortest = 5
+    i = 0
+    while i < n:
+        j = i
+        while j < n and worn[j] == worn[i]:
+            j += 1
+        if worn[i] and j - i < shortest and gaps:
+            worn[i:j] = [False] * (j - i)
+        i = j
+    for (x, y), w in zip(cells, worn):
+        m.set(x, y, ch if w else m.ground)
     return cells
 
 
@@ -895,7 +903,7 @@ def area11():
     trail(m, [(1, 12), (9, 12), (17, 13), (26, 15)], gaps=[(0.25, 0.45), (0.6, 0.8)])
     m.set(27, 14, 'S')                       # sign11: the crossroads
     person(m, 23, 18, 'u')                   # 88 npc54
-    for (x, y) in [(25, 13), (30, 13), (32, 18), (24, 15)]:
+    for (x, y) in [(25, 13), (30, 13), (32, 18), (22, 16)]:
         m.set(x, y, 'R')
     band(m, [(39, 3), (38, 9), (40, 16), (38, 23)], 2.0, '~', 1112, rough=0.4, fringe='*')
     for (cx, cy, rx, ry, seed) in [(11, 6, 6, 2.6, 1101), (45, 7, 2.5, 3, 1102), (11, 22, 6, 3.4, 1103),
