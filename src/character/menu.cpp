@@ -17,11 +17,13 @@
 
 namespace {
 
-const char* const kEntries[4] = {"Inventory", "Status", "Save Game", "Quit"};
-constexpr int kEntryY[4] = {140, 150, 160, 170};
+constexpr int kEntryCount = 4;
+const char* const kEntries[kEntryCount] = {"Inventory", "Status", "Save Game", "Quit"};
+constexpr int kEntryY[kEntryCount] = {140, 150, 160, 170};
 
 void drawEntries(int selection) {
-    for (int i = 0; i < 4; ++i) drawEntry(kEntries[i], i + 1 == selection ? 9 : 15, 250, kEntryY[i], i + 1 == selection);
+    for (int i = 0; i < kEntryCount; ++i)
+        drawEntry(kEntries[i], i + 1 == selection ? 9 : 15, 250, kEntryY[i], i + 1 == selection);
 }
 
 }  // namespace
@@ -69,21 +71,13 @@ bool gameMenu() {
     for (;;) {
         drawStatusPanel();
         drawFrame(240, 130, 315, 185);
-        int selection = 1;
-        std::string key;
-        for (;;) {
-            drawEntries(selection);
-            key = waitKeySilently();
-            if (key == "\x1b") {
-                refreshView();
-                return false;
-            }
-            if (key == kKeyDown) selection = selection == 4 ? 1 : selection + 1;
-            if (key == kKeyUp) selection = selection == 1 ? 4 : selection - 1;
-            musicTick();
-            if (key == "\r") break;
+        // The music is pumped after every key the menu reads.
+        const int chosen = runMenu({kEntryCount, drawEntries, nextTypedKey, true, musicTick}, 1);
+        if (chosen == 0) {
+            refreshView();
+            return false;
         }
-        switch (selection) {
+        switch (chosen) {
             case 1: showInventory(); break;
             case 2: showStatus(); break;
             case 3: saveGame(); break;

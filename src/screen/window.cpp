@@ -24,6 +24,23 @@ std::string waitKeyWithMusic(KeySource source) {
     return key;
 }
 
+int menuSelectionAfter(int count, int selection, const std::string& key) {
+    if (key == kKeyDown) return selection == count ? 1 : selection + 1;
+    if (key == kKeyUp) return selection == 1 ? count : selection - 1;
+    return selection;
+}
+
+int runMenu(const Menu& menu, int selection) {
+    for (;;) {
+        menu.draw(selection);
+        const std::string key = waitKeySilently(menu.source);
+        if (menu.escapeLeaves && key == "\x1b") return 0;
+        selection = menuSelectionAfter(menu.count, selection, key);
+        if (menu.afterKey) menu.afterKey();
+        if (key == "\r") return selection;
+    }
+}
+
 std::string waitKeySilently(KeySource source) {
     std::string key;
     while ((key = source()).empty()) {

@@ -38,13 +38,6 @@ void drawTitle() {
     drawText(kPresenterLine, 2, 38, 5, 1);
 }
 
-// The menu entry after a key: Down and Up move it round 1..4; every other key leaves it.
-int titleSelectionAfter(int selection, const std::string& key) {
-    if (key == kKeyDown) return selection == kEntryCount ? 1 : selection + 1;
-    if (key == kKeyUp) return selection == 1 ? kEntryCount : selection - 1;
-    return selection;
-}
-
 // Drawn over the last drawing: the same cells are set, so this only recolours them.
 void drawEntries(int selection) {
     for (int i = 0; i < kEntryCount; ++i)
@@ -60,15 +53,7 @@ std::string titlePoll() {
 }
 
 // The menu until Enter: the entry chosen.
-int chooseEntry() {
-    int selection = entryNewGame;
-    for (;;) {
-        drawEntries(selection);
-        const std::string key = waitKeySilently(titlePoll);
-        selection = titleSelectionAfter(selection, key);
-        if (key == "\r") return selection;
-    }
-}
+int chooseEntry() { return runMenu({kEntryCount, drawEntries, titlePoll}, entryNewGame); }
 
 void startNewGame() {
     nameEntry();

@@ -1,8 +1,11 @@
-// tests/screen/window_test.cpp - the window frame's rings and panel, and the wait for a key.
+// tests/screen/window_test.cpp - the window frame's rings and panel, the waits for a key and the menu.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include "headless_child.h"
 #include "platform/platform.h"
@@ -58,6 +61,54 @@ TEST(WaitKey, ConsumesOneKeyAnArrowIncludedAndServicesTheMusic) {
         waitKeyWithMusic();
         p.expectEq(nextTypedKey(), std::string("z"), "the second wait took y only");
     });
+}
+
+}  // namespace
+
+namespace {
+
+// A key source that answers every other poll with nothing, as a keyboard between presses does.
+std::deque<std::string> feed;
+bool emptyPoll = false;
+std::string fedKey() {
+    emptyPoll = !emptyPoll;
+    if (emptyPoll || feed.empty()) return "";
+    std::string key = feed.front();
+    feed.pop_front();
+    return key;
+}
+std::vector<int> drawn;
+void recordDraw(int selection) { drawn.push_back(selection); }
+int afterKeys = 0;
+void countAfterKey() { ++afterKeys; }
+
+TEST(Menu, ArrowsWrapEnterChoosesAndEscapeLeavesOnlyWhereAllowed) {
+    struct {
+        const char* what;
+        std::vector<std::string> keys;
+        bool escapeLeaves;
+        int chosen;
+        std::vector<int> drawn;
+    } cases[] = {
+        {"down twice", {kKeyDown, kKeyDown, "\r"}, false, 3, {1, 2, 3}},
+        {"up from the first wraps to the last", {kKeyUp, "\r"}, false, 4, {1, 4}},
+        {"down past the last wraps to the first", {kKeyDown, kKeyDown, kKeyDown, kKeyDown, "\r"}, false, 1,
+         {1, 2, 3, 4, 1}},
+        {"escape leaves", {"\x1b", "\r"}, true, 0, {1}},
+        {"escape and other keys move nothing", {"\x1b", "x", kKeyLeft, "\r"}, false, 1, {1, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        feed.assign(c.keys.begin(), c.keys.end());
+        drawn.clear();
+        afterKeys = 0;
+        EXPECT_EQ(runMenu({4, recordDraw, fedKey, c.escapeLeaves, countAfterKey}, 1), c.chosen);
+        EXPECT_EQ(drawn, c.drawn);
+        // Every key read before the menu ended, escape aside, was followed by the after-key step.
+        EXPECT_EQ(afterKeys, c.chosen == 0 ? 0 : int(c.keys.size()));
+        // Escape leaves at once: the Enter after it stays unread.
+        EXPECT_EQ(feed.size(), c.chosen == 0 ? 1u : 0u);
+    }
 }
 
 }  // namespace
