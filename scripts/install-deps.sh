@@ -4,6 +4,7 @@
 # install-deps.sh lint - also cppcheck and clang-format, for scripts/run-cppcheck.sh and check-format.sh.
 # install-deps.sh web - also emscripten and headless Chromium, for make web and its test, and the
 #   synthesizer and browser driver from npm into $GLOOMFEN_WEB_CACHE (default ~/.cache/gloomfen-web).
+# install-deps.sh measure - also Xvfb and xdotool, for scripts/measure-floor.sh.
 set -euo pipefail
 
 packages=(
@@ -42,6 +43,9 @@ web_packages() {
     fi
   done
 }
+if [ "${1:-}" = "measure" ]; then
+  packages+=(xvfb xdotool)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
