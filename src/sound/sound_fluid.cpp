@@ -8,6 +8,7 @@
 // start-up never waits for it; the first song played does. Apart from rendering, every call into
 // the synthesizer happens on the game thread under the platform's audio lock: creating or deleting
 // a player while a block renders corrupts the synthesizer.
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -46,12 +47,23 @@ struct Engine {
 
 Engine engine;
 
+// The synthesizer loads a SoundFont's samples with OpenMP where it was built with it: a team of
+// workers that spin on after the load and cost several times the load itself. One thread does it
+// in the same time at a fraction of the processor time, so the loading thread asks for no team.
+void loadOnOneThread() {
+    using SetThreads = void (*)(int);
+    if (auto setThreads = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) setThreads(1);
+}
+
 // Runs on the loader thread; the game thread reads what it sets only after joining it.
 void loadSoundFont(const std::string& path) {
+    loadOnOneThread();
     fluid_settings_t* settings = new_fluid_settings();
     fluid_synth_t* synth = nullptr;
     if (settings) {
         fluid_settings_setnum(settings, "synth.sample-rate", kDeviceRate);
+        // One synthesizer thread: the audio device's own renders every voice.
+        fluid_settings_setint(settings, "synth.cpu-cores", 1);
         // The songs are mixed to peak below full scale at this gain with the General MIDI
         // SoundFonts we ship for; the synthesizer's own default (0.2) leaves them far too quiet.
         fluid_settings_setnum(settings, "synth.gain", 0.5);
