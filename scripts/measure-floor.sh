@@ -48,13 +48,19 @@ cpu_ns() {  # all threads of a process, nanoseconds on a processor
     cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 
-# Prints the share of one core (percent) that process $1 used over the measured seconds.
-measure() {
-    local before after
-    before=$(cpu_ns "$1")
+frames_shown() { awk '{ print $2 + 0 }' "$work/frame" 2> /dev/null || echo 0; }
+
+# Measures process $pid for the measured seconds: its share of one core (percent) as NAME and the
+# frames it showed a second as NAME_fps.
+take() {
+    local before after frames_before frames_after
+    before=$(cpu_ns "$pid")
+    frames_before=$(frames_shown)
     sleep "$seconds"
-    after=$(cpu_ns "$1")
-    awk -v a="$before" -v b="$after" -v s="$seconds" 'BEGIN { printf "%.3f\n", (b - a) / (s * 1e7) }'
+    after=$(cpu_ns "$pid")
+    frames_after=$(frames_shown)
+    note "$1" "$(awk -v a="$before" -v b="$after" -v s="$seconds" 'BEGIN { printf "%.3f\n", (b - a) / (s * 1e7) }')"
+    note "$1_fps" "$(awk -v a="$frames_before" -v b="$frames_after" -v s="$seconds" 'BEGIN { printf "%.1f\n", (b - a) / s }')"
 }
 
 rss_mb() { awk '/^VmRSS/ { printf "%.1f\n", $2 / 1024 }' /proc/"$1"/status; }
@@ -80,8 +86,8 @@ launch() {
         > "$work/stdout" 2> "$work/stderr" &
     pid=$!
     for _ in $(seq 100); do
-        [ -s "$stamp" ] && break
-        sleep 0.1
+        [ "$(awk '{ print $1 + 0 }' "$stamp" 2> /dev/null)" -gt 0 ] 2> /dev/null && break
+        sleep 0.05
     done
     first_ms=$(awk -v a="$t0" '{ printf "%.0f\n", ($1 - a) / 1e6 }' "$stamp" 2> /dev/null || echo nan)
     # The keys go to the program's window.
@@ -134,11 +140,11 @@ game_run() {  # game_run TAG GAME
     start_saved "$game" on
     note "$tag.first_ms" "$first_ms"
     sleep 3
-    note "$tag.loading" "$(measure "$pid")"
+    take "$tag.loading"
     shot "$tag-r$r-loading"
     key space
     sleep 2
-    note "$tag.title" "$(measure "$pid")"
+    take "$tag.title"
     note "$tag.rss_mb" "$(rss_mb "$pid")"
     shot "$tag-r$r-title"
     key Down Return
@@ -146,7 +152,7 @@ game_run() {  # game_run TAG GAME
     walk &
     walker=$!
     sleep 2
-    note "$tag.walking_music" "$(measure "$pid")"
+    take "$tag.walking_music"
     kill "$walker"
     wait "$walker" 2> /dev/null || true
     DISPLAY=$display xdotool keyup Left keyup Right
@@ -160,12 +166,12 @@ game_run() {  # game_run TAG GAME
         key Down Return
         sleep 3
         if [ $music = off ]; then
-            note "$tag.standing_muted" "$(measure "$pid")"
+            take "$tag.standing_muted"
             shot "$tag-r$r-standing-muted"
         fi
         to_battle
         sleep 2
-        note "$tag.battle_$music" "$(measure "$pid")"
+        take "$tag.battle_$music"
         shot "$tag-r$r-battle-music-$music"
         finish
     done
@@ -176,7 +182,7 @@ floor_run() {  # floor_run NAME FLOOR-ARGUMENTS...
     shift
     launch "$floor" --scale "$scale" "$@"
     sleep 3
-    note "floor.$name" "$(measure "$pid")"
+    take "floor.$name"
     if [ "$name" = wait_music ]; then
         note floor.first_ms "$first_ms"
         note floor.rss_mb "$(rss_mb "$pid")"
@@ -254,6 +260,14 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
         done
         echo "$line |"
     done
+    echo
+    line="| frames shown a second while walking | floor texture $(median floor.walk_texture_fps) | floor surface $(median floor.walk_surface_fps)"
+    i=0
+    for game in "${games[@]}"; do
+        line+=" | game$i $(median "game$i.walking_music_fps")"
+        i=$((i + 1))
+    done
+    echo "$line |"
     echo
     echo "| start-up (window) | first frame ms | RSS at the title MB |"
     echo "|---|---|---|"

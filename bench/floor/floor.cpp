@@ -1,7 +1,7 @@
 // bench/floor/floor.cpp - the floor: the least a program showing the game's screen must do, to measure the game against.
 //
 // An SDL2 window showing a 320x200 picture of 256 colours at 4:3, either through a streaming
-// texture and SDL's software renderer or through the window's own surface (SDL's scaled blit),
+// texture and SDL's software renderer or enlarged straight into the window's own surface,
 // and optionally FluidSynth playing a song through the SDL audio device, as the game does.
 //   gloomfen-floor [--present texture|surface] [--pace frames|wait] [--scale N]
 //                  [--song FILE.mid --soundfont FILE.sf2]
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,7 +31,9 @@ struct Floor {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Surface* picture = nullptr;  // the 8-bit picture with its palette
-    uint32_t lut[256] = {};
+    uint32_t lut[256] = {};     // the palette as ARGB, for the texture
+    uint32_t mapped[256] = {};  // the palette in the window surface's format
+    std::vector<int> columns;   // the source column of each column of the window's picture
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
     int frame = 0;
@@ -81,10 +84,26 @@ SDL_Rect pictureRect(int outW, int outH) {
 
 void present() {
     if (floor_.surface) {
+        // Nearest neighbour straight into the window's 32-bit surface, every pixel of it one
+        // palette lookup through a table of source columns (SDL_BlitScaled from 8 to 32 bits
+        // costs ten times as much).
         SDL_Surface* out = SDL_GetWindowSurface(floor_.window);
-        if (!out) return;
-        SDL_Rect dst = pictureRect(out->w, out->h);
-        SDL_BlitScaled(floor_.picture, nullptr, out, &dst);
+        if (!out || out->format->BytesPerPixel != 4) return;
+        const SDL_Rect dst = pictureRect(out->w, out->h);
+        for (int i = 0; i < 256; ++i) {
+            const SDL_Color& c = floor_.picture->format->palette->colors[i];
+            floor_.mapped[i] = SDL_MapRGB(out->format, c.r, c.g, c.b);
+        }
+        if (int(floor_.columns.size()) != dst.w) {
+            floor_.columns.resize(size_t(dst.w));
+            for (int x = 0; x < dst.w; ++x) floor_.columns[size_t(x)] = x * kWidth / dst.w;
+        }
+        const auto* in = static_cast<const uint8_t*>(floor_.picture->pixels);
+        for (int y = 0; y < dst.h; ++y) {
+            const uint8_t* source = in + (y * kHeight / dst.h) * floor_.picture->pitch;
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + (dst.y + y) * out->pitch) + dst.x;
+            for (int x = 0; x < dst.w; ++x) row[x] = floor_.mapped[source[floor_.columns[size_t(x)]]];
+        }
         SDL_UpdateWindowSurface(floor_.window);
         return;
     }
@@ -157,8 +176,10 @@ int main(int argc, char** argv) {
         floor_.lut[i] = 0xFF000000u | uint32_t(colours[i].r) << 16 | uint32_t(colours[i].g) << 8 | colours[i].b;
     }
     SDL_SetPaletteColors(floor_.picture->format->palette, colours, 0, 256);
+    // The window's surface is the windowing system's own memory (asked for with acceleration
+    // allowed, SDL would make it an OpenGL texture); the software renderer draws into it too.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!floor_.surface) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         floor_.renderer = SDL_CreateRenderer(floor_.window, -1, SDL_RENDERER_SOFTWARE);
         floor_.texture = floor_.renderer ? SDL_CreateTexture(floor_.renderer, SDL_PIXELFORMAT_ARGB8888,
                                                              SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
