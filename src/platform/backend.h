@@ -44,12 +44,15 @@ Backend* makeSdlBackend();
 Backend* makeHeadlessBackend(const ReplayViewer& viewer);
 Backend* makeWebBackend();
 
-// The array last handed to present(); pixels is nullptr before the first one.
+// The array last handed to present(); pixels is nullptr before the first one. The drawing count
+// goes up whenever the game draws into it or changes the palette (screenChanged), or another array
+// is handed over: a window shows a new picture only when the count has moved since its last one.
 struct ScreenSource {
     const uint8_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     const Rgb6* palette = nullptr;
+    uint64_t drawings = 0;
 };
 const ScreenSource& screenSource();
 uint64_t screenHash();                     // of the source's pixels and palette

@@ -136,9 +136,12 @@ void openDisplay(ScreenMode mode) {
 }
 
 void present(const uint8_t* pixels, int width, int height, const Rgb6* palette) {
-    gSource = {pixels, width, height, palette};
+    if (pixels != gSource.pixels || width != gSource.width || height != gSource.height || palette != gSource.palette)
+        gSource = {pixels, width, height, palette, gSource.drawings + 1};
     if (gBackend) gBackend->present();
 }
+
+void screenChanged() { ++gSource.drawings; }
 
 void pumpEvents() {
     if (gBackend) gBackend->pumpEvents();

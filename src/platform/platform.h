@@ -114,6 +114,9 @@ void openDisplay(ScreenMode mode);
 // Shows the array (width x height palette indices) with the palette; cheap when unchanged.
 // The backend keeps the pointers: idle() and screenshots show the same array later.
 void present(const uint8_t* pixels, int width, int height, const Rgb6* palette);
+// The game drew into the array or changed the palette: the next present or idle shows it. A
+// picture nothing was drawn on since it was shown is not shown again (unless the window needs it).
+void screenChanged();
 
 void pumpEvents();                   // typed keys into the queue, held keys into the table
 bool popTypedKey(std::string& key);  // false when the queue is empty
@@ -123,7 +126,9 @@ bool popTypedKey(std::string& key);  // false when the queue is empty
 constexpr int kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
 bool isHeld(int scanCode);
 void waitForNextRetrace();           // 70 Hz, whatever the monitor does
-void idle();                         // an empty key poll: present if due, sleep briefly
+// An empty key poll: shows what was drawn (at most once a retrace), then sleeps until something
+// can happen: a host event (a key, the window), the next due presentation, a timed note.
+void idle();
 uint32_t retraceCount();             // retraces since start
 uint64_t screenHash();               // of the screen last presented, as recordings write it
 

@@ -3,6 +3,7 @@
 #include "platform/sdl_video.h"
 
 #include <SDL.h>
+#include <glob.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,18 @@ bool glIsSoftware() {
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software", "software"})
         if (renderer.find(soft) != std::string::npos) return true;
     return false;
+}
+
+// A graphics card shows itself as a render node. Without one every renderer SDL could make is
+// drawn by the processor (an OpenGL one through a software rasteriser that costs tens of megabytes
+// and a start-up of its own), so none is made. A renderer the player named (SDL_RENDER_DRIVER)
+// is tried all the same.
+bool haveGraphicsCard() {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return true;
+    glob_t nodes{};
+    const bool found = glob("/dev/dri/renderD*", 0, nullptr, &nodes) == 0 && nodes.gl_pathc > 0;
+    globfree(&nodes);
+    return found;
 }
 
 }  // namespace
@@ -77,18 +90,18 @@ bool sdlHasDisplay() {
 
 bool SdlVideo::open(const VideoSettings& settings) {
     settings_ = settings;
-    scaledFormat_ = SDL_PIXELFORMAT_ARGB8888;
     fullscreen_ = settings.fullscreen;
     return createWindowAndRenderer();
 }
 
 void SdlVideo::close() {
-    if (scaled_) SDL_DestroyTexture(scaled_);
+    if (staging_) SDL_FreeSurface(staging_);
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    scaled_ = sharp_ = frame_ = nullptr;
+    staging_ = nullptr;
+    sharp_ = frame_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
 }
@@ -107,6 +120,12 @@ void SdlVideo::newScreen(bool errorScreen) {
     }
     haveLast_ = false;
     needRedraw_ = true;
+}
+
+bool SdlVideo::createWindow(int width, int height, uint32_t flags) {
+    window_ = SDL_CreateWindow(settings_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) std::fprintf(stderr, "gloomfen: cannot open a window (%s)\n", SDL_GetError());
+    return window_ != nullptr;
 }
 
 bool SdlVideo::createWindowAndRenderer() {
@@ -132,46 +151,32 @@ bool SdlVideo::createWindowAndRenderer() {
             height = desktop.h;
         }
     }
-    const Uint32 vsync = settings_.paceMonitor ? SDL_RENDERER_PRESENTVSYNC : 0;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        window_ = SDL_CreateWindow(settings_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   flags);
-        if (!window_) {
-            std::fprintf(stderr, "gloomfen: cannot open a window (%s)\n", SDL_GetError());
-            return false;
+    if (!createWindow(width, height, flags)) return false;
+    if (haveGraphicsCard()) {
+        const Uint32 vsync = settings_.paceMonitor ? SDL_RENDERER_PRESENTVSYNC : 0;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        SDL_RendererInfo info{};
+        if (renderer_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+                          (std::strncmp(info.name, "opengl", 6) == 0 && glIsSoftware()))) {
+            // Drawn by the processor after all: the window's own surface costs less. A window
+            // that had a renderer cannot give its surface, so it is made again.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            if (!createWindow(width, height, flags)) return false;
         }
-        if (attempt == 0) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-            SDL_RendererInfo info{};
-            if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                std::strncmp(info.name, "opengl", 6) == 0 && glIsSoftware()) {
-                // A software OpenGL: SDL's own software renderer is much cheaper.
-                SDL_DestroyRenderer(renderer_);
-                SDL_DestroyWindow(window_);
-                renderer_ = nullptr;
-                window_ = nullptr;
-                continue;
-            }
-            if (renderer_) break;
-        }
-        // The software renderer, drawing straight into the window's own framebuffer.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!window_)
-            window_ = SDL_CreateWindow(settings_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                       height, flags);
-        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-        break;
+        vsyncPacing_ = renderer_ && settings_.paceMonitor && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     }
     if (!renderer_) {
-        std::fprintf(stderr, "gloomfen: cannot draw into the window (%s)\n", SDL_GetError());
-        return false;
+        // The window's surface is the windowing system's own memory; asking SDL for it with
+        // acceleration allowed would make it a renderer behind our back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_)) {
+            std::fprintf(stderr, "gloomfen: cannot draw into the window (%s)\n", SDL_GetError());
+            return false;
+        }
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // The software renderer reports vsync but does not wait for the monitor (measured: over
-    // 200 frames a second), so only a graphics card's vsync paces the game.
-    vsyncPacing_ = settings_.paceMonitor && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !softwareRenderer_;
     if (settings_.paceMonitor && !vsyncPacing_)
         std::fprintf(stderr, "gloomfen: this display cannot pace by the monitor; using the 70 Hz clock\n");
     if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
@@ -189,80 +194,77 @@ void SdlVideo::toggleFullscreen() {
     needRedraw_ = true;
 }
 
-// Converts the array through the palette into the streaming texture (only when it changed)
-// and draws it: sharp 4:3 (whole multiples, then smoothed to the final size) or whole factors.
+bool SdlVideo::frameWanted() const {
+    const ScreenSource& src = screenSource();
+    if (!src.pixels || !window_) return false;
+    return needRedraw_ || !haveLast_ || src.drawings != lastDrawings_ || src.pixels != lastPixels_ ||
+           src.width != lastWidth_ || src.height != lastHeight_;
+}
+
+// Shows the array when something was drawn on it since the last frame, or when the window needs
+// its picture again (exposed, resized, a new screen mode).
 void SdlVideo::showFrame(bool always) {
     const ScreenSource& src = screenSource();
-    if (!src.pixels || !renderer_) return;
-    const size_t count = size_t(src.width) * size_t(src.height);
-    const bool changed = !haveLast_ || src.width != lastWidth_ || src.height != lastHeight_ ||
-                         std::memcmp(lastPalette_, src.palette, sizeof lastPalette_) != 0 ||
-                         std::memcmp(lastPixels_.data(), src.pixels, count) != 0;
+    if (!src.pixels || !src.palette || !window_) return;
+    const bool changed = !haveLast_ || src.drawings != lastDrawings_ || src.pixels != lastPixels_ ||
+                         src.width != lastWidth_ || src.height != lastHeight_;
     if (!changed && !needRedraw_ && !always) return;
-    if (changed) upload(src, count);
-    render();
-    SDL_RenderPresent(renderer_);
+    lastDrawings_ = src.drawings;
+    lastPixels_ = src.pixels;
+    if (renderer_) {
+        if (changed || !frame_) convertFrame(src);
+        render();
+        SDL_RenderPresent(renderer_);
+    } else {
+        lastWidth_ = src.width;
+        lastHeight_ = src.height;
+        presentSurface(src);
+    }
+    haveLast_ = true;
     needRedraw_ = false;
 }
 
-void SdlVideo::upload(const ScreenSource& src, size_t count) {
+// The palette in the pixel format drawn into (an SDL_PixelFormat; null: ARGB8888).
+void SdlVideo::makeLut(const ScreenSource& src, const void* format) {
+    const auto* f = static_cast<const SDL_PixelFormat*>(format);
+    for (int i = 0; i < 256; ++i) {
+        const Rgb8 c = toRgb8(src.palette[i]);
+        lut_[i] = f ? SDL_MapRGB(f, c.r, c.g, c.b) : 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+    }
+}
+
+// The array through the palette into the frame-sized texture the graphics card enlarges.
+void SdlVideo::convertFrame(const ScreenSource& src) {
     if (!frame_ || src.width != lastWidth_ || src.height != lastHeight_) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, src.width,
                                    src.height);
-        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-        lastPixels_.assign(count, 0);
+        if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+        lastWidth_ = src.width;
+        lastHeight_ = src.height;
     }
-    for (int i = 0; i < 256; ++i) {
-        const Rgb8 c = toRgb8(src.palette[i]);
-        lut_[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
-    }
-    std::memcpy(lastPixels_.data(), src.pixels, count);
-    std::memcpy(lastPalette_, src.palette, sizeof lastPalette_);
-    lastWidth_ = src.width;
-    lastHeight_ = src.height;
-    haveLast_ = true;
-    scaledStale_ = true;
-    // The software renderer shows the enlarged copy; the small texture is its fallback only.
-    frameStale_ = true;
-    if (!softwareRenderer_) convertFrame();
-}
-
-// The last uploaded frame through the palette into the frame-sized texture.
-void SdlVideo::convertFrame() {
+    makeLut(src, nullptr);
     void* out = nullptr;
     int pitch = 0;
     if (frame_ && SDL_LockTexture(frame_, nullptr, &out, &pitch) == 0) {
-        for (int y = 0; y < lastHeight_; ++y) {
-            const uint8_t* in = lastPixels_.data() + size_t(y) * size_t(lastWidth_);
+        for (int y = 0; y < src.height; ++y) {
+            const uint8_t* in = src.pixels + size_t(y) * size_t(src.width);
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(y) * size_t(pitch));
-            for (int x = 0; x < lastWidth_; ++x) row[x] = lut_[in[x]];
+            for (int x = 0; x < src.width; ++x) row[x] = lut_[in[x]];
         }
         SDL_UnlockTexture(frame_);
     }
-    frameStale_ = false;
 }
 
+// With a graphics card: sharp 4:3 (whole multiples, then smoothed to the final size) or whole factors.
 void SdlVideo::render() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    // The software renderer keeps its picture between frames: the black borders need
-    // painting only after the window changed. A graphics card's back buffer is undefined.
-    if (needRedraw_ || !softwareRenderer_) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // a graphics card's back buffer is undefined
     if (!frame_ || outW <= 0 || outH <= 0) return;
     const PictureRect fit = pictureRect(outW, outH, lastWidth_, lastHeight_, settings_.integerScale);
     const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
-    if (softwareRenderer_) {
-        // Without a graphics card the picture is enlarged here, once per changed frame, and
-        // copied across whole: SDL's own stretching costs several times more per pixel.
-        if (!scaled_ || scaledW_ != dst.w || scaledH_ != dst.h || scaledStale_) enlarge(dst.w, dst.h);
-        if (!scaled_ && frameStale_) convertFrame();
-        SDL_RenderCopy(renderer_, scaled_ ? scaled_ : frame_, nullptr, &dst);
-        return;
-    }
     const int w = lastWidth_, h = lastHeight_;
     const int m = std::max(1, dst.w / w), n = std::max(1, dst.h / h);
     if (settings_.integerScale || (m * w == dst.w && n * h == dst.h)) {
@@ -285,29 +287,51 @@ void SdlVideo::render() {
     SDL_RenderCopy(renderer_, sharp_, nullptr, &dst);
 }
 
-// Enlarges the last uploaded frame to dw x dh by nearest neighbour, picking source pixels
-// exactly as SDL's stretch does (16.16 steps, sampled at pixel centres), so the picture is
-// the one SDL would draw. A source row is converted once and repeated by copying.
-void SdlVideo::enlarge(int dw, int dh) {
-    if (!scaled_ || scaledW_ != dw || scaledH_ != dh) {
-        if (scaled_) SDL_DestroyTexture(scaled_);
-        // In the window's own format where that is 32-bit like ours: the copy to the
-        // window is then a straight copy instead of a conversion of every pixel.
-        const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
-        scaledFormat_ = windowFormat == SDL_PIXELFORMAT_RGB888 ? windowFormat : uint32_t(SDL_PIXELFORMAT_ARGB8888);
-        scaled_ = SDL_CreateTexture(renderer_, scaledFormat_, SDL_TEXTUREACCESS_STREAMING, dw, dh);
-        scaledW_ = dw;
-        scaledH_ = dh;
-        if (!scaled_) return;
+// Without a graphics card: the picture enlarged straight into the window's own surface, the
+// black borders painted only when the window changed, and only the picture sent to the screen.
+void SdlVideo::presentSurface(const ScreenSource& src) {
+    SDL_Surface* out = SDL_GetWindowSurface(window_);
+    if (!out || out->w <= 0 || out->h <= 0) return;
+    const PictureRect fit = pictureRect(out->w, out->h, src.width, src.height, settings_.integerScale);
+    if (fit.w <= 0 || fit.h <= 0) return;
+    SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
+    const bool direct = out->format->BytesPerPixel == 4;
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+    // A new surface (the window was resized) holds nothing yet.
+    const bool whole = needRedraw_ || out != lastSurface_ || out->w != lastSurfaceW_ || out->h != lastSurfaceH_;
+    lastSurface_ = out;
+    lastSurfaceW_ = out->w;
+    lastSurfaceH_ = out->h;
+    if (whole) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+    if (direct) {
+        makeLut(src, out->format);
+        auto* at = static_cast<uint8_t*>(out->pixels) + size_t(dst.y) * size_t(out->pitch) + size_t(dst.x) * 4;
+        enlargePicture(src.pixels, src.width, src.height, lut_, at, out->pitch, dst.w, dst.h, columns_);
     }
-    const int w = lastWidth_, h = lastHeight_;
-    void* out = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(scaled_, nullptr, &out, &pitch) != 0) return;
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    if (!direct) {
+        // An unusual window format: enlarged in 32 bits, then converted by SDL's blitter.
+        if (!staging_ || staging_->w != dst.w || staging_->h != dst.h) {
+            if (staging_) SDL_FreeSurface(staging_);
+            staging_ = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!staging_) return;
+        }
+        makeLut(src, nullptr);
+        enlargePicture(src.pixels, src.width, src.height, lut_, staging_->pixels, staging_->pitch, dst.w, dst.h,
+                       columns_);
+        SDL_BlitSurface(staging_, nullptr, out, &dst);
+    }
+    if (whole)
+        SDL_UpdateWindowSurface(window_);
+    else
+        SDL_UpdateWindowSurfaceRects(window_, &dst, 1);
+}
+
+void enlargePicture(const uint8_t* pixels, int w, int h, const uint32_t* lut, void* out, int pitch, int dw, int dh,
+                    std::vector<int>& columns) {
     const uint32_t stepX = (uint32_t(w) << 16) / uint32_t(dw), stepY = (uint32_t(h) << 16) / uint32_t(dh);
-    columns_.resize(size_t(dw));
-    for (int x = 0; x < dw; ++x)
-        columns_[size_t(x)] = std::min(w - 1, int((stepX / 2 + uint32_t(x) * stepX) >> 16));
+    columns.resize(size_t(dw));
+    for (int x = 0; x < dw; ++x) columns[size_t(x)] = std::min(w - 1, int((stepX / 2 + uint32_t(x) * stepX) >> 16));
     auto* base = static_cast<uint8_t*>(out);
     int madeRow = -1;
     const uint32_t* made = nullptr;
@@ -318,13 +342,11 @@ void SdlVideo::enlarge(int dw, int dh) {
             std::memcpy(row, made, size_t(dw) * 4);
             continue;
         }
-        const uint8_t* in = lastPixels_.data() + size_t(sy) * size_t(w);
-        for (int x = 0; x < dw; ++x) row[x] = lut_[in[columns_[size_t(x)]]];
+        const uint8_t* in = pixels + size_t(sy) * size_t(w);
+        for (int x = 0; x < dw; ++x) row[x] = lut[in[columns[size_t(x)]]];
         madeRow = sy;
         made = row;
     }
-    SDL_UnlockTexture(scaled_);
-    scaledStale_ = false;
 }
 
 }  // namespace platform::detail

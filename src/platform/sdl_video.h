@@ -10,6 +10,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform::detail {
 
@@ -37,7 +38,9 @@ struct VideoSettings {
     bool integerScale = false;
 };
 
-// One window showing the screen source. SDL's video must be initialised before open().
+// One window showing the screen source. SDL's video must be initialised before open(). With a
+// graphics card the picture goes through a texture to the card (with vsync when asked); without one
+// it is enlarged straight into the window's own surface and no renderer is made at all.
 class SdlVideo {
 public:
     bool open(const VideoSettings& settings);  // false after one line on stderr
@@ -48,39 +51,45 @@ public:
     void newScreen(bool errorScreen);
     void needRedraw() { needRedraw_ = true; }
     void toggleFullscreen();
+    // Whether showFrame(false) would show anything: something was drawn, or the window needs it.
+    bool frameWanted() const;
     // Shows the screen source when it changed or the window needs it (always: in any case).
     void showFrame(bool always);
     bool vsyncPacing() const { return vsyncPacing_; }
 
 private:
+    bool createWindow(int width, int height, uint32_t flags);
     bool createWindowAndRenderer();
-    void upload(const ScreenSource& src, size_t count);
-    void convertFrame();
+    void makeLut(const ScreenSource& src, const void* format);
+    void convertFrame(const ScreenSource& src);
     void render();
-    void enlarge(int dw, int dh);
+    void presentSurface(const ScreenSource& src);
 
     VideoSettings settings_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // null: the window's surface
     SDL_Texture* frame_ = nullptr;
     SDL_Texture* sharp_ = nullptr;
     int sharpW_ = 0, sharpH_ = 0;
-    SDL_Texture* scaled_ = nullptr;  // the software renderer's picture at its final size
-    int scaledW_ = 0, scaledH_ = 0;
-    bool scaledStale_ = true;         // a new frame came since scaled_ was made
-    uint32_t scaledFormat_ = 0;
-    bool frameStale_ = true;          // frame_ does not hold the last uploaded frame yet
-    std::vector<int> columns_;        // the source column of each column of scaled_
-    uint32_t lut_[256] = {};          // the palette as ARGB, from the last upload
+    SDL_Surface* staging_ = nullptr;    // the enlarged picture for a window surface not of 32 bits
+    const SDL_Surface* lastSurface_ = nullptr;  // the window surface last drawn into, and its size
+    int lastSurfaceW_ = 0, lastSurfaceH_ = 0;
+    std::vector<int> columns_;          // the source column of each column of the enlarged picture
+    uint32_t lut_[256] = {};            // the palette in the pixel format drawn into
     int windowWidth_ = 960, windowHeight_ = 720;  // the size in a window
     bool fullscreen_ = true;
     bool vsyncPacing_ = false;
-    bool softwareRenderer_ = false;
     bool needRedraw_ = true;
     bool haveLast_ = false;
-    std::vector<uint8_t> lastPixels_;
-    Rgb6 lastPalette_[256] = {};
+    uint64_t lastDrawings_ = 0;         // the source's drawing count when it was last shown
+    const uint8_t* lastPixels_ = nullptr;
     int lastWidth_ = 0, lastHeight_ = 0;
 };
+
+// Enlarges a w x h picture of palette indices to dw x dh 32-bit pixels by nearest neighbour, picking
+// source pixels as SDL's stretch does (16.16 steps, sampled at pixel centres); a source row is
+// looked up once and repeated by copying. columns is scratch space.
+void enlargePicture(const uint8_t* pixels, int w, int h, const uint32_t* lut, void* out, int pitch, int dw, int dh,
+                    std::vector<int>& columns);
 
 }  // namespace platform::detail

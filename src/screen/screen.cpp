@@ -37,6 +37,7 @@ void drawTextCell(int row, int column, uint8_t code) {
     const int x0 = (column - 1) * 8;
     const int y0 = (row - 1) * textCellHeight;
     const uint8_t fg = uint8_t(textForeground), bg = uint8_t(textBackground);
+    platform::screenChanged();
     for (int y = 0; y < textCellHeight; ++y) {
         uint8_t* out = screenPixels + size_t(y0 + y) * size_t(screenWidth) + size_t(x0);
         const int glyphRow = y - glyphTop;
@@ -49,6 +50,7 @@ void drawTextCell(int row, int column, uint8_t code) {
 void scrollTextUp() {
     const size_t rowBytes = size_t(textCellHeight) * size_t(screenWidth);
     const size_t areaBytes = size_t(textRows) * rowBytes;
+    platform::screenChanged();
     std::memmove(screenPixels, screenPixels + rowBytes, areaBytes - rowBytes);
     std::memset(screenPixels + areaBytes - rowBytes, 0, rowBytes);
     shiftScreenText(-textCellHeight);
@@ -117,6 +119,7 @@ void setDefaultPalette() {
         }
     }
     while (index < 256) screenPalette[index++] = {0, 0, 0};
+    platform::screenChanged();
 }
 
 void openScreen(platform::ScreenMode mode) {
@@ -137,7 +140,7 @@ void openScreen(platform::ScreenMode mode) {
     }
     std::memset(screenPixels, 0, sizeof screenPixels);
     forgetScreenText();
-    setDefaultPalette();
+    setDefaultPalette();  // which also marks the screen drawn
     cursorRow = 1;
     cursorColumn = 1;
     platform::openDisplay(mode);
@@ -147,6 +150,7 @@ void openScreen(platform::ScreenMode mode) {
 void clearScreen() {
     std::memset(screenPixels, 0, size_t(screenWidth) * size_t(screenHeight));
     forgetScreenText();
+    platform::screenChanged();
     cursorRow = 1;
     cursorColumn = 1;
 }
@@ -160,6 +164,7 @@ void drawBox(int x1, int y1, int x2, int y2, int colour, bool filled) {
     const int left = std::max(x1, 0), right = std::min(x2, screenWidth - 1);
     const int top = std::max(y1, 0), bottom = std::min(y2, screenHeight - 1);
     if (left > right || top > bottom) return;
+    platform::screenChanged();
     const int width = right - left + 1;
     auto row = [](int y) { return screenPixels + size_t(y) * size_t(screenWidth); };
     if (filled) {
@@ -249,6 +254,7 @@ void drawImage(int x, int y, const uint8_t* image, DrawMode mode) {
     const int span = spanRight - skipLeft;
     const int rows = spanBottom - skipTop;
     if (span <= 0 || rows <= 0) return;
+    platform::screenChanged();
     const uint8_t* src = image + 4 + size_t(skipTop) * size_t(width) + size_t(skipLeft);
     uint8_t* dst = screenPixels + size_t(y + skipTop) * size_t(screenWidth) + size_t(x + skipLeft);
     switch (mode) {
@@ -261,6 +267,7 @@ void drawImage(int x, int y, const uint8_t* image, DrawMode mode) {
 
 void setPaletteEntry(int index, int red, int green, int blue) {
     screenPalette[index & 0xFF] = {uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
+    platform::screenChanged();
 }
 
 void setTextColour(int foreground, int background) {

@@ -168,6 +168,7 @@ ViewLayout viewLayout() {
 
 void drawView() {
     const ViewLayout view = viewLayout();
+    platform::screenChanged();  // the tiles are copied straight into the array
     // Around a small map the cells are the blocking margin and the empty table (tile 0), drawn
     // with "black.mdt"; the box keeps it black even when that picture is missing.
     if (view.centred) drawBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, true);
