@@ -23,6 +23,7 @@ namespace platform::detail {
 namespace {
 
 constexpr int64_t kNanosPerSecond = 1000000000;
+constexpr int64_t kNanosPerMilli = 1000000;
 
 constexpr int64_t kTitleNoteNanos = 2 * kNanosPerSecond;  // how long the title says a screenshot was saved
 
@@ -102,41 +103,14 @@ public:
 
     void present() override {
         if (video_.vsyncPacing()) return;  // paced by the monitor: the retrace wait itself presents
+        if (!video_.frameWanted()) return;
         video_.showFrame(false);
-        lastPresentTick_ = clock_.currentTick();
+        lastPresentNanos_ = monotonicNanos();
     }
 
     void pumpEvents() override {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT:
-                quitPending_ = true;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    video_.needRedraw();
-                break;
-            case SDL_KEYDOWN:
-                input_.keyEvent(e.key.keysym.scancode, true);
-                switch (input_.keyDown(e.key)) {
-                case HostKey::toggleFullscreen: video_.toggleFullscreen(); break;
-                case HostKey::screenshot: screenshot(); break;
-                case HostKey::none: break;
-                }
-                break;
-            case SDL_KEYUP:
-                input_.keyEvent(e.key.keysym.scancode, false);
-                break;
-            case SDL_TEXTINPUT:
-                input_.textInput(e.text.text);
-                break;
-            default:
-                break;
-            }
-        }
+        while (SDL_PollEvent(&e)) handleEvent(e);
         if (titleNoteUntil_ && monotonicNanos() >= titleNoteUntil_) {
             titleNoteUntil_ = 0;
             video_.setTitle(title_);
@@ -167,16 +141,34 @@ public:
         noteRetrace(++retraces_);
     }
 
+    // A waiting game sleeps until something can happen, whichever comes first: a host event (a
+    // key, which the game's next poll then reads at once; the window exposed or closed), the
+    // moment the picture drawn before the wait may be shown, or the end of the title's screenshot
+    // note. The music needs nothing of it: the audio thread renders, and songs change only when
+    // the game itself calls for them on a pass of its loop.
     void idle() override {
         inputPoint();
-        // Windows drawn before a key wait must be seen: present at most once per tick.
-        const int64_t tick = clock_.currentTick();
-        if (tick != lastPresentTick_) {
-            video_.showFrame(false);
-            lastPresentTick_ = tick;
+        int64_t wake = -1;  // none: until an event
+        if (video_.frameWanted()) {
+            // What was drawn before the wait is shown, at most once a retrace.
+            const int64_t due = lastPresentNanos_ + kNanosPerSecond / kRetraceHz;
+            const int64_t now = monotonicNanos();
+            if (now >= due || lastPresentNanos_ < 0) {
+                video_.showFrame(false);
+                lastPresentNanos_ = now;
+            } else {
+                wake = due;
+            }
         }
-        timespec rest{0, 2000000};  // 2 ms: a waiting game costs next to nothing
-        nanosleep(&rest, nullptr);
+        if (titleNoteUntil_ && (wake < 0 || titleNoteUntil_ < wake)) wake = titleNoteUntil_;
+        SDL_Event e;
+        if (wake < 0) {
+            if (SDL_WaitEvent(&e)) handleEvent(e);
+            return;
+        }
+        const int64_t left = wake - monotonicNanos();
+        if (left <= 0) return;
+        if (SDL_WaitEventTimeout(&e, int((left + kNanosPerMilli - 1) / kNanosPerMilli))) handleEvent(e);
     }
 
     TimeOfDay now() override {
@@ -195,6 +187,36 @@ public:
     }
 
 private:
+    void handleEvent(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quitPending_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                video_.needRedraw();
+            break;
+        case SDL_KEYDOWN:
+            input_.keyEvent(e.key.keysym.scancode, true);
+            switch (input_.keyDown(e.key)) {
+            case HostKey::toggleFullscreen: video_.toggleFullscreen(); break;
+            case HostKey::screenshot: screenshot(); break;
+            case HostKey::none: break;
+            }
+            break;
+        case SDL_KEYUP:
+            input_.keyEvent(e.key.keysym.scancode, false);
+            break;
+        case SDL_TEXTINPUT:
+            input_.textInput(e.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+
     // A closed window ends the program at the game's next key poll or retrace wait, the same
     // point at which a replay of this session's recording ends.
     void inputPoint() {
@@ -247,7 +269,7 @@ private:
     std::string title_;
     int64_t titleNoteUntil_ = 0;  // when the screenshot note leaves the title (0: none shown)
     RetraceClock clock_;
-    int64_t lastPresentTick_ = -1;
+    int64_t lastPresentNanos_ = -1;  // when a picture was last shown (-1: never)
     uint32_t retraces_ = 0;
     SDL_AudioDeviceID audio_ = 0;
 };
