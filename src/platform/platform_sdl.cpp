@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/input_script.h"
@@ -145,9 +146,13 @@ public:
     // key, which the game's next poll then reads at once; the window exposed or closed), the
     // moment the picture drawn before the wait may be shown, or the end of the title's screenshot
     // note. The music needs nothing of it: the audio thread renders, and songs change only when
-    // the game itself calls for them on a pass of its loop.
+    // the game itself calls for them on a pass of its loop. A loop that also waits for retraces
+    // (the map's) goes on at their pace while anything moves: it sleeps only at rest.
     void idle() override {
         inputPoint();
+        const bool paced = retraces_ != retracesAtIdle_;
+        retracesAtIdle_ = retraces_;
+        if (paced && !atRest()) return;
         int64_t wake = -1;  // none: until an event
         if (video_.frameWanted()) {
             // What was drawn before the wait is shown, at most once a retrace.
@@ -187,6 +192,25 @@ public:
     }
 
 private:
+    // A loop paced by retraces is at rest when no key that holds a game key is down and its last
+    // two passes left the same picture: a pass then changes nothing until an event comes (a held
+    // arrow walks, a sliding view or a walking figure draws another picture every pass).
+    bool atRest() {
+        const ScreenSource& src = screenSource();
+        if (input_.anyHoldingKeyDown() || !src.pixels || !src.palette) {
+            restKept_ = false;
+            return false;
+        }
+        const size_t count = size_t(src.width) * size_t(src.height);
+        if (restKept_ && restPixels_.size() == count && std::memcmp(restPixels_.data(), src.pixels, count) == 0 &&
+            std::memcmp(restPalette_, src.palette, sizeof restPalette_) == 0)
+            return true;
+        restPixels_.assign(src.pixels, src.pixels + count);
+        std::memcpy(restPalette_, src.palette, sizeof restPalette_);
+        restKept_ = true;
+        return false;
+    }
+
     void handleEvent(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
@@ -270,6 +294,10 @@ private:
     int64_t titleNoteUntil_ = 0;  // when the screenshot note leaves the title (0: none shown)
     RetraceClock clock_;
     int64_t lastPresentNanos_ = -1;  // when a picture was last shown (-1: never)
+    uint32_t retracesAtIdle_ = 0;      // the retrace count at the last empty key poll
+    bool restKept_ = false;            // restPixels_ holds the picture of a paced loop's last pass
+    std::vector<uint8_t> restPixels_;
+    Rgb6 restPalette_[256] = {};
     uint32_t retraces_ = 0;
     SDL_AudioDeviceID audio_ = 0;
 };

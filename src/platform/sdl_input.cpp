@@ -109,4 +109,11 @@ void SdlInput::keyEvent(SDL_Scancode code, bool down) { down_[code] = down; }
 
 void SdlInput::takeHeldKeys() { std::memcpy(held_, down_, sizeof held_); }
 
+bool SdlInput::anyHoldingKeyDown() const {
+    for (const auto& holders : holders_)
+        for (SDL_Scancode code : holders)
+            if (down_[code] || held_[code]) return true;
+    return false;
+}
+
 }  // namespace platform::detail

@@ -26,6 +26,8 @@ public:
     bool popKey(std::string& key);                // the oldest typed key; false when none
     bool isHeld(int scanCode) const;
     void takeHeldKeys();  // the held-key table as the events left it, taken at each retrace
+    // Whether a host key that holds a game key is down, or was at the last retrace.
+    bool anyHoldingKeyDown() const;
 
 private:
     std::deque<std::string> keys_;

@@ -1,4 +1,4 @@
-// tests/platform/wait_test.cpp - the SDL host under the dummy video driver while the game waits: a key typed from another thread reaches the waiting loop within a retrace after a sleep of a few passes, the window shows what was drawn (SDL's own nearest-neighbour picture) and nothing else, and every drawing routine marks the screen drawn.
+// tests/platform/wait_test.cpp - the SDL host under the dummy video driver while the game waits: a key typed from another thread reaches the waiting loop within a retrace after a sleep of a few passes, the map's loop goes on while anything moves and sleeps at rest, the window shows what was drawn (SDL's own nearest-neighbour picture) and nothing else, and every drawing routine marks the screen drawn.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -86,6 +86,84 @@ void keyDuringWaitChild() {
 
 TEST(SdlWait, AKeyTypedDuringAWaitReachesTheGameWithinARetraceAfterASleep) {
     EXPECT_EXIT(keyDuringWaitChild(), ::testing::ExitedWithCode(0), "");
+}
+
+// The map's loop: a key poll, then a retrace wait, every pass; drawing a new picture when moving.
+void mapPass(uint8_t* pixels, const platform::Rgb6* palette, bool moving) {
+    std::string key;
+    platform::pumpEvents();
+    if (!platform::popTypedKey(key)) platform::idle();
+    if (moving) {
+        ++pixels[0];
+        platform::screenChanged();
+    }
+    platform::present(pixels, 320, 200, palette);
+    platform::waitForNextRetrace();
+}
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A loop that waits for retraces goes on at their pace while an arrow is held or the picture
+// moves (a slide finishing after the key was let go), and sleeps once it is at rest. A keeper
+// thread wakes a loop that wrongly sleeps, so the slow phase shows instead of hanging.
+void mapLoopChild() {
+    startHost();
+    static uint8_t pixels[320 * 200] = {};
+    static platform::Rgb6 palette[256] = {};
+    platform::present(pixels, 320, 200, palette);
+    std::atomic<bool> keeping{true};
+    std::thread keeper([&keeping] {
+        while (keeping) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (keeping) pushEvent(SDL_USEREVENT);
+        }
+    });
+    SDL_Event up{};
+    up.type = SDL_KEYDOWN;
+    up.key.state = SDL_PRESSED;
+    up.key.keysym.sym = SDLK_UP;
+    up.key.keysym.scancode = SDL_SCANCODE_UP;
+    SDL_PushEvent(&up);
+    platform::pumpEvents();
+    platform::waitForNextRetrace();  // the arrow is held from here on
+    auto start = Clock::now();
+    for (int i = 0; i < 14; ++i) mapPass(pixels, palette, false);
+    const double held = secondsSince(start);
+    up.type = SDL_KEYUP;
+    up.key.state = SDL_RELEASED;
+    SDL_PushEvent(&up);
+    start = Clock::now();
+    for (int i = 0; i < 14; ++i) mapPass(pixels, palette, true);
+    const double moving = secondsSince(start);
+    keeping = false;
+    keeper.join();
+    // At rest: a key typed 300 ms later ends the wait; a loop going on at 70 Hz makes 21 passes.
+    std::thread typist([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SDL_Event down{};
+        down.type = SDL_KEYDOWN;
+        down.key.state = SDL_PRESSED;
+        down.key.keysym.sym = SDLK_RETURN;
+        down.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        SDL_PushEvent(&down);
+    });
+    int restingPasses = 0;
+    std::string key;
+    for (;; ++restingPasses) {
+        platform::pumpEvents();
+        if (platform::popTypedKey(key)) break;
+        platform::idle();
+        platform::present(pixels, 320, 200, palette);
+        platform::waitForNextRetrace();
+    }
+    typist.join();
+    platform::shutdown();
+    std::fprintf(stderr, "14 passes held %.3f s, moving %.3f s; %d passes at rest\n", held, moving, restingPasses);
+    std::_Exit(held < 0.45 && moving < 0.45 && restingPasses <= 4 ? 0 : 1);
+}
+
+TEST(SdlWait, TheMapLoopGoesOnWhileAKeyIsHeldOrThePictureMovesAndSleepsAtRest) {
+    EXPECT_EXIT(mapLoopChild(), ::testing::ExitedWithCode(0), "");
 }
 
 // The window's pixel at (x, y) of its surface.
