@@ -145,9 +145,9 @@ void BM_PaletteToArgb(benchmark::State& state) {
 }
 BENCHMARK(BM_PaletteToArgb);
 
-// One whole frame through the real host: the comparison with the last frame, the palette
-// lookup into the streaming texture, the scaling to a 1024x768 full screen (whole multiples,
-// then smoothed) and the present. SDL's dummy video driver stands in for the monitor.
+// One whole frame through the real host: the palette lookup and the enlargement to a 1024x768
+// full screen, straight into the window's surface (no graphics card here), and the present.
+// SDL's dummy video driver stands in for the monitor.
 bool startHost() {
     static const bool started = [] {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -169,13 +169,14 @@ void BM_PresentChangedFrame(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         screenPixels[(n * 97) % (320 * 200)] ^= 0x5A;  // every frame differs from the last
+        platform::screenChanged();
         ++n;
         platform::present(screenPixels, screenWidth, screenHeight, screenPalette);
     }
 }
 BENCHMARK(BM_PresentChangedFrame);
 
-// Standing still on the map: the frame equals the last one and is not uploaded again.
+// Standing still on the map: nothing was drawn since the last frame, which is not shown again.
 void BM_PresentUnchangedFrame(benchmark::State& state) {
     if (!startHost()) {
         state.SkipWithError("the SDL host did not start");
