@@ -50,17 +50,36 @@ cpu_ns() {  # all threads of a process, nanoseconds on a processor
 
 frames_shown() { awk '{ print $2 + 0 }' "$work/frame" 2> /dev/null || echo 0; }
 
+pct() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.3f\n", (b - a) / (s * 1e7) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f\n", a / b; else print "nan" }'; }
+
 # Measures process $pid for the measured seconds: its share of one core (percent) as NAME and the
-# frames it showed a second as NAME_fps.
+# frames it showed a second as NAME_fps. While a game is measured the two reference floors run
+# beside it (waiting, and waiting with the battle song): they are measured over the same seconds
+# (NAME.ref_wait, NAME.ref_music) and the game's ratios to them kept (NAME.r_wait, NAME.r_music),
+# so the load of the machine at that moment weighs on both sides alike.
 take() {
-    local before after frames_before frames_after
+    local before after frames_before frames_after wait_before wait_after music_before music_after p
     before=$(cpu_ns "$pid")
     frames_before=$(frames_shown)
+    if [ -n "${ref_wait:-}" ]; then
+        wait_before=$(cpu_ns "$ref_wait")
+        music_before=$(cpu_ns "$ref_music")
+    fi
     sleep "$seconds"
     after=$(cpu_ns "$pid")
     frames_after=$(frames_shown)
-    note "$1" "$(awk -v a="$before" -v b="$after" -v s="$seconds" 'BEGIN { printf "%.3f\n", (b - a) / (s * 1e7) }')"
+    p=$(pct "$before" "$after")
+    note "$1" "$p"
     note "$1_fps" "$(awk -v a="$frames_before" -v b="$frames_after" -v s="$seconds" 'BEGIN { printf "%.1f\n", (b - a) / s }')"
+    if [ -n "${ref_wait:-}" ]; then
+        wait_after=$(cpu_ns "$ref_wait")
+        music_after=$(cpu_ns "$ref_music")
+        note "$1.ref_wait" "$(pct "$wait_before" "$wait_after")"
+        note "$1.ref_music" "$(pct "$music_before" "$music_after")"
+        note "$1.r_wait" "$(ratio "$p" "$(pct "$wait_before" "$wait_after")")"
+        note "$1.r_music" "$(ratio "$p" "$(pct "$music_before" "$music_after")")"
+    fi
 }
 
 rss_mb() { awk '/^VmRSS/ { printf "%.1f\n", $2 / 1024 }' /proc/"$1"/status; }
@@ -205,15 +224,25 @@ one_run() {
         sleep 0.1
     done
     display=":$(cat "$work/display")"
-    floor_run wait --present texture --pace wait
     floor_run wait_music --present texture --pace wait --song "$stage/data/Battle.mid" --soundfont "$soundfont"
     floor_run walk_texture --present texture --pace frames --song "$stage/data/FATHEME.MID" --soundfont "$soundfont"
     floor_run walk_surface --present surface --pace frames --song "$stage/data/FATHEME.MID" --soundfont "$soundfont"
+    # The reference floors beside the games (their windows under the game's).
+    DISPLAY=$display SDL_AUDIODRIVER=dummy "$floor" --scale "$scale" --present texture --pace wait \
+        > /dev/null 2>&1 &
+    ref_wait=$!
+    DISPLAY=$display SDL_AUDIODRIVER=dummy "$floor" --scale "$scale" --present texture --pace wait \
+        --song "$stage/data/Battle.mid" --soundfont "$soundfont" > /dev/null 2>&1 &
+    ref_music=$!
+    sleep 2
     local i=0
     for game in "${games[@]}"; do
         game_run "game$i" "$game"
         i=$((i + 1))
     done
+    kill "$ref_wait" "$ref_music" 2> /dev/null || true
+    wait "$ref_wait" "$ref_music" 2> /dev/null || true
+    ref_wait=""
     kill "$xvfb" 2> /dev/null || true
     wait "$xvfb" 2> /dev/null || true
 }
@@ -230,32 +259,37 @@ median() {
     cat "$out"/run*/result | awk -v k="$1" '$1 == k { print $2 }' | sort -g |
         awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 {
     echo "Medians of $runs runs of $seconds s, $((320 * scale))x$((240 * scale)) window under Xvfb, SDL's dummy audio, $(basename "$soundfont"), $(nproc) cores"
+    echo "A waiting state is set against the floor waiting beside the game in the same seconds (with the battle song"
+    echo "for the battle with music); walking against the floors presenting 70 frames a second with the map's song, run alone."
     echo
-    header="| state | floor | floor %"
-    rule="|---|---|---"
+    header="| state | floor"
+    rule="|---|---"
     i=0
     for game in "${games[@]}"; do
-        header+=" | game$i % | game$i / floor"
-        rule+="|---|---"
+        header+=" | game$i % | floor % | game$i / floor"
+        rule+="|---|---|---"
         i=$((i + 1))
     done
     echo "$header |"
     echo "$rule|"
     for row in "loading screen, waiting for a key:loading:wait" "title:title:wait" \
                "standing on the map, muted:standing_muted:wait" "battle, waiting for a command, muted:battle_off:wait" \
-               "walking with music:walking_music:walk_texture" "walking with music:walking_music:walk_surface" \
-               "battle with music:battle_on:wait_music"; do
+               "battle with music:battle_on:music" \
+               "walking with music:walking_music:walk_texture" "walking with music:walking_music:walk_surface"; do
         IFS=: read -r label state base <<< "$row"
-        f=$(median "floor.$base")
-        line="| $label | $base | $f"
+        line="| $label | $base"
         i=0
         for game in "${games[@]}"; do
             g=$(median "game$i.$state")
-            line+=" | $g | $(ratio "$g" "$f")"
+            if [ "$base" = wait ] || [ "$base" = music ]; then
+                line+=" | $g | $(median "game$i.$state.ref_$base") | $(median "game$i.$state.r_$base")"
+            else
+                f=$(median "floor.$base")
+                line+=" | $g | $f | $(ratio "$g" "$f")"
+            fi
             i=$((i + 1))
         done
         echo "$line |"
