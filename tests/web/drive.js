@@ -251,16 +251,29 @@ async function pressPad(page, button) {
   }
 }
 
-// The pad's default buttons: south is Enter, the D-pad's down is the Down arrow.
+async function pushStick(page, axis, value) {
+  for (const v of [value, 0]) {
+    await page.evaluate((axis, v) => {
+      window.testPad.axes[axis] = v;
+      window.testPad.timestamp = performance.now();
+    }, axis, v);
+    await sleep(120);
+  }
+}
+
+// The pad's default buttons: south is Enter; the D-pad and the left stick type the arrows.
 async function padSession(profile) {
   const { browser, page } = await launch(profile, true);
   await page.goto(url);
   await samePicture(page, 'loading.png', 'the loading screen with a pad');
   await pressPad(page, 0);
   await samePicture(page, 'title.png', 'the title after the pad\'s south button');
-  await pressPad(page, 13);
+  await pushStick(page, 1, 0.9);  // down: Load Game
+  await pressPad(page, 13);        // down: Help/Info
+  await pushStick(page, 1, 0.4);   // inside the dead zone: nothing
+  await pressPad(page, 12);        // up: Load Game again
   await pressPad(page, 0);
-  await samePicture(page, 'loaded.png', 'Load Game chosen with the D-pad and the south button');
+  await samePicture(page, 'loaded.png', 'Load Game chosen with the stick, the D-pad and the south button');
   await browser.close();
 }
 
