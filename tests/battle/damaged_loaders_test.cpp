@@ -10,6 +10,7 @@
 
 #include "battle/roster.h"
 #include "damaged_file.h"
+#include "scratch_files.h"
 #include "screen/font.h"
 #include "script/pages.h"
 #include "screen/image.h"
@@ -18,7 +19,7 @@
 #include "core/random.h"
 #include "world/mapgrid.h"
 
-namespace reliability {
+namespace support {
 namespace {
 
 const fs::path kData = fs::path(GLOOMFEN_SOURCE_DIR) / "data";
@@ -60,7 +61,7 @@ std::vector<size_t> cutPlaces(const std::vector<Span>& items) {
 }
 
 TEST_F(DamagedFile, MapCutAnywhereLoadsWhatItHoldsAndTheRestReadsAsTileZero) {
-    const std::string full = readWhole(kData / "map18.map");
+    const std::string full = readFile(kData / "map18.map");
     const std::vector<Span> items = plainItems(full);
     ASSERT_GT(items.size(), 2u);
     const int32_t rows = numberValue(full.substr(items[0].begin, items[0].end - items[0].begin));
@@ -68,7 +69,7 @@ TEST_F(DamagedFile, MapCutAnywhereLoadsWhatItHoldsAndTheRestReadsAsTileZero) {
     int checked = 0;
     for (size_t cut : cutPlaces(items)) {
         if (cut < items[2].begin) continue;  // the two sizes are whole
-        writeWhole("map18.map", full.substr(0, cut));
+        writeFile("map18.map", full.substr(0, cut));
         ASSERT_TRUE(loadMap("map18.map", 18, 3, 4)) << "cut at byte " << cut;
         ASSERT_EQ(MapGrid.rows, rows);
         ASSERT_EQ(MapGrid.columns, columns);
@@ -100,10 +101,10 @@ TEST_F(DamagedFile, MapWithABadHeaderOrNoFileIsRefusedAndThePreviousMapStays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeWhole("good.map", "2,3\n1,2,3\n4,5,6\n");
+        writeFile("good.map", "2,3\n1,2,3\n4,5,6\n");
         ASSERT_TRUE(loadMap("good.map", 5, 1, 1));
         fs::remove("bad.map");
-        if (c.present) writeWhole("bad.map", c.header);
+        if (c.present) writeFile("bad.map", c.header);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(loadMap("bad.map", 7, 9, 9));
         const std::string said = testing::internal::GetCapturedStderr();
@@ -114,7 +115,7 @@ TEST_F(DamagedFile, MapWithABadHeaderOrNoFileIsRefusedAndThePreviousMapStays) {
         EXPECT_EQ(MapGrid.at(3, 2).tile, 6);
     }
     // The largest map the grid holds loads, and its margin still blocks.
-    writeWhole("big.map", "66,66\n");
+    writeFile("big.map", "66,66\n");
     ASSERT_TRUE(loadMap("big.map", 1, 0, 0));
     EXPECT_FALSE(MapGrid.at(67, 67).walkable);
     EXPECT_EQ(MapGrid.at(66, 66).tile, 0);
@@ -151,7 +152,7 @@ TEST_F(DamagedFile, RosterCutAnywhereFillsTheSlotsFromWhatIsLeftAndEmptiesTheRes
     ASSERT_EQ(items.size(), 28u * 6);
     overrideRandomSource(threeEnemies);
     for (size_t cut : cutPlaces(items)) {
-        writeWhole("enemy.dat", full.substr(0, cut));
+        writeFile("enemy.dat", full.substr(0, cut));
         for (int record : {1, 14, 28}) {
             rolledRecord = record;
             rollIndex = 0;
@@ -189,10 +190,10 @@ TEST_F(DamagedFile, MissingRosterGivesEmptyEnemiesAndSaysSoOnce) {
 }
 
 TEST_F(DamagedFile, FontCutAtEveryGlyphKeepsTheGlyphsBeforeAndBlanksTheRest) {
-    const std::string full = readWhole(kData / "font.dat");
+    const std::string full = readFile(kData / "font.dat");
     const std::vector<Span> items = plainItems(full);
     ASSERT_EQ(items.size(), 6048u);
-    writeWhole("font.dat", full);
+    writeFile("font.dat", full);
     FontLoad();
     static int32_t whole[129][9][7];
     std::memcpy(whole, fontGlyphs, sizeof whole);
@@ -200,7 +201,7 @@ TEST_F(DamagedFile, FontCutAtEveryGlyphKeepsTheGlyphsBeforeAndBlanksTheRest) {
         // Cut at the glyph boundary, and inside the first item of the next glyph.
         for (size_t extra : {size_t(0), size_t(1)}) {
             const size_t cut = glyphs == 126 ? full.size() : items[size_t(glyphs) * 48].begin + extra;
-            writeWhole("font.dat", full.substr(0, cut));
+            writeFile("font.dat", full.substr(0, cut));
             std::memset(fontGlyphs, 0x7f, sizeof fontGlyphs);  // whatever was there before
             FontLoad();
             for (int code = 1; code <= 126; ++code)
@@ -225,7 +226,7 @@ bool samePage(const ScriptPage& a, const ScriptPage& b) {
 TEST_F(DamagedFile, ScriptCutAtEveryRecordKeepsTheWholePagesBeforeIt) {
     for (const char* name : {"help.npc", "intro.npc", "npc01.npc"}) {
         SCOPED_TRACE(name);
-        const std::string full = readWhole(kData / name);
+        const std::string full = readFile(kData / name);
         ASSERT_FALSE(full.empty());
         // Where each record of twelve items ends, found by reading the whole file.
         ItemReader reader;
@@ -287,7 +288,7 @@ TEST_F(DamagedFile, DamagedImageFilesNeverFillMoreThanTheirBuffer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove("grass1.mdt");
-        if (c.present) writeWhole("grass1.mdt", c.bytes);
+        if (c.present) writeFile("grass1.mdt", c.bytes);
         std::vector<uint8_t> buffer(808 + 64, 0x5a);
         EXPECT_EQ(loadImageFile("grass1.mdt", buffer.data(), 808), c.stored);
         for (size_t i = 808; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0x5a) << "written past the buffer";
@@ -298,4 +299,4 @@ TEST_F(DamagedFile, DamagedImageFilesNeverFillMoreThanTheirBuffer) {
 }
 
 }  // namespace
-}  // namespace reliability
+}  // namespace support

@@ -4,14 +4,16 @@
 
 #include <string>
 
-#include "../character/headless_run.cpp"  // the character screens' child-process runner
+#include "headless_run.h"
 #include "battle/battle.h"
 #include "battle/roster.h"
 #include "character/saveload.h"
 #include "game_run.h"
+#include "scratch_files.h"
 #include "core/random.h"
+#include "screen/font.h"
 
-namespace reliability {
+namespace support {
 namespace {
 
 SaveStep gFailAt = saveStepNone;
@@ -42,13 +44,13 @@ TEST_F(SaveUnderFault, ThePlayerIsToldAndTheEarlierSaveStaysAtEveryStep) {
                  {saveStepRename, "rename"}, {saveStepNone, "no fault"}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
-        ScratchFolder folder;
-        writeWhole(folder.path / "save.dat", earlier);
+        ScratchFolder folder("reliability");
+        writeFile(folder.file("save.dat"), earlier);
         gFailAt = s.step;
         RunResult run;
         // No key for the message's wait: the run ends there, with the message on the screen.
-        ASSERT_TRUE(runHeadless("", insideAndFailing, saveGame, run, folder.path.string()));
-        const std::string now = readWhole(folder.path / "save.dat");
+        ASSERT_TRUE(runHeadless("", insideAndFailing, saveGame, run, folder.path()));
+        const std::string now = readFile(folder.file("save.dat"));
         if (s.step == saveStepNone) {
             EXPECT_TRUE(shows(run, "Game Saved!", 15, 130, 60));
             EXPECT_FALSE(shows(run, "Save failed!", 12, 130, 60));
@@ -58,7 +60,7 @@ TEST_F(SaveUnderFault, ThePlayerIsToldAndTheEarlierSaveStaysAtEveryStep) {
             EXPECT_FALSE(shows(run, "Game Saved!", 15, 130, 60)) << "no false claim of a save";
             EXPECT_EQ(now, earlier) << "the earlier save is byte for byte the same";
         }
-        EXPECT_FALSE(fs::exists(folder.path / "save.dat.new")) << "no half-written file is left";
+        EXPECT_FALSE(fs::exists(folder.file("save.dat.new"))) << "no half-written file is left";
     }
 }
 
@@ -95,11 +97,11 @@ TEST(DamagedRoster, BattlesAgainstADamagedRosterEndWithoutFault) {
     for (double roll : {0.99, 0.0, 0.5}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", every roll " + std::to_string(roll));
-            ScratchFolder folder;
-            if (c.present) writeWhole(folder.path / "enemy.dat", c.roster);
+            ScratchFolder folder("reliability");
+            if (c.present) writeFile(folder.file("enemy.dat"), c.roster);
             gRoll = roll;
             RunResult run;
-            ASSERT_TRUE(runHeadless(keys, scriptedRolls, encounter, run, folder.path.string()))
+            ASSERT_TRUE(runHeadless(keys, scriptedRolls, encounter, run, folder.path()))
                 << "the battle ended the program";
             EXPECT_LE(run.state.hitPoints, run.state.maxHitPoints) << "no blow heals";
             if (!c.present) {
@@ -112,4 +114,4 @@ TEST(DamagedRoster, BattlesAgainstADamagedRosterEndWithoutFault) {
 }
 
 }  // namespace
-}  // namespace reliability
+}  // namespace support

@@ -10,6 +10,7 @@
 #include "screen/font.h"
 #include "screen/image.h"
 #include "screen/screen.h"
+#include "game_run.h"
 #include "program_run.h"
 #include "scratch_files.h"
 #include "screen_text.h"
@@ -49,7 +50,7 @@ TEST_F(EncounterGame, AStepOnEncounterGrassStartsTheBattleAndTheLossEndsInDefeat
     // Back and forth on the grass until a battle holds the game at its command keys.
     for (int i = 0; i < 60; ++i) script += "hold Right 90\nhold Left 90\n";
     script += "shot " + dir_ + "/battle.png\nkey a\nkey 1\nshot " + dir_ + "/turn.png\nkey Space\nwait 3\n";
-    ASSERT_EQ(support::runGameHeadless(dir_, dir_, script, "--seed 7 --final-shot " + dir_ + "/final.png"), 0);
+    ASSERT_EQ(support::runGameHeadless(dir_, dir_, script, {"--seed", "7", "--final-shot", dir_ + "/final.png"}), 0);
 
     std::vector<uint8_t> battle, turn, final;
     ASSERT_TRUE(support::readShot(dir_ + "/battle.png", battle));

@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "damaged_file.h"
+#include "scratch_files.h"
 #include "screen/image.h"
 #include "screen/tilebank.h"
 
-namespace reliability {
+namespace support {
 namespace {
 
 // The tile bank never keeps an image whose size claims more pixels than its buffer holds: drawing
@@ -26,7 +27,7 @@ TEST_F(DamagedFile, TileBankKeepsNoImageLargerThanItsBuffer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
-        writeWhole(kTileFiles[c.id].fileName, c.bytes);
+        writeFile(kTileFiles[c.id].fileName, c.bytes);
         testing::internal::CaptureStderr();
         LoadTiles();
         testing::internal::GetCapturedStderr();
@@ -48,4 +49,4 @@ TEST_F(DamagedFile, TileBankKeepsNoImageLargerThanItsBuffer) {
 }
 
 }  // namespace
-}  // namespace reliability
+}  // namespace support

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "character/saveload.h"
+#include "game_run.h"
 #include "program_run.h"
 #include "script_harness.h"
 
@@ -28,7 +29,7 @@ void playToSave(const std::string& titleKeys, GameStateRecord& saved) {
                             "key Enter\n"
                             "key x\n"  // the intro's one page
                             "key Escape\nkey Down\nkey Down\nkey Enter\n";  // the game menu's Save Game
-    ASSERT_EQ(support::runGameHeadless(folder.string(), data.string(), script, "--seed 1"), 0);
+    ASSERT_EQ(support::runGameHeadless(folder.string(), data.string(), script, {"--seed", "1"}), 0);
 
     ASSERT_TRUE(readSaveFile((data / "save.dat").string(), saved)) << "the game was not saved";
     fs::remove_all(folder);

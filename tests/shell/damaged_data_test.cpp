@@ -10,9 +10,10 @@
 
 #include "character/saveload.h"
 #include "damaged_file.h"
+#include "scratch_files.h"
 #include "game_run.h"
 
-namespace reliability {
+namespace support {
 namespace {
 
 // The keys of the tour. Answer pages take Enter, so Enter comes often.
@@ -47,20 +48,20 @@ struct Case {
 };
 
 void cut(const fs::path& file, size_t keep) {
-    const std::string bytes = readWhole(file);
-    writeWhole(file, bytes.substr(0, std::min(keep, bytes.size())));
+    const std::string bytes = readFile(file);
+    writeFile(file, bytes.substr(0, std::min(keep, bytes.size())));
 }
 Damage truncated(const char* name, size_t keep) {
     return [=](const fs::path& d) { cut(d / name, keep); };
 }
 Damage cutInHalf(const char* name) {
-    return [=](const fs::path& d) { cut(d / name, readWhole(d / name).size() / 2); };
+    return [=](const fs::path& d) { cut(d / name, readFile(d / name).size() / 2); };
 }
 Damage missing(const char* name) {
     return [=](const fs::path& d) { fs::remove(d / name); };
 }
 Damage replaced(const char* name, std::string bytes) {
-    return [=](const fs::path& d) { writeWhole(d / name, bytes); };
+    return [=](const fs::path& d) { writeFile(d / name, bytes); };
 }
 Damage everyFile(const char* extension, std::function<void(const fs::path&)> damage) {
     return [=](const fs::path& d) {
@@ -73,8 +74,8 @@ const std::string kGarbage = std::string("\xff\xfe\x00\x01\"\"\",,,\r\r\n\t-+999
 
 void runTour(const Case& c) {
     SCOPED_TRACE(c.what);
-    ScratchFolder folder;
-    const fs::path data = folder.path / "data";
+    ScratchFolder folder("reliability");
+    const fs::path data = folder.file("data");
     copyGameData(data);
     c.damage(data);
     const GameRun run = runGame(data, tourScript(), 5, 300);
@@ -89,14 +90,14 @@ void runTour(const Case& c) {
     if (fs::exists(data / "save.dat")) {
         GameStateRecord saved;
         EXPECT_TRUE(readSaveFile((data / "save.dat").string(), saved));
-        EXPECT_EQ(saveLine(saved), readWhole(data / "save.dat")) << "the save is one whole line";
+        EXPECT_EQ(saveLine(saved), readFile(data / "save.dat")) << "the save is one whole line";
     }
     EXPECT_FALSE(fs::exists(data / "save.dat.new")) << "no half-written save is left";
 }
 
 TEST(DamagedGame, IntactDataPlaysTheWholeTourAndSaves) {
-    ScratchFolder folder;
-    const fs::path data = folder.path / "data";
+    ScratchFolder folder("reliability");
+    const fs::path data = folder.file("data");
     copyGameData(data);
     const GameRun run = runGame(data, tourScript(), 5, 300);
     ASSERT_TRUE(run.clean()) << run.describe();
@@ -132,18 +133,18 @@ TEST(DamagedGame, DamagedFontAndPalettePlayOn) {
         {"font cut inside an item", truncated("font.dat", 1001), true},
         {"font of garbage", replaced("font.dat", kGarbage), true},
         {"font with a 2 in every glyph", [](const fs::path& d) {
-             std::string font = readWhole(d / "font.dat");
+             std::string font = readFile(d / "font.dat");
              for (size_t i = 0, n = 0; i < font.size(); ++i)
                  if ((font[i] == '0' || font[i] == '1') && n++ % 48 == 7) font[i] = '2';
-             writeWhole(d / "font.dat", font);
+             writeFile(d / "font.dat", font);
          }, true},
         {"palette missing", missing("nmedia.pal"), true},
         {"palette cut inside its header", truncated("nmedia.pal", 3), true},
         {"palette cut in half", cutInHalf("nmedia.pal"), true},
         {"palette with a wrong first byte", [](const fs::path& d) {
-             std::string pal = readWhole(d / "nmedia.pal");
+             std::string pal = readFile(d / "nmedia.pal");
              pal[0] = 'P';
-             writeWhole(d / "nmedia.pal", pal);
+             writeFile(d / "nmedia.pal", pal);
          }, true},
         {"palette claiming four gigabytes", replaced("nmedia.pal", std::string("\xfe\xff\xff\xff\xff", 5) + std::string(10, '\x3f')), true},
     };
@@ -157,18 +158,18 @@ TEST(DamagedGame, DamagedImagesPlayOnWithEmptyPictures) {
     const Case cases[] = {
         {"every image missing", everyFile(".mdt", [](const fs::path& f) { fs::remove(f); }), true},
         {"every image cut inside its header", everyFile(".mdt", [](const fs::path& f) { cut(f, 4); }), true},
-        {"every image cut in half", everyFile(".mdt", [](const fs::path& f) { cut(f, readWhole(f).size() / 2); }), true},
+        {"every image cut in half", everyFile(".mdt", [](const fs::path& f) { cut(f, readFile(f).size() / 2); }), true},
         {"every image with a wrong first byte", everyFile(".mdt", [](const fs::path& f) {
-             std::string b = readWhole(f);
+             std::string b = readFile(f);
              if (!b.empty()) b[0] = 0;
-             writeWhole(f, b);
+             writeFile(f, b);
          }), true},
         {"ground of garbage", replaced("grass1.mdt", kGarbage), true},
         {"ground claiming the whole screen", replaced("grass1.mdt", fdHeader(404) + imageBody(320, 200, 400)), true},
         {"player sheet claiming the whole screen", replaced("guy.mdt", fdHeader(4160) + imageBody(320, 200, 4156, 0)), true},
         {"dragon of the widest and tallest size", replaced("dragon.mdt", feHeader(0xffffffffu) + imageBody(8191, 65535, 900)), true},
         {"every picture claiming a screen", everyFile(".mdt", [](const fs::path& f) {
-             writeWhole(f, fdHeader(65535) + imageBody(320, 200, 64000));
+             writeFile(f, fdHeader(65535) + imageBody(320, 200, 64000));
          }), true},
     };
     for (const Case& c : cases) {
@@ -186,14 +187,14 @@ TEST(DamagedGame, DamagedMapsPlayOnOrKeepThePreviousMap) {
         {"first room too large", replaced("mapin01.map", "99999,99999\n1,1,1\n"), true},
         {"first room of negative size", replaced("mapin01.map", "-3,-2147483648\n"), true},
         {"first area of garbage", replaced("map01.map", kGarbage), true},
-        {"every map just its size", everyFile(".map", [](const fs::path& f) { writeWhole(f, "66,66\n"); }), true},
-        {"every map cut in half", everyFile(".map", [](const fs::path& f) { cut(f, readWhole(f).size() / 2); }), true},
+        {"every map just its size", everyFile(".map", [](const fs::path& f) { writeFile(f, "66,66\n"); }), true},
+        {"every map cut in half", everyFile(".map", [](const fs::path& f) { cut(f, readFile(f).size() / 2); }), true},
         {"every map of unknown tile codes", everyFile(".map", [](const fs::path& f) {
-             std::string m = readWhole(f);
+             std::string m = readFile(f);
              const size_t body = m.find('\n') + 1;
              for (size_t i = body; i < m.size(); ++i)
                  if (m[i] >= '0' && m[i] <= '9') m[i] = '9';
-             writeWhole(f, m);
+             writeFile(f, m);
          }), true},
     };
     for (const Case& c : cases) {
@@ -208,8 +209,8 @@ TEST(DamagedGame, DamagedScriptsAndRosterPlayOn) {
         {"intro cut inside an item", truncated("intro.npc", 40), true},
         {"help of garbage", replaced("help.npc", kGarbage), true},
         {"help pointing far away", replaced("help.npc", "1,\"Where?\",,,,,\"Far\",\"Back\",\"Deep\",2147483647,-2147483648,99\r\n"), true},
-        {"every script cut in half", everyFile(".npc", [](const fs::path& f) { cut(f, readWhole(f).size() / 2); }), true},
-        {"every script empty", everyFile(".npc", [](const fs::path& f) { writeWhole(f, ""); }), true},
+        {"every script cut in half", everyFile(".npc", [](const fs::path& f) { cut(f, readFile(f).size() / 2); }), true},
+        {"every script empty", everyFile(".npc", [](const fs::path& f) { writeFile(f, ""); }), true},
         {"roster missing", missing("enemy.dat"), true},
         {"roster cut inside a record", truncated("enemy.dat", 40), true},
         {"roster of garbage", replaced("enemy.dat", kGarbage), true},
@@ -235,10 +236,10 @@ TEST(DamagedGame, DamagedSavesLoadOrAreRefused) {
                                "key Escape\nkey Down\nkey Down\nkey Enter\nkey x\nkey Escape\nwait 5\n";
     for (const std::string& save : saves) {
         SCOPED_TRACE("save.dat: " + save.substr(0, 80));
-        ScratchFolder folder;
-        const fs::path data = folder.path / "data";
+        ScratchFolder folder("reliability");
+        const fs::path data = folder.file("data");
         copyGameData(data);
-        writeWhole(data / "save.dat", save);
+        writeFile(data / "save.dat", save);
         const GameRun run = runGame(data, script, 9, 120);
         ASSERT_TRUE(run.clean()) << run.describe();
         EXPECT_TRUE(run.exhausted()) << run.describe();
@@ -262,8 +263,8 @@ TEST(DamagedGame, BadInputScriptsAreNamedByLineAndStopTheRun) {
         {"seed x\n", "line 1"},
         {"key Enter\n\xff\xfe\x01 garbage\n", "line 2"},
     };
-    ScratchFolder folder;
-    const fs::path data = folder.path / "data";
+    ScratchFolder folder("reliability");
+    const fs::path data = folder.file("data");
     copyGameData(data);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -282,8 +283,8 @@ TEST(DamagedGame, BadInputScriptsAreNamedByLineAndStopTheRun) {
 }
 
 TEST(DamagedGame, MissingDataFolderIsNamedOnOneLine) {
-    ScratchFolder folder;
-    const GameRun run = runGame(folder.path / "no-such-data", "key Enter\nkey Enter\n", 1, 60);
+    ScratchFolder folder("reliability");
+    const GameRun run = runGame(folder.file("no-such-data"), "key Enter\nkey Enter\n", 1, 60);
     ASSERT_TRUE(run.clean()) << run.describe();
     const size_t named = run.err.find("no-such-data");
     ASSERT_NE(named, std::string::npos) << run.describe();
@@ -291,4 +292,4 @@ TEST(DamagedGame, MissingDataFolderIsNamedOnOneLine) {
 }
 
 }  // namespace
-}  // namespace reliability
+}  // namespace support

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "game_run.h"
+#include "scratch_files.h"
 
-namespace reliability {
+namespace support {
 namespace {
 
 // A walk that makes the game read every kind of file it has: the loading screen (font, palette,
@@ -83,15 +84,15 @@ struct Outcome {
 Outcome runAgainst(const Target& target, Hostile kind, const char* what) {
     Outcome o;
     o.label = std::string(target.name) + " as " + what;
-    ScratchFolder folder;
-    const fs::path data = folder.path / "data";
+    ScratchFolder folder("reliability");
+    const fs::path data = folder.file("data");
     linkGameData(data);
-    const fs::path script = folder.path / "input.txt";
-    writeWhole(script, walkReadingEveryFile());
+    const fs::path script = folder.file("input.txt");
+    writeFile(script, walkReadingEveryFile());
     RunOptions opts;
     opts.timeoutSeconds = 20;
     opts.args = {"--headless", "--data", data.string(), "--save-dir", data.string(), "--seed", "1"};
-    fs::path hostile = folder.path / target.name;
+    fs::path hostile = folder.file(target.name);
     o.path = hostile.string();
     switch (target.role) {
     case Role::DataFile:
@@ -120,7 +121,7 @@ Outcome runAgainst(const Target& target, Hostile kind, const char* what) {
         break;
     }
     plant(kind, hostile);
-    o.run = runGameWith(folder.path, opts);
+    o.run = runGameWith(folder.path(), opts);
     return o;
 }
 
@@ -166,27 +167,27 @@ TEST(HostileFiles, EachFileTheGameReadsReplacedByNoFileIsNamedAndTreatedAsMissin
 // Started with no standard streams, the game's own messages and the "input exhausted" line go
 // nowhere rather than into the first file it opens: here the recording, which then replays.
 TEST(HostileFiles, ClosedStandardStreamsLeaveTheRecordingClean) {
-    ScratchFolder folder;
-    const fs::path data = folder.path / "data";
+    ScratchFolder folder("reliability");
+    const fs::path data = folder.file("data");
     linkGameData(data);
-    const fs::path script = folder.path / "input.txt", recording = folder.path / "session.rec";
-    writeWhole(script, "key Enter\nkey Enter\ntype Brand\nkey Enter\nkey Enter\nkey Enter\nwait 10\n");
+    const fs::path script = folder.file("input.txt"), recording = folder.file("session.rec");
+    writeFile(script, "key Enter\nkey Enter\ntype Brand\nkey Enter\nkey Enter\nkey Enter\nwait 10\n");
     RunOptions record;
     record.args = {"--headless", "--data",   data.string(),      "--save-dir", data.string(),
                    "--input",    script.string(), "--record", recording.string()};
     record.closeStandardStreams = true;
     record.timeoutSeconds = 20;
-    const GameRun recorded = runGameWith(folder.path, record);
+    const GameRun recorded = runGameWith(folder.path(), record);
     ASSERT_TRUE(recorded.clean()) << recorded.describe();
     EXPECT_EQ(recorded.exitCode, 0);
-    const std::string text = readWhole(recording);
+    const std::string text = readFile(recording);
     EXPECT_EQ(text.find("input exhausted"), std::string::npos) << text;
     EXPECT_EQ(text.find("gloomfen:"), std::string::npos) << text;
 
     RunOptions replay;
     replay.args = {"--replay", recording.string(), "--data", data.string(), "--save-dir", data.string()};
     replay.timeoutSeconds = 20;
-    const GameRun replayed = runGameWith(folder.path, replay);
+    const GameRun replayed = runGameWith(folder.path(), replay);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.describe();
     EXPECT_NE(replayed.err.find("replay matches the recording"), std::string::npos) << replayed.describe();
 }
@@ -194,10 +195,10 @@ TEST(HostileFiles, ClosedStandardStreamsLeaveTheRecordingClean) {
 // A data folder that cannot be entered is named with the reason, and the folder the game was
 // started in is not searched for a SoundFont in its place.
 TEST(HostileFiles, ADataFolderThatCannotBeEnteredSaysWhyAndIsNotReplaced) {
-    ScratchFolder folder;
-    writeWhole(folder.path / "input.txt", "key Enter\nwait 3\n");
-    writeWhole(folder.path / "stray.sf2", "not a SoundFont");
-    writeWhole(folder.path / "plain-file", "");
+    ScratchFolder folder("reliability");
+    writeFile(folder.file("input.txt"), "key Enter\nwait 3\n");
+    writeFile(folder.file("stray.sf2"), "not a SoundFont");
+    writeFile(folder.file("plain-file"), "");
     const struct {
         const char* data;
         const char* why;
@@ -209,8 +210,8 @@ TEST(HostileFiles, ADataFolderThatCannotBeEnteredSaysWhyAndIsNotReplaced) {
         opts.args = {"--headless", "--data", c.data, "--save-dir", ".", "--input", "input.txt"};
         opts.timeoutSeconds = 20;
         const fs::path here = fs::current_path();
-        fs::current_path(folder.path);
-        const GameRun run = runGameWith(folder.path, opts);
+        fs::current_path(folder.path());
+        const GameRun run = runGameWith(folder.path(), opts);
         fs::current_path(here);
         ASSERT_TRUE(run.clean()) << run.describe();
         EXPECT_NE(run.err.find(std::string("gloomfen: cannot enter the data folder '") + c.data + "': " + c.why + "\n"),
@@ -220,4 +221,4 @@ TEST(HostileFiles, ADataFolderThatCannotBeEnteredSaysWhyAndIsNotReplaced) {
     }
 }
 
-}  // namespace reliability
+}  // namespace support

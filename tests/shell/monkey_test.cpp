@@ -14,8 +14,9 @@
 
 #include "character/saveload.h"
 #include "game_run.h"
+#include "scratch_files.h"
 
-namespace reliability {
+namespace support {
 namespace {
 
 long fromEnvironment(const char* name, long fallback) {
@@ -75,7 +76,7 @@ const std::set<int32_t> kInteriorAreas = {1, 2, 3, 4, 6, 7, 8, 9, 18};
 void expectSoundSave(const fs::path& data) {
     EXPECT_FALSE(fs::exists(data / "save.dat.new")) << "a half-written save was left";
     if (!fs::exists(data / "save.dat")) return;
-    const std::string bytes = readWhole(data / "save.dat");
+    const std::string bytes = readFile(data / "save.dat");
     GameStateRecord saved;
     ASSERT_TRUE(readSaveFile((data / "save.dat").string(), saved));
     EXPECT_EQ(saveLine(saved), bytes) << "the save is one whole line of 30 items";
@@ -92,35 +93,35 @@ TEST_P(Monkey, RandomKeysNeverCrashHangOrDamageTheSave) {
     const long target = fromEnvironment("GLOOMFEN_MONKEY_RETRACES", 40000);
     const long perRun = std::min(target, 25000L);
     std::mt19937 rng(unsigned(GetParam()) * 7919u + 13u);
-    ScratchFolder folder;
-    const fs::path data = folder.path / "data";
+    ScratchFolder folder("reliability");
+    const fs::path data = folder.file("data");
     copyGameData(data);
     // Odd seeds start with a game saved in the dragon's hall, a step from the encounter grass of
     // area 18, and begin every run with Load Game.
     if (GetParam() % 2)
-        writeWhole(data / "save.dat",
+        writeFile(data / "save.dat",
                    "\"Monkey\",18,17,3,100,100,450,3,3,3,3,0,0,\"Dagger\",1,\"Cloth\",1,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
     // Runs of random keys one after the other on the same data folder, so later runs load earlier
     // saves, until the seed has played its retraces.
     long played = 0, runs = 0, saves = 0;
     while (played < target && runs < 40) {
         const std::string script = monkeyScript(rng, perRun * 3, GetParam() % 2 == 1);
-        const std::string saveBefore = fs::exists(data / "save.dat") ? readWhole(data / "save.dat") : "";
+        const std::string saveBefore = fs::exists(data / "save.dat") ? readFile(data / "save.dat") : "";
         const GameRun run = runGame(data, script, uint32_t(GetParam() * 100 + runs), 600);
         ++runs;
         if (const char* keep = std::getenv("GLOOMFEN_MONKEY_KEEP"))  // a folder to keep every run's keys in
-            writeWhole(fs::path(keep) / ("keys-" + std::to_string(GetParam()) + "-" + std::to_string(runs) + ".txt"), script);
+            writeFile(fs::path(keep) / ("keys-" + std::to_string(GetParam()) + "-" + std::to_string(runs) + ".txt"), script);
         if (!run.clean() || !run.exhausted()) {
             // The keys that did it, to replay with --headless --input and this run's seed.
             const fs::path keep = fs::temp_directory_path() /
                                   ("gloomfen-monkey-" + std::to_string(GetParam()) + "-" + std::to_string(runs) + ".txt");
-            writeWhole(keep, script);
+            writeFile(keep, script);
             ADD_FAILURE() << "run " << runs << " (keys in " << keep << ", seed " << GetParam() * 100 + runs - 1
                           << (run.clean() ? ") ended before its keys: " : "): ") << run.describe();
             return;
         }
         played += run.exhaustedAt;
-        if (fs::exists(data / "save.dat") && readWhole(data / "save.dat") != saveBefore) ++saves;
+        if (fs::exists(data / "save.dat") && readFile(data / "save.dat") != saveBefore) ++saves;
         expectSoundSave(data);
         if (HasFailure()) return;
     }
@@ -144,4 +145,4 @@ std::vector<int> seeds() {
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::ValuesIn(seeds()));
 
 }  // namespace
-}  // namespace reliability
+}  // namespace support

@@ -19,6 +19,7 @@
 #include "core/gamestate.h"
 #include "core/random.h"
 #include "headless_child.h"
+#include "game_run.h"
 #include "program_run.h"
 #include "scratch_files.h"
 #include "screen/font.h"
@@ -110,7 +111,7 @@ TEST_P(TextLogGame, SaysTheScreensLinesInOrder) {
     ASSERT_TRUE(scratch.made());
     const std::string log = scratch.file("words.txt");
     const int code = support::runGameHeadless(scratch.path(), GLOOMFEN_SOURCE_DIR "/data", c.keys,
-                                              "--text-log " + support::shellQuote(log));
+                                              {"--text-log", log});
     ASSERT_EQ(code, 0) << support::readFile(scratch.file("out.txt"));
     const Lines said = logLines(support::readFile(log));
     EXPECT_TRUE(holdsInOrder(said, c.said)) << c.name << ": the log says\n" << joined(said);
@@ -126,11 +127,10 @@ TEST(TextLogRun, LeavesTheScreenAsItIsAndNumbersItsLines) {
     const std::string keys = kToTheMap + "key Tab\nhold Down 12\nhold Left 30\nkey Escape\nkey Down\nkey Enter\n";
     const std::string data = GLOOMFEN_SOURCE_DIR "/data";
     ASSERT_EQ(support::runGameHeadless(scratch.path(), data, keys,
-                                       "--final-shot " + support::shellQuote(scratch.file("plain.png"))),
+                                       {"--final-shot", scratch.file("plain.png")}),
               0);
     ASSERT_EQ(support::runGameHeadless(scratch.path(), data, keys,
-                                       "--final-shot " + support::shellQuote(scratch.file("told.png")) +
-                                           " --text-log " + support::shellQuote(scratch.file("words.txt"))),
+                                       {"--final-shot", scratch.file("told.png"), "--text-log", scratch.file("words.txt")}),
               0);
     const std::string plain = support::readFile(scratch.file("plain.png"));
     ASSERT_FALSE(plain.empty());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game_run.h"
 #include "program_run.h"
 #include "scratch_files.h"
 
@@ -74,8 +75,8 @@ TEST(HeadlessMusic, TheAreaSongPlaysAfterANewGameAndTheMuteKeySilencesIt) {
                              "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
                              "wait 350\nkey m\nwait 140\nkey M\nwait 140\n";
     ASSERT_EQ(support::runGameHeadless(folder.string(), data.string(), keys,
-                                       "--seed 1 --soundfont " + std::string(kTestSoundFont) + " --audio-out " +
-                                           (folder / "music.wav").string()),
+                                       {"--seed", "1", "--soundfont", kTestSoundFont, "--audio-out",
+                                        (folder / "music.wav").string()}),
               0)
         << support::readFile((folder / "out.txt").string());
     Wav wav;
@@ -108,8 +109,8 @@ TEST(HeadlessMusic, TheSettingsFileSetsTheVolumeAndStartsTheMusicOff) {
         const fs::path ini = folder / (name + ".ini");
         ASSERT_TRUE(support::writeFile(ini.string(), settings));
         ASSERT_EQ(support::runGameHeadless(folder.string(), data.string(), newGame + keys,
-                                           "--seed 1 --soundfont " + std::string(kTestSoundFont) + " --config " +
-                                               ini.string() + " --audio-out " + (folder / (name + ".wav")).string()),
+                                           {"--seed", "1", "--soundfont", kTestSoundFont, "--config", ini.string(),
+                                            "--audio-out", (folder / (name + ".wav")).string()}),
                   0)
             << support::readFile((folder / "out.txt").string());
         ASSERT_TRUE(readWav(folder / (name + ".wav"), wav));

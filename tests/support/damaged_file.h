@@ -6,24 +6,25 @@
 #include <string>
 
 #include "game_run.h"
+#include "scratch_files.h"
 #include "screen/tilebank.h"
 #include "core/random.h"
 
-namespace reliability {
+namespace support {
 
 // Works inside a scratch folder for the length of a test: the loaders open files by bare name.
 class DamagedFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(scratch_.path.empty());
+        ASSERT_TRUE(scratch_.made());
         here_ = fs::current_path();
-        fs::current_path(scratch_.path);
+        fs::current_path(scratch_.path());
     }
     void TearDown() override {
         fs::current_path(here_);
         overrideRandomSource(nullptr);
     }
-    ScratchFolder scratch_;
+    ScratchFolder scratch_{"reliability"};
     fs::path here_;
 };
 
@@ -38,4 +39,4 @@ inline std::string imageBody(unsigned width, unsigned height, size_t pixels, cha
 
 inline size_t capacityOf(TileImage id) { return kTileFiles[id].capacity; }
 
-}  // namespace reliability
+}  // namespace support

@@ -1,6 +1,8 @@
 // tests/support/game_run.cpp - the game program run headless on a data folder.
 #include "game_run.h"
 
+#include "scratch_files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace reliability {
+namespace support {
 
 bool GameRun::clean() const {
     if (!started || timedOut || signal != 0) return false;
@@ -31,27 +33,6 @@ std::string GameRun::describe() const {
     return s.str();
 }
 
-std::string readWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeWhole(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-ScratchFolder::ScratchFolder() {
-    char name[] = "/tmp/gloomfen-reliability-XXXXXX";
-    if (mkdtemp(name)) path = name;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-}
-
 void copyGameData(const fs::path& where) {
     fs::copy(fs::path(GLOOMFEN_SOURCE_DIR) / "data", where, fs::copy_options::recursive);
     fs::remove(where / "save.dat");
@@ -62,7 +43,7 @@ GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t s
                 const fs::path& finalShot) {
     const fs::path folder = data.parent_path();
     const fs::path input = folder / "input.txt";
-    writeWhole(input, inputScript);
+    writeFile(input, inputScript);
     RunOptions opts;
     // The data folder is the save folder too, so the save is found where the tests look for it.
     opts.args = {"--headless", "--data",  data.string(), "--save-dir", data.string(),
@@ -73,6 +54,18 @@ GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t s
     }
     opts.timeoutSeconds = timeoutSeconds;
     return runGameWith(folder, opts);
+}
+
+int runGameHeadless(const std::string& workFolder, const std::string& dataFolder, const std::string& script,
+                    const std::vector<std::string>& options) {
+    const std::string input = workFolder + "/input.txt";
+    if (!writeFile(input, script)) return -1;
+    RunOptions opts;
+    opts.args = {"--headless", "--input", input, "--data", dataFolder, "--save-dir", dataFolder};
+    opts.args.insert(opts.args.end(), options.begin(), options.end());
+    const GameRun run = runGameWith(workFolder, opts);
+    writeFile(workFolder + "/out.txt", run.out + run.err);
+    return run.started && !run.timedOut && run.signal == 0 ? run.exitCode : -1;
 }
 
 GameRun runGameWith(const fs::path& folder, const RunOptions& opts) {
@@ -119,8 +112,8 @@ GameRun runGameWith(const fs::path& folder, const RunOptions& opts) {
         if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     }
     if (!opts.closeStandardStreams) {
-        run.out = readWhole(outFile);
-        run.err = readWhole(errFile);
+        run.out = readFile(outFile);
+        run.err = readFile(errFile);
     }
     std::smatch m;
     static const std::regex exhausted("input exhausted at retrace ([0-9]+)");
@@ -129,4 +122,4 @@ GameRun runGameWith(const fs::path& folder, const RunOptions& opts) {
     return run;
 }
 
-}  // namespace reliability
+}  // namespace support

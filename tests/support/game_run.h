@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace reliability {
+namespace support {
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ struct GameRun {
 GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t seed = 1,
                 int timeoutSeconds = 120, const fs::path& finalShot = {});
 
-// Any run of the game program: its options and environment settings ("NAME=value"); what it
+// Any run of the game program, killed when it outlasts its time: its options and environment settings ("NAME=value"); what it
 // prints goes to folder/stdout.txt and folder/stderr.txt, unless it is started with its standard
 // streams closed.
 struct RunOptions {
@@ -42,19 +42,13 @@ struct RunOptions {
 };
 GameRun runGameWith(const fs::path& folder, const RunOptions& opts);
 
-// A fresh folder under /tmp, removed by the destructor.
-struct ScratchFolder {
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    fs::path path;
-};
+// Writes the input script to workFolder/input.txt and runs the game headless on it with the data
+// folder (the save folder too) and the further options, at most 120 s; what it prints goes to
+// workFolder/out.txt. Returns its exit code, -1 when it did not exit by itself.
+int runGameHeadless(const std::string& workFolder, const std::string& dataFolder, const std::string& script,
+                    const std::vector<std::string>& options);
 
 // A copy of the game's data folder (without any save) at where.
 void copyGameData(const fs::path& where);
 
-std::string readWhole(const fs::path& file);
-void writeWhole(const fs::path& file, const std::string& bytes);
-
-}  // namespace reliability
+}  // namespace support

@@ -36,18 +36,6 @@ ProgramRun runCommand(const std::string& command) {
     return run;
 }
 
-int runGameHeadless(const std::string& workFolder, const std::string& dataFolder, const std::string& script,
-                    const std::string& options) {
-    const std::string input = workFolder + "/input.txt";
-    if (!writeFile(input, script)) return -1;
-    const std::string command = shellQuote(GLOOMFEN_GAME_EXE) + " --headless --input " + shellQuote(input) +
-                                " --data " + shellQuote(dataFolder) + " --save-dir " + shellQuote(dataFolder) + " " +
-                                options + " > " +
-                                shellQuote(workFolder + "/out.txt") + " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool ordinaryUser(const std::string& scratchRoot, const std::vector<std::string>& writable, std::string& prefix) {
     prefix.clear();
     if (geteuid() != 0) return true;

@@ -22,11 +22,6 @@ ProgramRun runCommand(const std::string& command);
 // font and the palette.
 extern const std::vector<std::string> kGameRunFiles;
 
-// Writes the input script to workFolder/input.txt and runs the game headless on it with the data
-// folder (which is its save folder too) and the further options; what it prints goes to
-// workFolder/out.txt. Returns its exit code.
-int runGameHeadless(const std::string& workFolder, const std::string& dataFolder, const std::string& script,
-                    const std::string& options);
 
 // How to run a program as an ordinary user, for cases where mode bits must count: prefix is ""
 // when this process is not root; as root it drops to nobody with setpriv, after the scratch root

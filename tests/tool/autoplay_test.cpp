@@ -1,67 +1,38 @@
 // tests/tool/autoplay_test.cpp - the whole story played by gloomfen-tool autoplay, headless, for fixed seeds;
 // its recording replayed by the game, its last save loaded back, and the faults it must name.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "game_run.h"
+#include "program_run.h"
+#include "scratch_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
+using support::readFile;
+using support::writeFile;
+using CommandResult = support::ProgramRun;
 
-CommandResult runCommand(const std::string& command) {
-    CommandResult run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+// A command's output with its errors.
+CommandResult runCommand(const std::string& command) { return support::runCommand(command + " 2>&1"); }
+std::string quoted(const std::string& s) { return support::shellQuote(s); }
 
 // A copy of the shipped data folder without a save, removed at the end of the test.
 class DataCopy {
 public:
-    explicit DataCopy(const std::string& name)
-        : dir_(fs::path(GLOOMFEN_BINARY_DIR) / ("autoplay-" + name + "-" + std::to_string(getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy(fs::path(GLOOMFEN_SOURCE_DIR) / "data", dir_ / "data", fs::copy_options::recursive);
-        fs::remove(dir_ / "data" / "save.dat");
+    explicit DataCopy(const std::string& name) : folder_("autoplay-" + name) {
+        support::copyGameData(data());
     }
-    ~DataCopy() { fs::remove_all(dir_); }
-    fs::path data() const { return dir_ / "data"; }
-    fs::path file(const std::string& name) const { return dir_ / name; }
+    fs::path data() const { return file("data"); }
+    fs::path file(const std::string& name) const { return folder_.file(name); }
 
 private:
-    fs::path dir_;
+    support::ScratchFolder folder_;
 };
 
 CommandResult autoplay(const DataCopy& copy, const std::string& args) {

@@ -13,6 +13,7 @@
 #include "world/mapgrid.h"
 #include "world/movement.h"
 #include "world/view.h"
+#include "game_run.h"
 #include "program_run.h"
 #include "scratch_files.h"
 #include "screen_text.h"
@@ -117,7 +118,7 @@ TEST_F(WalkGame, OutOfTheBuildingAcrossTheEdgeAndBackIn) {
         "hold Left 1\nwait 3\n" + shot + "west.png\n"          // the bump: area 2, column 50
         "hold Right 1\nwait 3\n" + shot + "back.png\n"         // and back: area 1, column 1
         "hold Right 480\nhold Up 10\nwait 3\n" + shot + "again.png\n";  // through the door
-    ASSERT_EQ(support::runGameHeadless(dir_, dir_, script, "--seed 7"), 0);
+    ASSERT_EQ(support::runGameHeadless(dir_, dir_, script, {"--seed", "7"}), 0);
 
     EXPECT_TRUE(showsView("inside.png", "mapin01.map", 1, 49, 5, 0));
     EXPECT_TRUE(showsView("outside.png", "map01.map", 1, 49, 8, 0));

@@ -1,4 +1,4 @@
-// tests/character/headless_run.cpp - a character screen run on the headless host with typed keys.
+// tests/support/headless_run.cpp - a character screen run on the headless host with typed keys.
 #include "headless_run.h"
 
 #include <unistd.h>

@@ -1,4 +1,4 @@
-// tests/character/headless_run.h - a character screen run on the headless host with typed keys.
+// tests/support/headless_run.h - a character screen run on the headless host with typed keys.
 #pragma once
 
 #include <cstdint>
