@@ -115,6 +115,8 @@ void mapLoopChild() {
     std::thread keeper([&keeping] {
         while (keeping) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // The test's thread clears keeping while this one sleeps: the second look is not the first.
+            // cppcheck-suppress identicalInnerCondition
             if (keeping) pushEvent(SDL_USEREVENT);
         }
     });

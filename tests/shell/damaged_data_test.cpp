@@ -60,7 +60,7 @@ Damage cutInHalf(const char* name) {
 Damage missing(const char* name) {
     return [=](const fs::path& d) { fs::remove(d / name); };
 }
-Damage replaced(const char* name, std::string bytes) {
+Damage replaced(const char* name, const std::string& bytes) {
     return [=](const fs::path& d) { writeFile(d / name, bytes); };
 }
 Damage everyFile(const char* extension, std::function<void(const fs::path&)> damage) {
