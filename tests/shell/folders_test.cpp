@@ -52,12 +52,13 @@ protected:
         return support::runCommand("cd " + shellQuote(root + "/run") + " && " + asUser +
                                    " env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS HOME=" +
                                    shellQuote(root + "/home") + " " + environment + " timeout 60 " +
-                                   shellQuote(GLOOMFEN_GAME_EXE) + " --headless --seed 1 --input " +
+                                   shellQuote(game) + " --headless --seed 1 --input " +
                                    shellQuote(input) + " " + options + " 2>&1");
     }
 
     support::ScratchFolder scratch_{"folders"};
     std::string root, data;
+    std::string game = GLOOMFEN_GAME_EXE;
 };
 
 TEST_F(Folders, ANewGameIsSavedInTheXdgFolderOrTheOneNamed) {
@@ -150,6 +151,9 @@ TEST_F(Folders, AReadOnlyDataFolderPlaysSavesAndLoadsForAnUnprivilegedUser) {
     std::string asUser;
     if (!support::ordinaryUser(root, {root + "/home", root + "/run"}, asUser))
         GTEST_SKIP() << "root cannot drop to an ordinary user here";
+    // The build tree may sit below a folder the ordinary user cannot enter: play a copy of the game.
+    game = root + "/gloomfen";
+    fs::copy_file(GLOOMFEN_GAME_EXE, game);
     ASSERT_EQ(support::runCommand("chmod -R a-w " + shellQuote(data)).exitCode, 0);
 
     support::ProgramRun r = run(kNewGameAndSave, "", "--data " + shellQuote(data), asUser);
