@@ -12,8 +12,11 @@
 # with the music off from the start. The floor (bench/floor/floor.cpp) presents the same 320x200 picture
 # to the same window with SDL's software renderer and plays the same songs through the same audio path.
 # The cost of a state is the processor time of all the program's threads over the measured seconds,
-# from /proc/PID/task/*/schedstat, as a percentage of one core. Screenshots of each state (F12) are kept
-# in OUT so anyone can see that the game was where the table says.
+# from /proc/PID/task/*/schedstat, as a percentage of one core. A waiting state is set against two
+# floors that wait beside the game on the same display over the same seconds (one playing the battle
+# song), walking against the floors presenting 70 frames a second with the map's song, alone. A preload
+# probe (bench/floor/frame_probe.cpp) gives the first frame and the frames shown. Screenshots of each
+# state (F12) are kept in OUT so anyone can see that the game was where the table says.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
