@@ -251,7 +251,11 @@ one_run() {
 }
 
 if [ "${PARALLEL:-0}" = 1 ]; then
-    for r in $(seq "$runs"); do one_run "$r" & done
+    # A few seconds apart, so that no two programs start at the same moment.
+    for r in $(seq "$runs"); do
+        one_run "$r" &
+        sleep 7
+    done
     wait
 else
     for r in $(seq "$runs"); do one_run "$r"; done
