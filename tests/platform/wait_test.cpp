@@ -230,9 +230,11 @@ void windowPictureChild() {
     SDL_PushEvent(&exposed);
     idleOnce();
     const bool shownAfterExpose = pixelAt(shown, 0, 0) == first;
-    platform::shutdown();
     std::fprintf(stderr, "%dx%d window, %d pixels unlike SDL's stretch; kept %d, drawn %d, exposed %d\n", shown->w,
                  shown->h, differing, keptWhileUnchanged, shownAfterDrawing, shownAfterExpose);
+    SDL_FreeSurface(small);
+    SDL_FreeSurface(big);
+    platform::shutdown();
     std::_Exit(differing == 0 && keptWhileUnchanged && shownAfterDrawing && shownAfterExpose ? 0 : 1);
 }
 
