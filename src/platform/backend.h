@@ -84,7 +84,9 @@ unsigned heldArrowMask();
 
 // Every backend reports what the game did, for recordings and replays.
 void noteHeldNow();  // at every input point, after the backend brought its held keys up to date
-void noteKeyRead(const std::string& key);
+// A key the game read; padAction: the pad action that typed it (-1: a key of the keyboard or a script).
+void noteKeyRead(const std::string& key, int padAction = -1);
+void notePadPress(int action);  // a pad press that typed nothing (it worked the on-screen keyboard)
 void noteEmptyPoll();  // a key poll that found no key
 void noteRetrace(uint32_t retrace);  // after the retrace, held keys already taken
 void reseed(uint32_t seed);          // a "seed" line of a script

@@ -203,10 +203,32 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             c.op = ScriptOp::Wait;
             c.count = value;
             commands.push_back(c);
-        } else if (word == "shot") {
+        } else if (word == "shot" || word == "viewshot") {
             c.path = trim(rest);
-            if (c.path.empty()) return fail("shot needs a file name");
-            c.op = ScriptOp::Shot;
+            if (c.path.empty()) return fail(word + " needs a file name");
+            c.op = word == "shot" ? ScriptOp::Shot : ScriptOp::ViewShot;
+            commands.push_back(c);
+        } else if (word == "pad" || word == "padhold" || word == "padbind") {
+            std::stringstream parts(rest);
+            std::string button, second, extra;
+            parts >> button >> second >> extra;
+            c.button = padButtonFromName(button);
+            if (c.button < 0)
+                return fail(word + " needs a pad button: a, b, x, y, back, start, leftshoulder, rightshoulder, "
+                                   "dpup, dpdown, dpleft or dpright");
+            if (word == "pad") {
+                if (!second.empty()) return fail("pad takes one button");
+                c.op = ScriptOp::Pad;
+            } else if (word == "padhold") {
+                if (!parseCount(second, value) || !extra.empty()) return fail("padhold needs a count of retraces");
+                c.op = ScriptOp::PadHold;
+                c.count = value;
+            } else {
+                c.action = padActionFromName(second);
+                if (c.action < 0 || !extra.empty())
+                    return fail("padbind needs a game key (up ... quit), keyboard or none");
+                c.op = ScriptOp::PadBind;
+            }
             commands.push_back(c);
         } else {
             return fail("unknown command");
@@ -226,7 +248,7 @@ bool ScriptRunner::takeLeadingSeed(uint32_t& seed) {
             seed = commands_[i].seed;
             found = true;
             commands_.erase(commands_.begin() + long(i));
-        } else if (op == ScriptOp::Shot) {
+        } else if (op == ScriptOp::Shot || op == ScriptOp::ViewShot || op == ScriptOp::PadBind) {
             ++i;
         } else {
             break;
@@ -235,36 +257,80 @@ bool ScriptRunner::takeLeadingSeed(uint32_t& seed) {
     return found;
 }
 
+void ScriptRunner::advance() {
+    const ScriptCommand& c = commands_[pos_];
+    if (c.op == ScriptOp::PadHold && padDown_) pad_.buttonUp(map_.action[c.button]);
+    padDown_ = false;
+    ++pos_;
+    done_ = 0;
+    zeroOpen_ = false;
+}
+
+// A key a pad press typed waits for the game's next polls; a press that typed nothing worked the
+// on-screen keyboard and goes to the recording, if any, at once.
+void ScriptRunner::padTyped(int action, const std::string& typed) {
+    if (!typed.empty())
+        pending_.push_back({typed, action});
+    else if (action != kPadNothing)
+        notePadPress(action);
+}
+
 bool ScriptRunner::settle() {
     while (pos_ < commands_.size()) {
         const ScriptCommand& c = commands_[pos_];
         if (c.op == ScriptOp::Shot) {
             if (shot_) shot_(c.path);
+        } else if (c.op == ScriptOp::ViewShot) {
+            if (view_) view_(c.path);
         } else if (c.op == ScriptOp::Seed) {
             if (seed_) seed_(c.seed);
-        } else if (timed(c) && c.count == 0) {
-            // A hold or wait of no retraces lasts from the input point where it began to the next
-            // one: a recording writes one when the held keys changed between two input points
-            // with no retrace between them (the main loop's key poll, then a step that leads into
-            // a battle that reads a key). Reached after a retrace, it begins at the next input point.
-            if (!zeroOpen_) {
-                zeroOpen_ = true;
+        } else if (c.op == ScriptOp::PadBind) {
+            map_.action[c.button] = c.action;
+        } else if (c.op == ScriptOp::Pad) {
+            // A press that types waits for a poll, as a key line does; one that only works the
+            // on-screen keyboard happens here, at whatever input point reaches it.
+            const int action = map_.action[c.button];
+            if (pad_.typesKey(action)) return true;
+            padTyped(action, pad_.press(action));
+        } else {
+            if (c.op == ScriptOp::PadHold && !padDown_) {
+                padDown_ = true;
+                padTyped(map_.action[c.button], pad_.buttonDown(map_.action[c.button]));
+            }
+            if (timed(c) && c.count == 0) {
+                // A hold or wait of no retraces lasts from the input point where it began to the
+                // next one: a recording writes one when the held keys changed between two input
+                // points with no retrace between them (the main loop's key poll, then a step that
+                // leads into a battle that reads a key). Reached after a retrace, it begins at the
+                // next input point.
+                if (!zeroOpen_) {
+                    zeroOpen_ = true;
+                    return true;
+                }
+            } else if (!(timed(c) && done_ >= c.count)) {
                 return true;
             }
-        } else if (!(timed(c) && done_ >= c.count)) {
-            return true;
         }
-        ++pos_;
-        done_ = 0;
-        zeroOpen_ = false;
+        advance();
     }
-    return false;
+    return !pending_.empty();
 }
 
-bool ScriptRunner::poll(std::string& key) {
+bool ScriptRunner::poll(std::string& key, int* padAction) {
+    if (padAction) *padAction = -1;
+    if (!pending_.empty()) {
+        key = pending_.front().key;
+        if (padAction) *padAction = pending_.front().action;
+        pending_.pop_front();
+        emptyPolls_ = 0;
+        return true;
+    }
     if (pos_ >= commands_.size()) return false;
-    if (commands_[pos_].op == ScriptOp::Key) {
-        key = commands_[pos_].key;
+    const ScriptCommand& c = commands_[pos_];
+    if (c.op == ScriptOp::Key || c.op == ScriptOp::Pad) {
+        const int action = c.op == ScriptOp::Pad ? map_.action[c.button] : -1;
+        key = c.op == ScriptOp::Pad ? pad_.press(action) : c.key;
+        if (padAction) *padAction = action;
         ++pos_;
         done_ = 0;
         // A hold or wait of no retraces right after a key began at this very input point.
@@ -275,12 +341,12 @@ bool ScriptRunner::poll(std::string& key) {
     if (++emptyPolls_ < 2) return false;
     // Blocked: end the running waits and holds, so the next key reaches the waiting loop now.
     while (pos_ < commands_.size() && timed(commands_[pos_])) {
-        ++pos_;
-        done_ = 0;
-        zeroOpen_ = false;
+        advance();
         if (!settle()) return false;
     }
-    if (pos_ < commands_.size() && commands_[pos_].op == ScriptOp::Key) return poll(key);
+    if (!pending_.empty() ||
+        (pos_ < commands_.size() && (commands_[pos_].op == ScriptOp::Key || commands_[pos_].op == ScriptOp::Pad)))
+        return poll(key, padAction);
     return false;
 }
 
@@ -288,24 +354,32 @@ void ScriptRunner::append(const std::vector<ScriptCommand>& more) {
     commands_.insert(commands_.end(), more.begin(), more.end());
 }
 
+// A held pad direction repeats on the retraces, as a held keyboard key does.
 void ScriptRunner::retrace() {
     emptyPolls_ = 0;
     if (pos_ < commands_.size() && timed(commands_[pos_])) {
-        if (++done_ >= commands_[pos_].count) {
-            ++pos_;
-            done_ = 0;
-            zeroOpen_ = false;
-        }
+        int action = 0;
+        if (padDown_ && pad_.tick(action)) padTyped(action, pad_.press(action));
+        if (++done_ >= commands_[pos_].count) advance();
     }
+    pad_.takeHeld();
 }
 
 unsigned ScriptRunner::held() const {
+    unsigned bits = 0;
     for (size_t i = pos_; i < commands_.size(); ++i) {
         const ScriptCommand& c = commands_[i];
-        if (c.op == ScriptOp::Shot || c.op == ScriptOp::Seed) continue;
-        return c.op == ScriptOp::Hold ? c.held : 0;
+        if (c.op == ScriptOp::Shot || c.op == ScriptOp::ViewShot || c.op == ScriptOp::Seed ||
+            c.op == ScriptOp::PadBind)
+            continue;
+        if (c.op == ScriptOp::Hold) bits = c.held;
+        break;
     }
-    return 0;
+    if (pad_.isDown(72)) bits |= kHoldUp;
+    if (pad_.isDown(80)) bits |= kHoldDown;
+    if (pad_.isDown(75)) bits |= kHoldLeft;
+    if (pad_.isDown(77)) bits |= kHoldRight;
+    return bits;
 }
 
 TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds) {

@@ -3,11 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/pad.h"
 #include "platform/platform.h"
 
 namespace platform::detail {
@@ -16,7 +18,7 @@ namespace platform::detail {
 // few megabytes; the excess of a larger file reads as the end of it.
 constexpr size_t kScriptFileLimit = size_t(64) << 20;
 
-enum class ScriptOp { Seed, Key, Hold, Wait, Shot };
+enum class ScriptOp { Seed, Key, Hold, Wait, Shot, Pad, PadHold, PadBind, ViewShot };
 
 struct ScriptCommand {
     ScriptOp op;
@@ -24,7 +26,9 @@ struct ScriptCommand {
     unsigned held = 0;    // Hold: arrow bits (kHoldUp ...)
     long count = 0;       // Hold, Wait: retraces
     uint32_t seed = 0;    // Seed
-    std::string path;     // Shot
+    std::string path;     // Shot, ViewShot
+    int button = 0;       // Pad, PadHold, PadBind: the pad button (kPadA ...)
+    int action = 0;       // PadBind: what the button does from here on
     int line = 0;
 };
 
@@ -68,17 +72,30 @@ public:
     // An input point: runs due shots and seeds and drops finished waits. False once the
     // script has ended (the run is over).
     bool settle();
-    // A key poll. Gives the pending key, if any, and moves past it. Two empty polls without a
+    // Where "viewshot" lines write the picture as the player sees it (the on-screen keyboard over it).
+    void setViewShot(ShotFn view) { view_ = std::move(view); }
+
+    // A key poll. Gives the pending key, if any, and moves past it (padAction: the pad action
+    // that typed it, -1 for a key line). Two empty polls without a
     // retrace between them mean the game is blocked waiting for a key: a running wait or hold
     // ends at once. Call only after settle() returned true.
-    bool poll(std::string& key);
+    bool poll(std::string& key, int* padAction = nullptr);
     void retrace();           // one retrace passed
     void append(const std::vector<ScriptCommand>& more);  // lines given while the run goes on
-    unsigned held() const;    // arrow bits held now
-    bool ended() const { return pos_ >= commands_.size(); }
+    unsigned held() const;    // arrow bits held now, by hold lines and the pad
+    bool ended() const { return pos_ >= commands_.size() && pending_.empty(); }
+    const PadInput& pad() const { return pad_; }
 
 private:
-    bool timed(const ScriptCommand& c) const { return c.op == ScriptOp::Hold || c.op == ScriptOp::Wait; }
+    bool timed(const ScriptCommand& c) const {
+        return c.op == ScriptOp::Hold || c.op == ScriptOp::Wait || c.op == ScriptOp::PadHold;
+    }
+    void advance();                // past the current command, letting go of a pad button it held
+    void padTyped(int action, const std::string& typed);  // a press's key to the pending keys
+    struct PendingKey {
+        std::string key;
+        int action;
+    };
     std::vector<ScriptCommand> commands_;
     size_t pos_ = 0;
     long done_ = 0;          // retraces counted by the current hold or wait
@@ -86,6 +103,13 @@ private:
     bool zeroOpen_ = false;  // the current hold or wait of no retraces has begun at an input point
     ShotFn shot_;
     SeedFn seed_;
+    ShotFn view_;
+    // The pad of "pad" lines: its table (changed by "padbind"), the model with its on-screen
+    // keyboard, the keys a held button typed that no poll has read yet.
+    PadMap map_ = defaultPadMap();
+    PadInput pad_;
+    bool padDown_ = false;  // the current padhold has pressed its button
+    std::deque<PendingKey> pending_;
 };
 
 }  // namespace platform::detail

@@ -35,6 +35,16 @@ enum class ScreenMode { Game, FontError };  // 320x200 full screen, or 640x350 i
 enum class GameKey { Up, Down, Left, Right, Talk, Menu, Confirm, Help, Music, Quit };
 constexpr int kGameKeyCount = 10;
 
+// The pad's buttons, as SDL names them (a, b, x, y, back, start, the shoulders, the D-pad), and what
+// each does (the [gamepad] section): a game key (its GameKey number), the on-screen keyboard, or
+// nothing; kPadDefault keeps the built-in binding.
+constexpr int kPadButtonCount = 12;
+constexpr int kPadDefault = -1;
+constexpr int kPadKeyboard = kGameKeyCount;
+constexpr int kPadNothing = kGameKeyCount + 1;
+// Which face button confirms: by the pad's type (auto), the bottom one (xbox) or the right one (nintendo).
+enum class PadLayout { Auto, Xbox, Nintendo };
+
 // The settings of a run: the settings file's, then the command line's over them. Handed to the
 // backend once.
 struct Options {
@@ -51,6 +61,9 @@ struct Options {
     int volume = 100;            // percent of the full level
     // The host keys (SDL key codes) that give each game key; an empty list keeps the built-in keys.
     std::vector<int32_t> keys[kGameKeyCount];
+    PadLayout padLayout = PadLayout::Auto;
+    int padActions[kPadButtonCount] = {kPadDefault, kPadDefault, kPadDefault, kPadDefault, kPadDefault, kPadDefault,
+                                       kPadDefault, kPadDefault, kPadDefault, kPadDefault, kPadDefault, kPadDefault};
     std::string soundFont;       // empty: search
     std::string inputScript;     // headless only
     std::string finalShot;       // headless only
@@ -106,6 +119,11 @@ void setReseedHandler(void (*reseed)(uint32_t seed));
 using SavePath = std::string (*)();
 using SaveCheck = std::string (*)(const std::string& path);
 void setSaveFile(SavePath path, SaveCheck check);
+
+// The glyphs of the text the host draws itself (the on-screen keyboard's keys), installed by the
+// shell: 8 rows of 8 pixels for a character code, bit 7 the leftmost.
+using GlyphSource = const uint8_t* (*)(uint8_t code);
+void setPanelFont(GlyphSource glyph);
 
 void setWindowTitle(const std::string& title);
 // Opens the host side of a screen mode (named apart from the game's openScreen, which calls it).

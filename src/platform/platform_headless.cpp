@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/input_script.h"
 #include "platform/live_input.h"
+#include "platform/pad.h"
 
 namespace platform::detail {
 
@@ -104,6 +105,8 @@ public:
         runner_ = ScriptRunner(
             std::move(commands), [](const std::string& path) { writeScreenShot(resolvePath(path)); },
             [](uint32_t seed) { reseed(seed); });
+        runner_.setViewShot([](const std::string& path) { writePresentedShot(resolvePath(path)); });
+        showPad(&runner_.pad());
         // A headless run is deterministic: the script's leading seed, or 0, unless --seed says.
         uint32_t seed = 0;
         runner_.takeLeadingSeed(seed);
@@ -127,15 +130,16 @@ public:
 
     bool popTypedKey(std::string& key) override {
         inputPoint(false);
-        bool got = runner_.poll(key);
+        int padAction = -1;
+        bool got = runner_.poll(key, &padAction);
         if (!got && runner_.ended()) {
             // A blocked game ran the script to its end: more from the live source, or the end.
             inputPoint(false);
-            got = runner_.poll(key);
+            got = runner_.poll(key, &padAction);
             if (!got && runner_.ended()) exhausted();
         }
         if (got) {
-            noteKeyRead(key);
+            noteKeyRead(key, padAction);
             return true;
         }
         noteEmptyPoll();
@@ -162,7 +166,7 @@ public:
             wav_.write(audio_.data(), frames);
         }
         noteRetrace(retraces_);
-        if (viewing_) viewer_.show(screenSource());
+        if (viewing_) viewer_.show(presentedSource());
     }
 
     void idle() override {}

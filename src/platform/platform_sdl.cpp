@@ -1,6 +1,6 @@
-// platform/platform_sdl.cpp - the real host: an SDL2 window or full screen, the keyboard, a steady
-// 70 Hz retrace clock, the sound device and F12 screenshots; the picture and the keys have files of
-// their own.
+// platform/platform_sdl.cpp - the real host: an SDL2 window or full screen, the keyboard and pads, a
+// steady 70 Hz retrace clock, the sound device and F12 screenshots; the picture, the keys and the pads
+// have files of their own.
 #include <SDL.h>
 #include <fcntl.h>
 #include <time.h>
@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/retrace_clock.h"
 #include "platform/sdl_input.h"
+#include "platform/sdl_pad.h"
 #include "platform/sdl_video.h"
 
 namespace platform::detail {
@@ -57,7 +58,8 @@ public:
         int status;
         {
             QuietStderr quiet;  // display libraries probing for a desktop print their own notes
-            status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            SdlPads::prepare();
+            status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         }
         if (status != 0) {
             std::fprintf(stderr, "gloomfen: cannot open a display (%s); try --headless for a run without one\n",
@@ -71,6 +73,8 @@ public:
             return false;
         }
         input_.bindKeys(opts);
+        pads_.start(opts);
+        showPad(&input_.pad());
         VideoSettings video;
         video.scale = opts.scale;
         video.fullscreen = !opts.window;
@@ -91,6 +95,8 @@ public:
             SDL_CloseAudioDevice(audio_);
             audio_ = 0;
         }
+        showPad(nullptr);
+        pads_.closeAll();
         video_.close();
         SDL_Quit();
     }
@@ -112,6 +118,7 @@ public:
     void pumpEvents() override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
+        padTicks();
         if (titleNoteUntil_ && monotonicNanos() >= titleNoteUntil_) {
             titleNoteUntil_ = 0;
             video_.setTitle(title_);
@@ -120,11 +127,12 @@ public:
 
     bool popTypedKey(std::string& key) override {
         inputPoint();
-        if (!input_.popKey(key)) {
+        int padAction = -1;
+        if (!input_.popKey(key, padAction)) {
             noteEmptyPoll();
             return false;
         }
-        noteKeyRead(key);
+        noteKeyRead(key, padAction);
         return true;
     }
 
@@ -138,6 +146,7 @@ public:
             video_.showFrame(true);  // the renderer waits for the monitor's vertical retrace
         }
         pumpEvents();
+        input_.notePadPresses();
         input_.takeHeldKeys();
         noteRetrace(++retraces_);
     }
@@ -166,14 +175,19 @@ public:
             }
         }
         if (titleNoteUntil_ && (wake < 0 || titleNoteUntil_ < wake)) wake = titleNoteUntil_;
+        // A held pad direction types again on the clock's next tick.
+        const int64_t repeatAt = monotonicNanos() + kNanosPerSecond / kRetraceHz;
+        if (input_.pad().repeating() && (wake < 0 || repeatAt < wake)) wake = repeatAt;
         SDL_Event e;
         if (wake < 0) {
             if (SDL_WaitEvent(&e)) handleEvent(e);
+            padTicks();
             return;
         }
         const int64_t left = wake - monotonicNanos();
         if (left <= 0) return;
         if (SDL_WaitEventTimeout(&e, int((left + kNanosPerMilli - 1) / kNanosPerMilli))) handleEvent(e);
+        padTicks();
     }
 
     TimeOfDay now() override {
@@ -237,8 +251,22 @@ private:
             input_.textInput(e.text.text);
             break;
         default:
+            pads_.handle(e, input_);
             break;
         }
+        // The on-screen keyboard is shown the moment it opens, moves or closes, whether or not
+        // the game draws.
+        if (input_.pad().panelRevision() != panelShown_) {
+            panelShown_ = input_.pad().panelRevision();
+            video_.needRedraw();
+        }
+    }
+
+    // A held pad direction repeats on the 70 Hz clock, once for each tick that passed.
+    void padTicks() {
+        const int64_t tick = clock_.currentTick();
+        if (lastPadTick_ < 0 || tick - lastPadTick_ > kRetraceHz) lastPadTick_ = tick;
+        for (; lastPadTick_ < tick; ++lastPadTick_) input_.padTick();
     }
 
     // A closed window ends the program at the game's next key poll or retrace wait, the same
@@ -289,6 +317,9 @@ private:
     Options opts_;
     SdlVideo video_;
     SdlInput input_;
+    SdlPads pads_;
+    int64_t lastPadTick_ = -1;  // the clock's tick up to which the pads' repeat has run
+    uint32_t panelShown_ = 0;   // the on-screen keyboard's revision the window last showed
     bool quitPending_ = false;
     std::string title_;
     int64_t titleNoteUntil_ = 0;  // when the screenshot note leaves the title (0: none shown)

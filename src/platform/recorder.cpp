@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/input_script.h"
+#include "platform/pad.h"
 
 namespace platform::detail {
 
@@ -20,7 +21,9 @@ int gRecordError = 0;  // the first error writing it, 0 while every byte went ou
 unsigned gRunHeld = 0;
 long gRunCount = 0;
 bool gPolledEmpty = false;  // a key poll found nothing since the last retrace or key read
+bool gKeyInRun = false;     // a key was read since the held keys last changed
 TimeOfDay gRecordStart{};
+PadMap gRecordMap = defaultPadMap();  // the pad table a replay of the lines so far plays with
 
 // The checks of a replay.
 ScriptChecks gChecks;
@@ -46,6 +49,19 @@ std::string hex(uint64_t v) {
     char buf[20];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
     return buf;
+}
+
+// The line of a pad press with this action: a button the replay's table gives it to, bound first
+// ("padbind") when none is (a pad of another layout, or a rebound button).
+std::string padLine(int action) {
+    for (int b = 0; b < kPadButtonCount; ++b)
+        if (gRecordMap.action[b] == action) return std::string("pad ") + padButtonName(b);
+    int button = kPadRightShoulder;
+    for (int b = 0; b < kPadButtonCount; ++b)
+        if (defaultPadMap().action[b] == action) button = b;
+    gRecordMap.action[button] = action;
+    recordLine(std::string("padbind ") + padButtonName(button) + " " + padActionName(action));
+    return std::string("pad ") + padButtonName(button);
 }
 
 }  // namespace
@@ -108,10 +124,11 @@ void noteHeldNow() {
     if (held != gRunHeld) {
         flushRun();
         gRunHeld = held;
+        gKeyInRun = false;
     }
 }
 
-void noteKeyRead(const std::string& key) {
+void noteKeyRead(const std::string& key, int padAction) {
     if (!gRecord) return;
     if (gPolledEmpty && gRunCount > 0) {
         // The key was read by a later poll of the pass than the first, which found nothing (a
@@ -119,13 +136,30 @@ void noteKeyRead(const std::string& key) {
         // retraces' run tells the playback to give the key to that later poll.
         flushRun();
         recordLine(gRunHeld == 0 ? std::string("wait 0") : "hold " + nameOfHeld(gRunHeld) + " 0");
-    } else {
+    } else if (gRunCount > 0 || gKeyInRun || gPolledEmpty) {
         flushRun();
     }
+    // Else the held keys changed at this very poll (a pad button that holds and types at once) or
+    // at the retrace before it, and nothing was polled since: the key goes first, and the run of
+    // the new held keys follows it, so a playback gives the key to this poll and holds the keys
+    // from it on.
     gPolledEmpty = false;
-    const std::string name = nameOfKey(key);
-    if (!name.empty()) recordLine("key " + name);
+    gKeyInRun = true;
+    if (padAction >= 0) {
+        recordLine(padLine(padAction));
+    } else {
+        const std::string name = nameOfKey(key);
+        if (!name.empty()) recordLine("key " + name);
+    }
     noteHeldNow();
+}
+
+// A press that typed nothing changes only the on-screen keyboard: its line goes where it came,
+// between the runs of retraces, and a replay works the panel there.
+void notePadPress(int action) {
+    if (!gRecord) return;
+    flushRun();
+    recordLine(padLine(action));
 }
 
 void noteEmptyPoll() {

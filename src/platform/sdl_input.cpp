@@ -1,6 +1,6 @@
-// platform/sdl_input.cpp - the SDL keyboard as the game reads it: the game keys bound from the
-// settings, typed keys with DOS scan codes for the extended keys, text input with its case, and the
-// held-key table.
+// platform/sdl_input.cpp - the SDL keyboard and pads as the game reads them: the game keys bound from
+// the settings, typed keys with DOS scan codes for the extended keys, text input with its case, the
+// pads' presses and the held-key table.
 #include "platform/sdl_input.h"
 
 #include <cstring>
@@ -57,17 +57,23 @@ HostKey SdlInput::keyDown(const SDL_KeyboardEvent& k) {
         // A key that types a character gives it through text input; with Num Lock on, the
         // keypad types its digits.
         const bool typesText = (sym >= 32 && sym < 127) || (typesWithNumLock(sym) && (k.keysym.mod & KMOD_NUM));
-        if (!typesText) keys_.push_back(gameKeyInfo(GameKey(binding->second)).typed);
+        if (typesText) return HostKey::none;
+        // On the open on-screen keyboard the arrows, confirm and back work the panel, as the pad's do.
+        const int action = binding->second;
+        if (pad_.panelOpen() && action <= int(GameKey::Confirm) && action != int(GameKey::Talk))
+            padPress(action, pad_.press(action));
+        else
+            keys_.push_back({gameKeyInfo(GameKey(action)).typed});
         return HostKey::none;
     }
     switch (sym) {
-    case SDLK_BACKSPACE: keys_.push_back("\b"); return HostKey::none;
-    case SDLK_TAB: keys_.push_back("\t"); return HostKey::none;
+    case SDLK_BACKSPACE: keys_.push_back({"\b"}); return HostKey::none;
+    case SDLK_TAB: keys_.push_back({"\t"}); return HostKey::none;
     default: break;
     }
     for (const ExtendedKey& x : kExtendedKeys) {
         if (x.key != sym) continue;
-        keys_.push_back(std::string(1, '\xff') + char(x.scanCode));
+        keys_.push_back({std::string(1, '\xff') + char(x.scanCode)});
         return HostKey::none;
     }
     return HostKey::none;
@@ -84,15 +90,42 @@ void SdlInput::textInput(const char* text) {
             while ((*p & 0xC0) == 0x80) ++p;
             continue;
         }
-        if ((code >= 32 && code < 127) || (code >= 160 && code <= 255)) keys_.push_back(std::string(1, char(code)));
+        if ((code >= 32 && code < 127) || (code >= 160 && code <= 255)) keys_.push_back({std::string(1, char(code))});
     }
 }
 
-bool SdlInput::popKey(std::string& key) {
+bool SdlInput::popKey(std::string& key, int& padAction) {
+    notePadPresses();
     if (keys_.empty()) return false;
-    key = keys_.front();
+    key = keys_.front().key;
+    padAction = keys_.front().padAction;
     keys_.pop_front();
     return true;
+}
+
+// A press that typed nothing reaches the recording once every key typed before it was read, so a
+// replay works the panel in the same order between the same keys.
+void SdlInput::notePadPresses() {
+    while (!keys_.empty() && keys_.front().key.empty()) {
+        notePadPress(keys_.front().padAction);
+        keys_.pop_front();
+    }
+}
+
+void SdlInput::padPress(int action, std::string typed) {
+    if (action == kPadNothing) return;
+    keys_.push_back({std::move(typed), action});
+}
+
+void SdlInput::padDown(int action) {
+    padPress(action, pad_.buttonDown(action));
+}
+
+void SdlInput::padUp(int action) { pad_.buttonUp(action); }
+
+void SdlInput::padTick() {
+    int action = 0;
+    if (pad_.tick(action)) padPress(action, pad_.press(action));
 }
 
 bool SdlInput::isHeld(int scanCode) const {
@@ -102,18 +135,21 @@ bool SdlInput::isHeld(int scanCode) const {
         for (SDL_Scancode code : holders_[k])
             if (held_[code]) return true;
     }
-    return false;
+    return pad_.isHeld(scanCode);
 }
 
 void SdlInput::keyEvent(SDL_Scancode code, bool down) { down_[code] = down; }
 
-void SdlInput::takeHeldKeys() { std::memcpy(held_, down_, sizeof held_); }
+void SdlInput::takeHeldKeys() {
+    std::memcpy(held_, down_, sizeof held_);
+    pad_.takeHeld();
+}
 
 bool SdlInput::anyHoldingKeyDown() const {
     for (const auto& holders : holders_)
         for (SDL_Scancode code : holders)
             if (down_[code] || held_[code]) return true;
-    return false;
+    return pad_.anyDown();
 }
 
 }  // namespace platform::detail

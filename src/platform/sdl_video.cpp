@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/pad.h"
+
 namespace platform::detail {
 
 namespace {
@@ -195,7 +197,7 @@ void SdlVideo::toggleFullscreen() {
 }
 
 bool SdlVideo::frameWanted() const {
-    const ScreenSource& src = screenSource();
+    const ScreenSource& src = presentedSource();
     if (!src.pixels || !window_) return false;
     return needRedraw_ || !haveLast_ || src.drawings != lastDrawings_ || src.pixels != lastPixels_ ||
            src.width != lastWidth_ || src.height != lastHeight_;
@@ -204,7 +206,7 @@ bool SdlVideo::frameWanted() const {
 // Shows the array when something was drawn on it since the last frame, or when the window needs
 // its picture again (exposed, resized, a new screen mode).
 void SdlVideo::showFrame(bool always) {
-    const ScreenSource& src = screenSource();
+    const ScreenSource& src = presentedSource();  // the on-screen keyboard over the game's picture
     if (!src.pixels || !src.palette || !window_) return;
     const bool changed = !haveLast_ || src.drawings != lastDrawings_ || src.pixels != lastPixels_ ||
                          src.width != lastWidth_ || src.height != lastHeight_;

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/pad.h"
 
 namespace platform {
 
@@ -54,6 +55,7 @@ struct Setting {
     const char* comment;       // the line above it in that file
     bool (*apply)(const std::string& value, int arg, Reading& r, std::string& why);
     int arg;
+    const char* (*defaultOf)(int arg) = nullptr;  // a default kept in another table, by arg
 };
 
 std::string lower(std::string text) {
@@ -201,6 +203,33 @@ bool applyKey(const std::string& value, int arg, Reading& r, std::string& why) {
     return true;
 }
 
+bool applyPadLayout(const std::string& value, int, Reading& r, std::string& why) {
+    const std::string v = lower(value);
+    const struct {
+        const char* name;
+        PadLayout layout;
+    } kLayouts[] = {{"auto", PadLayout::Auto}, {"xbox", PadLayout::Xbox}, {"nintendo", PadLayout::Nintendo}};
+    for (const auto& l : kLayouts)
+        if (v == l.name) {
+            r.opts->padLayout = l.layout;
+            return true;
+        }
+    why = "takes auto, xbox or nintendo";
+    return false;
+}
+
+bool applyPadButton(const std::string& value, int arg, Reading& r, std::string& why) {
+    const int action = detail::padActionFromName(lower(value));
+    if (action < 0) {
+        why = "takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit), keyboard or none";
+        return false;
+    }
+    r.opts->padActions[arg] = action;
+    return true;
+}
+
+const char* defaultPadAction(int button) { return detail::padActionName(detail::defaultPadMap().action[button]); }
+
 // Every setting, section by section, in the order the file of defaults lists them. A new section
 // is a few rows here.
 const Setting kSettings[] = {
@@ -234,6 +263,23 @@ const Setting kSettings[] = {
     {"keys", kGameKeys[7].name, kGameKeys[7].defaults, "help, music on and off, quit without saving", applyKey, 7},
     {"keys", kGameKeys[8].name, kGameKeys[8].defaults, nullptr, applyKey, 8},
     {"keys", kGameKeys[9].name, kGameKeys[9].defaults, nullptr, applyKey, 9},
+    {"gamepad", "layout", "auto",
+     "which face button confirms: auto (the right one on a Nintendo pad), xbox (the bottom one), nintendo",
+     applyPadLayout, 0},
+    {"gamepad", detail::padButtonName(0), nullptr,
+     "what each button does (by position: a bottom, b right, x left, y top): a [keys] name, keyboard or none",
+     applyPadButton, 0, defaultPadAction},
+    {"gamepad", detail::padButtonName(1), nullptr, nullptr, applyPadButton, 1, defaultPadAction},
+    {"gamepad", detail::padButtonName(2), nullptr, nullptr, applyPadButton, 2, defaultPadAction},
+    {"gamepad", detail::padButtonName(3), nullptr, nullptr, applyPadButton, 3, defaultPadAction},
+    {"gamepad", detail::padButtonName(4), nullptr, nullptr, applyPadButton, 4, defaultPadAction},
+    {"gamepad", detail::padButtonName(5), nullptr, nullptr, applyPadButton, 5, defaultPadAction},
+    {"gamepad", detail::padButtonName(6), nullptr, nullptr, applyPadButton, 6, defaultPadAction},
+    {"gamepad", detail::padButtonName(7), nullptr, nullptr, applyPadButton, 7, defaultPadAction},
+    {"gamepad", detail::padButtonName(8), nullptr, nullptr, applyPadButton, 8, defaultPadAction},
+    {"gamepad", detail::padButtonName(9), nullptr, nullptr, applyPadButton, 9, defaultPadAction},
+    {"gamepad", detail::padButtonName(10), nullptr, nullptr, applyPadButton, 10, defaultPadAction},
+    {"gamepad", detail::padButtonName(11), nullptr, nullptr, applyPadButton, 11, defaultPadAction},
 };
 
 bool knownSection(const std::string& name) {
@@ -333,9 +379,12 @@ std::string defaultSettingsText() {
             text += std::string("\n[") + section + "]\n";
             if (!std::strcmp(section, "keys"))
                 text += "# One or more key names (as SDL names them) for each game key, separated by commas.\n";
+            if (!std::strcmp(section, "gamepad"))
+                text += "# A pad SDL does not know is described by a gamecontrollerdb.txt beside this file.\n";
         }
         if (s.comment) text += std::string("# ") + s.comment + "\n";
-        text += std::string("# ") + s.key + " =" + (*s.defaultValue ? " " : "") + s.defaultValue + "\n";
+        const std::string value = s.defaultOf ? s.defaultOf(s.arg) : s.defaultValue;
+        text += std::string("# ") + s.key + " =" + (value.empty() ? "" : " ") + value + "\n";
     }
     return text;
 }

@@ -20,6 +20,7 @@
 #include "screen/image.h"
 #include "screen/screen.h"
 #include "screen/textchannel.h"
+#include "screen/textfont.h"
 #include "screen/tilebank.h"
 #include "screen/window.h"
 #include "script/script.h"
@@ -175,6 +176,7 @@ int gameMain(int argc, char** argv) {
     // The seconds timer, or --seed, or the seed of a script or recording; a script may reseed.
     seedRandom(platform::startSeed());
     platform::setReseedHandler(seedRandom);
+    platform::setPanelFont(textGlyph);  // the on-screen keyboard writes in the game's own letters
     platform::setWindowTitle(platform::kGameTitle);
     setSoundFontPath(opts.soundFont);
     FSOUND_Init(platform::kAudioRate, 8, 0);

@@ -1,4 +1,4 @@
-// tests/platform/keys_test.cpp - the SDL host's keys under the dummy video driver: synthetic key events through the built-in and the player's bindings into the typed-key queue and the held table, and the settings file the first start writes.
+// tests/platform/keys_test.cpp - the SDL host's keys and pads under the dummy video driver: synthetic key events and a virtual pad through the built-in and the player's bindings into the typed-key queue and the held table, and the settings file the first start writes.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -149,6 +149,175 @@ TEST(SdlKeys, BoundKeysGiveTheirGameKeyAndLettersStayThemselves) {
                   {{SDLK_SPACE, true, " ", false}, "[ ]", {}},  // still types a space; no longer holds talk
                   {{SDLK_h, true, "h", false}, "[h]", {}},
               });
+}
+
+// One change to a virtual pad: a button or an axis of the left stick set, the pad pulled out, or
+// a second pad plugged in.
+enum class PadChange { button, axis, unplug };
+struct PadStep {
+    PadChange change;
+    int which;  // SDL_GameControllerButton or SDL_GameControllerAxis
+    int value;  // 1 or 0 for a button, the axis's position
+    const char* typed;
+    std::vector<int> held;
+};
+
+// A virtual pad of SDL's standard buttons and axes in SDL's order; a Nintendo Switch Pro pad by its USB ids.
+// The dummy driver's window never has the focus, without which SDL keeps a pad's buttons from
+// the game: these children take them anyway.
+int attachPad(bool nintendo) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.vendor_id = nintendo ? 0x057e : 0;
+    desc.product_id = nintendo ? 0x2009 : 0;
+    desc.name = nintendo ? "test Switch Pro pad" : "test pad";
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+// Starts the SDL host with the settings text and a virtual pad, plays the steps and checks each
+// (the typed keys at once, the held scan codes at the next retrace); the verdict is the child's exit code.
+void padStepsChild(const std::string& settings, bool nintendo, const std::vector<PadStep>& steps) {
+        {
+            platform::Options opts = dummyHostOptions();
+            support::ScratchFolder scratch("pad");
+            if (!settings.empty()) {
+                support::writeFile(scratch.file("pad.ini"), settings);
+                platform::loadSettings(scratch.file("pad.ini"), opts);
+            }
+            if (!platform::start(opts)) std::_Exit(2);
+            const int device = attachPad(nintendo);
+            SDL_Joystick* stick = device < 0 ? nullptr : SDL_JoystickOpen(device);
+            if (!stick) {
+                std::fprintf(stderr, "no virtual pad: %s\n", SDL_GetError());
+                std::_Exit(3);
+            }
+            drainTyped();  // the pad is opened as it arrives
+            bool bad = false;
+            for (const PadStep& s : steps) {
+                if (s.change == PadChange::button) SDL_JoystickSetVirtualButton(stick, s.which, Uint8(s.value));
+                if (s.change == PadChange::axis) SDL_JoystickSetVirtualAxis(stick, s.which, Sint16(s.value));
+                if (s.change == PadChange::unplug) {
+                    SDL_JoystickClose(stick);
+                    SDL_JoystickDetachVirtual(device);
+                }
+                const std::string typed = drainTyped();
+                platform::waitForNextRetrace();
+                std::string held, expectedHeld;
+                for (int code : {1, 28, 57, 72, 75, 77, 80})
+                    if (platform::isHeld(code)) held += std::to_string(code) + " ";
+                for (int code : s.held) expectedHeld += std::to_string(code) + " ";
+                if (typed != s.typed || held != expectedHeld) {
+                    std::fprintf(stderr, "pad %d %d=%d: typed '%s' (expected '%s'), held '%s' (expected '%s')\n",
+                                 int(s.change), s.which, s.value, typed.c_str(), s.typed, held.c_str(),
+                                 expectedHeld.c_str());
+                    bad = true;
+                }
+            }
+            platform::shutdown();
+            std::_Exit(bad ? 1 : 0);
+        }
+}
+
+void playPadSteps(const std::string& settings, bool nintendo, const std::vector<PadStep>& steps) {
+    EXPECT_EXIT(padStepsChild(settings, nintendo, steps), ::testing::ExitedWithCode(0), "");
+}
+
+constexpr PadChange kButton = PadChange::button, kAxis = PadChange::axis, kUnplug = PadChange::unplug;
+
+// By position on a pad of the usual layout: the D-pad walks and types the arrows, the bottom
+// button confirms, the right one is Escape, the left one talks, Back is help, the left shoulder
+// the music; the stick walks beyond its dead zone and lets go only well inside it.
+TEST(SdlPad, TheBuiltInButtonsTypeAndHoldAsTheKeyboardDoes) {
+    playPadSteps("", false,
+                 {
+                     {kButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, "[ext77]", {77}},
+                     {kButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, "", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_A, 1, "[\r]", {28}},
+                     {kButton, SDL_CONTROLLER_BUTTON_A, 0, "", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_B, 1, "[\x1b]", {1}},
+                     {kButton, SDL_CONTROLLER_BUTTON_B, 0, "", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_X, 1, "[ ]", {57}},
+                     {kButton, SDL_CONTROLLER_BUTTON_X, 0, "", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_BACK, 1, "[H]", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1, "[M]", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1, "", {}},
+                     {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 9000, "", {}},        // inside the dead zone
+                     {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 20000, "[ext77]", {77}},
+                     {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 12000, "", {77}},     // back a little: still held
+                     {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 16000, "", {77}},     // no second press
+                     {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 5000, "", {}},
+                     {kAxis, SDL_CONTROLLER_AXIS_LEFTY, -30000, "[ext72]", {72}},
+                     {kAxis, SDL_CONTROLLER_AXIS_LEFTY, 0, "", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, "[ext80]", {80}},
+                     {kUnplug, 0, 0, "", {}},  // pulled out while held: the key is let go
+                 });
+}
+
+// A Nintendo-style pad confirms on the right: its a and b trade places, unless the settings say
+// otherwise; a rebound button gives its new game key.
+TEST(SdlPad, ANintendoPadConfirmsOnTheRightAndTheSettingsRebind) {
+    playPadSteps("", true,
+                 {
+                     {kButton, SDL_CONTROLLER_BUTTON_B, 1, "[\r]", {28}},
+                     {kButton, SDL_CONTROLLER_BUTTON_B, 0, "", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_A, 1, "[\x1b]", {1}},
+                     {kButton, SDL_CONTROLLER_BUTTON_A, 0, "", {}},
+                 });
+    playPadSteps("[gamepad]\nlayout = xbox\nrightshoulder = quit\nx = confirm\n", true,
+                 {
+                     {kButton, SDL_CONTROLLER_BUTTON_A, 1, "[\r]", {28}},
+                     {kButton, SDL_CONTROLLER_BUTTON_A, 0, "", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1, "[Q]", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_X, 1, "[\r]", {28}},
+                 });
+}
+
+// The top button opens the on-screen keyboard: the D-pad then moves its highlight (walking
+// nothing), the bottom button types the letter, the right one closes it; the keyboard's arrows
+// and Enter work it too.
+void panelChild() {
+        {
+            platform::Options opts = dummyHostOptions();
+            if (!platform::start(opts)) std::_Exit(2);
+            const int device = attachPad(false);
+            SDL_Joystick* stick = device < 0 ? nullptr : SDL_JoystickOpen(device);
+            if (!stick) std::_Exit(3);
+            drainTyped();
+            auto press = [stick](int button) {
+                SDL_JoystickSetVirtualButton(stick, button, 1);
+                std::string typed = drainTyped();
+                SDL_JoystickSetVirtualButton(stick, button, 0);
+                return typed + drainTyped();
+            };
+            std::string typed = press(SDL_CONTROLLER_BUTTON_Y);       // opens on A
+            typed += press(SDL_CONTROLLER_BUTTON_A);                  // A
+            SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+            typed += drainTyped();
+            platform::waitForNextRetrace();
+            const bool walked = platform::isHeld(77);
+            SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+            typed += drainTyped();
+            typed += press(SDL_CONTROLLER_BUTTON_A);                  // B
+            push({SDLK_UP, true, nullptr, false});                    // up to the digits: 2
+            push({SDLK_UP, false, nullptr, false});
+            push({SDLK_RETURN, true, nullptr, false});
+            typed += drainTyped();
+            typed += press(SDL_CONTROLLER_BUTTON_B);                  // closed
+            typed += press(SDL_CONTROLLER_BUTTON_A);                  // Enter again
+            platform::shutdown();
+            std::fprintf(stderr, "typed '%s'%s\n", typed.c_str(), walked ? ", walked" : "");
+            std::_Exit(typed == "[A][B][2][\r]" && !walked ? 0 : 1);
+        }
+}
+
+TEST(SdlPad, TheOnScreenKeyboardTypesLettersFromThePadAndTheKeyboard) {
+    EXPECT_EXIT(panelChild(), ::testing::ExitedWithCode(0), "");
 }
 
 // The first start with a display writes the settings file of defaults; a later one leaves the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scratch_files.h"
+#include "platform/pad.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 
@@ -60,7 +61,12 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
                                 "up = W, Up\n"
                                 "menu = Escape, F1\n"
                                 "confirm = Tab\n"
-                                "help = H, F2\n");
+                                "help = H, F2\n"
+                                "[gamepad]\n"
+                                "layout = Nintendo\n"
+                                "x = keyboard\n"
+                                "rightshoulder = quit\n"
+                                "back = none\n");
     EXPECT_EQ(r.complaints, "");
     EXPECT_TRUE(r.opts.window);
     EXPECT_EQ(r.opts.scale, 3);
@@ -80,6 +86,16 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
     EXPECT_EQ(r.opts.keys[int(GameKey::Help)].size(), 2u);
     EXPECT_TRUE(r.opts.keys[int(GameKey::Down)].empty()) << "an unbound game key keeps its built-in keys";
     EXPECT_EQ(platform::keysFor(r.opts, GameKey::Down), (std::vector<int32_t>{int32_t(0x40000051), int32_t(0x4000005A)}));
+    EXPECT_EQ(r.opts.padLayout, platform::PadLayout::Nintendo);
+    // Every pad then confirms on the right: a and b trade their actions, rebound ones as built in.
+    const platform::detail::PadMap map = platform::detail::padMap(r.opts, false);
+    using namespace platform::detail;
+    EXPECT_EQ(map.action[kPadA], int(GameKey::Menu));
+    EXPECT_EQ(map.action[kPadB], int(GameKey::Confirm));
+    EXPECT_EQ(map.action[kPadX], platform::kPadKeyboard);
+    EXPECT_EQ(map.action[kPadRightShoulder], int(GameKey::Quit));
+    EXPECT_EQ(map.action[kPadBack], platform::kPadNothing);
+    EXPECT_EQ(map.action[kPadY], platform::kPadKeyboard) << "a button not named keeps its action";
 }
 
 // Each bad line is named with its file and line, and skipped; the good line after it is used.
@@ -107,6 +123,9 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
         {"keys", "talk = T", "'T' types a character and can be bound only to up, down, left or right"},
         {"keys", "menu = F12", "F12 takes screenshots"},
         {"keys", "confirm =", "needs one or more key names"},
+        {"gamepad", "a = jump", "a takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit)"},
+        {"gamepad", "z = confirm", "unknown setting 'z' in [gamepad]"},
+        {"gamepad", "layout = sega", "layout takes auto, xbox or nintendo"},
     };
     support::ScratchFolder scratch("settings");
     for (const Case& c : cases) {
@@ -121,6 +140,8 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
         EXPECT_EQ(r.opts.scale, 0);
         EXPECT_FALSE(r.opts.window);
         for (int k = 0; k < platform::kGameKeyCount; ++k) EXPECT_TRUE(r.opts.keys[k].empty()) << k;
+        EXPECT_EQ(r.opts.padActions[0], platform::kPadDefault);
+        EXPECT_EQ(r.opts.padLayout, platform::PadLayout::Auto);
     }
 }
 
@@ -148,7 +169,7 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
         }
         uncommented += line + "\n";
     }
-    EXPECT_EQ(settings, 12 + platform::kGameKeyCount);
+    EXPECT_EQ(settings, 12 + platform::kGameKeyCount + 1 + platform::kPadButtonCount);
     support::ScratchFolder scratch("settings");
     const Read r = readSettings(scratch, uncommented);
     EXPECT_EQ(r.complaints, "");
@@ -167,6 +188,15 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
     EXPECT_EQ(r.opts.speechVoice, none.speechVoice);
     for (int k = 0; k < platform::kGameKeyCount; ++k)
         EXPECT_EQ(r.opts.keys[k], platform::keysFor(none, GameKey(k))) << platform::gameKeyInfo(GameKey(k)).name;
+    // The pad's rows, written out, keep the built-in table, the trade of a and b on a pad that
+    // confirms on the right included.
+    EXPECT_EQ(r.opts.padLayout, none.padLayout);
+    for (bool nintendo : {false, true}) {
+        const platform::detail::PadMap written = platform::detail::padMap(r.opts, nintendo);
+        const platform::detail::PadMap builtIn = platform::detail::padMap(none, nintendo);
+        for (int b = 0; b < platform::kPadButtonCount; ++b)
+            EXPECT_EQ(written.action[b], builtIn.action[b]) << platform::detail::padButtonName(b);
+    }
 }
 
 TEST(SettingsFile, WritingTheDefaultsNeverReplacesAFile) {

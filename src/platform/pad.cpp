@@ -1,0 +1,273 @@
+// platform/pad.cpp - the game pad as the game reads it: the button table, the held directions' repeat,
+// and the on-screen keyboard that types letters, digits, Space, Backspace and Enter.
+#include "platform/pad.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/png_writer.h"
+#include "platform/settings.h"
+
+namespace platform {
+
+namespace {
+GlyphSource gPanelFont = nullptr;
+}
+
+void setPanelFont(GlyphSource glyph) { gPanelFont = glyph; }
+
+namespace detail {
+
+namespace {
+
+constexpr int kUp = int(GameKey::Up), kDown = int(GameKey::Down), kLeft = int(GameKey::Left),
+              kRight = int(GameKey::Right), kTalk = int(GameKey::Talk), kMenu = int(GameKey::Menu),
+              kConfirm = int(GameKey::Confirm);
+
+const char* const kButtonNames[kPadButtonCount] = {
+    "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright",
+};
+
+// By position: the bottom button confirms, the right one goes back (and opens the game menu), the
+// left one talks, the top one opens the on-screen keyboard; Start is the game menu too, Back the
+// help, the left shoulder the music.
+constexpr PadMap kDefaultMap = {{kConfirm, kMenu, kTalk, kPadKeyboard, int(GameKey::Help), kMenu,
+                                 int(GameKey::Music), kPadNothing, kUp, kDown, kLeft, kRight}};
+
+// The on-screen keyboard: rows of ten cells, each key one cell or more wide. The case key types
+// nothing: it switches the letters between capitals and small letters.
+struct PanelKey {
+    const char* label;
+    const char* typed;
+    int row, column, span;
+};
+const PanelKey kPanelKeys[] = {
+    {"1", "1", 0, 0, 1},     {"2", "2", 0, 1, 1},     {"3", "3", 0, 2, 1}, {"4", "4", 0, 3, 1},
+    {"5", "5", 0, 4, 1},     {"6", "6", 0, 5, 1},     {"7", "7", 0, 6, 1}, {"8", "8", 0, 7, 1},
+    {"9", "9", 0, 8, 1},     {"0", "0", 0, 9, 1},     {"A", "A", 1, 0, 1}, {"B", "B", 1, 1, 1},
+    {"C", "C", 1, 2, 1},     {"D", "D", 1, 3, 1},     {"E", "E", 1, 4, 1}, {"F", "F", 1, 5, 1},
+    {"G", "G", 1, 6, 1},     {"H", "H", 1, 7, 1},     {"I", "I", 1, 8, 1}, {"J", "J", 1, 9, 1},
+    {"K", "K", 2, 0, 1},     {"L", "L", 2, 1, 1},     {"M", "M", 2, 2, 1}, {"N", "N", 2, 3, 1},
+    {"O", "O", 2, 4, 1},     {"P", "P", 2, 5, 1},     {"Q", "Q", 2, 6, 1}, {"R", "R", 2, 7, 1},
+    {"S", "S", 2, 8, 1},     {"T", "T", 2, 9, 1},     {"U", "U", 3, 0, 1}, {"V", "V", 3, 1, 1},
+    {"W", "W", 3, 2, 1},     {"X", "X", 3, 3, 1},     {"Y", "Y", 3, 4, 1}, {"Z", "Z", 3, 5, 1},
+    {"-", "-", 3, 6, 1},     {"'", "'", 3, 7, 1},     {".", ".", 3, 8, 1}, {"?", "?", 3, 9, 1},
+    {"Aa", "", 4, 0, 2},     {"Space", " ", 4, 2, 3}, {"Del", "\b", 4, 5, 2}, {"Enter", "\r", 4, 7, 3},
+};
+constexpr int kPanelKeyCount = int(sizeof kPanelKeys / sizeof kPanelKeys[0]);
+constexpr int kPanelRows = 5, kPanelColumns = 10;
+constexpr int kFirstLetter = 10;  // the panel opens on A
+
+// The panel's look: a window of the game (its bevel and black panel) at the foot of the screen,
+// keys in the colours of a menu's entries.
+constexpr int kCellWidth = 16, kCellHeight = 12, kBorder = 6;
+constexpr int kPanelWidth = kPanelColumns * kCellWidth + 2 * kBorder;
+constexpr int kPanelHeight = kPanelRows * kCellHeight + 2 * kBorder;
+constexpr int kBevelLight = 200, kBevelDark = 140, kKeyColour = 170, kChosenColour = 239, kChosenBox = 140;
+
+bool isDirection(int action) { return action >= kUp && action <= kRight; }
+
+// The key of a row under the middle of a key of another row.
+int keyAt(int row, int middleTwice) {
+    for (int k = 0; k < kPanelKeyCount; ++k) {
+        const PanelKey& p = kPanelKeys[k];
+        if (p.row == row && middleTwice >= 2 * p.column && middleTwice < 2 * (p.column + p.span)) return k;
+    }
+    return 0;
+}
+
+void fillRect(uint8_t* pixels, int width, int height, int x, int y, int w, int h, uint8_t colour) {
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx)
+            if (xx >= 0 && yy >= 0 && xx < width && yy < height) pixels[yy * width + xx] = colour;
+}
+
+void ring(uint8_t* pixels, int width, int height, int x, int y, int w, int h, uint8_t colour) {
+    fillRect(pixels, width, height, x, y, w, 1, colour);
+    fillRect(pixels, width, height, x, y + h - 1, w, 1, colour);
+    fillRect(pixels, width, height, x, y, 1, h, colour);
+    fillRect(pixels, width, height, x + w - 1, y, 1, h, colour);
+}
+
+void drawText(uint8_t* pixels, int width, int height, int x, int y, const std::string& text, uint8_t colour) {
+    if (!gPanelFont) return;
+    for (char ch : text) {
+        const uint8_t* glyph = gPanelFont(uint8_t(ch));
+        for (int row = 0; row < 8; ++row)
+            for (int bit = 0; bit < 8; ++bit)
+                if (glyph && (glyph[row] & (0x80 >> bit))) fillRect(pixels, width, height, x + bit, y + row, 1, 1, colour);
+        x += 8;
+    }
+}
+
+const PadInput* gShownPad = nullptr;
+ScreenSource gPresented;
+std::vector<uint8_t> gPresentedPixels;
+
+}  // namespace
+
+const char* padButtonName(int button) { return kButtonNames[button]; }
+
+int padButtonFromName(const std::string& name) {
+    for (int b = 0; b < kPadButtonCount; ++b)
+        if (name == kButtonNames[b]) return b;
+    return -1;
+}
+
+const char* padActionName(int action) {
+    if (action == kPadKeyboard) return "keyboard";
+    if (action == kPadNothing) return "none";
+    return gameKeyInfo(GameKey(action)).name;
+}
+
+int padActionFromName(const std::string& name) {
+    for (int a = 0; a <= kPadNothing; ++a)
+        if (name == padActionName(a)) return a;
+    return -1;
+}
+
+const PadMap& defaultPadMap() { return kDefaultMap; }
+
+PadMap padMap(const Options& opts, bool nintendo) {
+    PadMap map = kDefaultMap;
+    for (int b = 0; b < kPadButtonCount; ++b)
+        if (opts.padActions[b] != kPadDefault) map.action[b] = opts.padActions[b];
+    if (opts.padLayout == PadLayout::Nintendo || (opts.padLayout == PadLayout::Auto && nintendo))
+        std::swap(map.action[kPadA], map.action[kPadB]);
+    return map;
+}
+
+bool PadInput::typesKey(int action) const {
+    if (action < 0 || action >= kGameKeyCount) return false;
+    if (!open_) return true;
+    if (action == kConfirm) return *kPanelKeys[cursor_].typed != 0;
+    return action == kTalk || (!isDirection(action) && action != kMenu);
+}
+
+// On the open panel the directions move the highlight, confirm types the highlighted key (Enter
+// closes the panel as well: what was typed is done), talk is Backspace, back closes it; the help,
+// music and quit keys work as ever.
+std::string PadInput::press(int action) {
+    if (open_ || action == kPadKeyboard) ++revision_;
+    if (action == kPadKeyboard) {
+        open_ = !open_;
+        if (open_) cursor_ = kFirstLetter;
+        return "";
+    }
+    if (action < 0 || action >= kGameKeyCount) return "";
+    if (!open_) return gameKeyInfo(GameKey(action)).typed;
+    const PanelKey& at = kPanelKeys[cursor_];
+    switch (action) {
+    case kLeft: cursor_ = cursor_ > 0 && kPanelKeys[cursor_ - 1].row == at.row ? cursor_ - 1 : keyAt(at.row, 2 * kPanelColumns - 1); return "";
+    case kRight: cursor_ = cursor_ + 1 < kPanelKeyCount && kPanelKeys[cursor_ + 1].row == at.row ? cursor_ + 1 : keyAt(at.row, 0); return "";
+    case kUp: cursor_ = keyAt((at.row + kPanelRows - 1) % kPanelRows, 2 * at.column + at.span - 1); return "";
+    case kDown: cursor_ = keyAt((at.row + 1) % kPanelRows, 2 * at.column + at.span - 1); return "";
+    case kMenu: open_ = false; return "";
+    case kTalk: return "\b";
+    case kConfirm: {
+        if (!*at.typed) {
+            lower_ = !lower_;
+            return "";
+        }
+        if (!std::strcmp(at.typed, "\r")) open_ = false;
+        std::string typed = at.typed;
+        if (lower_) typed[0] = char(std::tolower(static_cast<unsigned char>(typed[0])));
+        return typed;
+    }
+    default: return gameKeyInfo(GameKey(action)).typed;
+    }
+}
+
+std::string PadInput::buttonDown(int action) {
+    if (action >= 0 && action < kGameKeyCount) ++down_[action];
+    if (isDirection(action)) {
+        repeatAction_ = action;
+        repeatIn_ = kPadRepeatDelay;
+    }
+    return press(action);
+}
+
+void PadInput::buttonUp(int action) {
+    if (action < 0 || action >= kGameKeyCount || down_[action] == 0) return;
+    if (--down_[action] == 0 && repeatAction_ == action) repeatAction_ = -1;
+}
+
+bool PadInput::tick(int& action) {
+    if (repeatAction_ < 0 || --repeatIn_ > 0) return false;
+    repeatIn_ = kPadRepeatEvery;
+    action = repeatAction_;
+    return true;
+}
+
+void PadInput::takeHeld() {
+    for (int k = 0; k < kGameKeyCount; ++k) held_[k] = down_[k] > 0 && !open_;
+}
+
+bool PadInput::isHeld(int scanCode) const {
+    if (scanCode == 0) return false;
+    for (int k = 0; k < kGameKeyCount; ++k)
+        if (held_[k] && gameKeyInfo(GameKey(k)).heldScanCode == scanCode) return true;
+    return false;
+}
+
+bool PadInput::anyDown() const {
+    for (int k = 0; k < kGameKeyCount; ++k)
+        if ((down_[k] > 0 && !open_) || held_[k]) return true;
+    return false;
+}
+
+bool PadInput::isDown(int scanCode) const {
+    if (scanCode == 0 || open_) return false;
+    for (int k = 0; k < kGameKeyCount; ++k)
+        if (down_[k] > 0 && gameKeyInfo(GameKey(k)).heldScanCode == scanCode) return true;
+    return false;
+}
+
+void PadInput::drawPanel(uint8_t* pixels, int width, int height) const {
+    if (!open_) return;
+    const int x0 = (width - kPanelWidth) / 2, y0 = height - kPanelHeight - 2;
+    fillRect(pixels, width, height, x0, y0, kPanelWidth, kPanelHeight, 0);
+    ring(pixels, width, height, x0, y0, kPanelWidth, kPanelHeight, kBevelLight);
+    ring(pixels, width, height, x0 + 1, y0 + 1, kPanelWidth - 2, kPanelHeight - 2, kBevelDark);
+    ring(pixels, width, height, x0 + 2, y0 + 2, kPanelWidth - 4, kPanelHeight - 4, kBevelLight);
+    for (int k = 0; k < kPanelKeyCount; ++k) {
+        const PanelKey& p = kPanelKeys[k];
+        std::string label = p.label;
+        if (lower_ && label.size() == 1) label[0] = char(std::tolower(static_cast<unsigned char>(label[0])));
+        const int x = x0 + kBorder + p.column * kCellWidth, y = y0 + kBorder + p.row * kCellHeight;
+        const int w = p.span * kCellWidth;
+        const bool chosen = k == cursor_;
+        if (chosen) fillRect(pixels, width, height, x, y, w, kCellHeight, kChosenBox);
+        drawText(pixels, width, height, x + (w - 8 * int(label.size())) / 2, y + (kCellHeight - 8) / 2, label,
+                 chosen ? kChosenColour : kKeyColour);
+    }
+}
+
+void showPad(const PadInput* pad) { gShownPad = pad; }
+
+const ScreenSource& presentedSource() {
+    const ScreenSource& game = screenSource();
+    if (!gShownPad || !gShownPad->panelOpen() || !game.pixels) return game;
+    const size_t count = size_t(game.width) * size_t(game.height);
+    gPresentedPixels.assign(game.pixels, game.pixels + count);
+    gShownPad->drawPanel(gPresentedPixels.data(), game.width, game.height);
+    gPresented = game;
+    gPresented.pixels = gPresentedPixels.data();
+    gPresented.drawings = game.drawings + gShownPad->panelRevision();  // each change of the panel draws too
+    return gPresented;
+}
+
+bool writePresentedShot(const std::string& path) {
+    const ScreenSource& shown = presentedSource();
+    if (!shown.pixels) {
+        std::fprintf(stderr, "gloomfen: no screen yet for %s\n", path.c_str());
+        return false;
+    }
+    return writePalettePng(path, shown.pixels, shown.width, shown.height, shown.palette);
+}
+
+}  // namespace detail
+}  // namespace platform

@@ -1,0 +1,78 @@
+// platform/pad.h - the game pad as the game reads it: buttons bound to game keys, the held directions' repeat, and the on-screen keyboard (inside the platform only).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform::detail {
+
+// The buttons in SDL's order and by SDL's names; a is the bottom face button, b the right, x the
+// left, y the top, wherever the pad's maker printed which letter.
+enum PadButton : int {
+    kPadA, kPadB, kPadX, kPadY, kPadBack, kPadStart, kPadLeftShoulder, kPadRightShoulder,
+    kPadDpUp, kPadDpDown, kPadDpLeft, kPadDpRight,
+};
+const char* padButtonName(int button);
+int padButtonFromName(const std::string& name);  // -1: no button of that name
+const char* padActionName(int action);           // a game key's [keys] name, "keyboard" or "none"
+int padActionFromName(const std::string& name);  // -1: no action of that name
+
+// What each button of one pad does.
+struct PadMap {
+    int action[kPadButtonCount];
+};
+const PadMap& defaultPadMap();  // by position, the confirm at the bottom
+// A pad's table: the built-in one with the settings' rows over it, then a and b trading their
+// actions on a pad that confirms on the right (nintendo: its type says so), unless the layout
+// setting says otherwise.
+PadMap padMap(const Options& opts, bool nintendo);
+
+// A held direction types its key again, as a held keyboard key repeats: after half a second, then
+// 35 times a second (in 70 Hz ticks).
+constexpr int kPadRepeatDelay = 35;
+constexpr int kPadRepeatEvery = 2;
+
+// All pads as one, and the on-screen keyboard they open. Presses come as actions (the pad's
+// table already applied), so the same model serves real pads, input scripts and replays.
+class PadInput {
+public:
+    // Whether a press of this action types a key now (else it works the panel, or does nothing).
+    bool typesKey(int action) const;
+    // A press and its release, or a press alone while the button stays down: the key it types
+    // ("" when none). A held direction repeats through tick().
+    std::string press(int action);
+    std::string buttonDown(int action);
+    void buttonUp(int action);
+    // One 70 Hz tick with buttons held: true, with the action to press again, when a held
+    // direction repeats.
+    bool tick(int& action);
+    void takeHeld();  // the held table as the buttons left it, taken at each retrace
+    bool isHeld(int scanCode) const;
+    bool isDown(int scanCode) const;  // held now, not as taken at the last retrace
+    bool panelOpen() const { return open_; }
+    uint32_t panelRevision() const { return revision_; }  // changes whenever the panel looks different
+    bool repeating() const { return repeatAction_ >= 0; }  // a held direction will type again
+    bool anyDown() const;                                    // a button holds a game key
+    // The panel over a copy of the game's picture (palette indices); nothing when it is closed.
+    void drawPanel(uint8_t* pixels, int width, int height) const;
+
+private:
+    int down_[kGameKeyCount] = {};  // how many buttons hold each game key
+    bool held_[kGameKeyCount] = {};
+    int repeatAction_ = -1;         // the direction that repeats, -1: none
+    int repeatIn_ = 0;              // ticks until it types again
+    bool open_ = false;
+    int cursor_ = 0;                // the panel's highlighted key
+    bool lower_ = false;            // its letters type in lower case
+    uint32_t revision_ = 0;
+};
+
+// The pad model whose panel the host shows over the picture (nullptr: none).
+void showPad(const PadInput* pad);
+// The screen source as the player sees it: the game's picture with the panel over it when open.
+const ScreenSource& presentedSource();
+bool writePresentedShot(const std::string& path);  // that picture as a PNG, palette applied
+
+}  // namespace platform::detail
