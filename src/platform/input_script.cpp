@@ -267,15 +267,34 @@ void ScriptRunner::advance() {
 }
 
 // A key a pad press typed waits for the game's next polls; a press that typed nothing worked the
-// on-screen keyboard and goes to the recording, if any, at once.
+// on-screen keyboard and goes to the recording, if any, once the keys typed before it were read.
 void ScriptRunner::padTyped(int action, const std::string& typed) {
-    if (!typed.empty())
+    if (action == kPadNothing) return;
+    if (!typed.empty() || !pending_.empty())
         pending_.push_back({typed, action});
-    else if (action != kPadNothing)
+    else
         notePadPress(action);
 }
 
+void ScriptRunner::notePadPresses() {
+    while (!pending_.empty() && pending_.front().key.empty()) {
+        notePadPress(pending_.front().action);
+        pending_.pop_front();
+    }
+}
+
+// A held direction types again only when the game has read its last key: a long walk leaves no
+// queue of arrows behind for the next menu.
+void ScriptRunner::repeatHeld() {
+    int action = 0;
+    if (!padDown_ || !pad_.tick(action)) return;
+    for (const PendingKey& p : pending_)
+        if (p.action == action && !p.key.empty()) return;
+    padTyped(action, pad_.press(action));
+}
+
 bool ScriptRunner::settle() {
+    notePadPresses();
     while (pos_ < commands_.size()) {
         const ScriptCommand& c = commands_[pos_];
         if (c.op == ScriptOp::Shot) {
@@ -318,6 +337,7 @@ bool ScriptRunner::settle() {
 
 bool ScriptRunner::poll(std::string& key, int* padAction) {
     if (padAction) *padAction = -1;
+    notePadPresses();
     if (!pending_.empty()) {
         key = pending_.front().key;
         if (padAction) *padAction = pending_.front().action;
@@ -358,8 +378,7 @@ void ScriptRunner::append(const std::vector<ScriptCommand>& more) {
 void ScriptRunner::retrace() {
     emptyPolls_ = 0;
     if (pos_ < commands_.size() && timed(commands_[pos_])) {
-        int action = 0;
-        if (padDown_ && pad_.tick(action)) padTyped(action, pad_.press(action));
+        repeatHeld();
         if (++done_ >= commands_[pos_].count) advance();
     }
     pad_.takeHeld();

@@ -92,6 +92,8 @@ private:
     }
     void advance();                // past the current command, letting go of a pad button it held
     void padTyped(int action, const std::string& typed);  // a press's key to the pending keys
+    void notePadPresses();  // the presses that typed nothing, at the front of the pending keys, to the recording
+    void repeatHeld();      // a retrace of the current padhold
     struct PendingKey {
         std::string key;
         int action;

@@ -123,9 +123,14 @@ void SdlInput::padDown(int action) {
 
 void SdlInput::padUp(int action) { pad_.buttonUp(action); }
 
+// A held direction types again only when the game has read its last key: a long walk leaves no
+// queue of arrows behind for the next menu.
 void SdlInput::padTick() {
     int action = 0;
-    if (pad_.tick(action)) padPress(action, pad_.press(action));
+    if (!pad_.tick(action)) return;
+    for (const Typed& t : keys_)
+        if (t.padAction == action && !t.key.empty()) return;
+    padPress(action, pad_.press(action));
 }
 
 bool SdlInput::isHeld(int scanCode) const {

@@ -73,6 +73,11 @@ TEST(InputScriptParse, BadLinesAreNamedWithTheirLineNumber) {
         {"shot\n", "line 1: shot needs a file name"},
         {"\n\njump 3\n", "line 3: unknown command"},
         {"seed x\n", "line 1: seed needs a number"},
+        {"pad z\n", "line 1: pad needs a pad button"},
+        {"pad a b\n", "line 1: pad takes one button"},
+        {"padhold dpup\n", "line 1: padhold needs a count"},
+        {"padbind a jump\n", "line 1: padbind needs a game key"},
+        {"viewshot\n", "line 1: viewshot needs a file name"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptCommand> commands;
@@ -208,6 +213,39 @@ TEST(ScriptRunner, AZeroLengthHoldReachedAfterAWaitKeepsTheNextKeyForTheNextPoll
     EXPECT_EQ(h.poll(), "") << "the main loop's poll";
     EXPECT_EQ(h.runner.held(), unsigned(kHoldUp)) << "the step that starts the battle";
     EXPECT_EQ(h.poll(), "a") << "the battle's poll";
+    EXPECT_EQ(h.runner.held(), 0u);
+}
+
+// Pad lines through the built-in table: the face buttons type the game's keys, the top one opens
+// the on-screen keyboard, whose highlight the D-pad moves and whose key the bottom button types;
+// padbind changes a button's table row from there on.
+TEST(ScriptRunner, PadPressesTypeThroughTheTableAndTheOnScreenKeyboard) {
+    Harness h("pad a\npad b\npad x\npad back\npad dpleft\npad rightshoulder\n"
+              "pad y\npad dpright\npad dpdown\npad a\npad x\npad b\n"
+              "padbind rightshoulder quit\npad rightshoulder\n");
+    std::vector<std::string> typed;
+    for (std::string key = h.poll(); key != "<end>"; key = h.poll())
+        if (!key.empty()) typed.push_back(key);
+    EXPECT_EQ(typed, (std::vector<std::string>{"\r", "\x1b", " ", "H", "\xff\x4b", "L", "\b", "Q"}));
+}
+
+// A held D-pad holds the arrow for walking and types it at once, again after half a second, then
+// every other retrace, but only when the game has read the last one; the open panel holds nothing.
+TEST(ScriptRunner, AHeldDirectionRepeatsLikeAKeyWithoutPilingUp) {
+    Harness h("padhold dpdown 60\npad y\npadhold dpdown 3\nkey Z\n");
+    std::vector<int> typedAt;
+    for (int retrace = 0; retrace < 60; ++retrace) {
+        if (retrace < 40 || retrace % 4 == 0) {  // a game that stops polling for a while
+            if (h.poll() == "\xff\x50") typedAt.push_back(retrace);
+        }
+        EXPECT_EQ(h.runner.held(), unsigned(kHoldDown)) << retrace;
+        h.retrace();
+    }
+    EXPECT_EQ(typedAt, (std::vector<int>{0, 35, 37, 39, 44, 48, 52, 56}));
+    EXPECT_EQ(h.poll(), "\xff\x50") << "the last repeat, typed before the button was let go";
+    EXPECT_EQ(h.poll(), "");  // the panel opens; the D-pad now moves its highlight
+    EXPECT_EQ(h.runner.held(), 0u);
+    h.retrace();
     EXPECT_EQ(h.runner.held(), 0u);
 }
 
