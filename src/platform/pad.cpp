@@ -1,5 +1,5 @@
-// platform/pad.cpp - the game pad as the game reads it: the button table, the held directions' repeat,
-// and the on-screen keyboard that types letters, digits, Space, Backspace and Enter.
+// platform/pad.cpp - the game pad as the game reads it: the button table, the held directions'
+// repeat, and the on-screen keyboard that types letters, digits, Space, Backspace and Enter.
 #include "platform/pad.h"
 
 #include <cctype>
@@ -28,7 +28,8 @@ constexpr int kUp = int(GameKey::Up), kDown = int(GameKey::Down), kLeft = int(Ga
               kConfirm = int(GameKey::Confirm);
 
 const char* const kButtonNames[kPadButtonCount] = {
-    "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright",
+    "a",    "b",      "x",      "y",       "back", "start", "leftshoulder", "rightshoulder",
+    "dpup", "dpdown", "dpleft", "dpright",
 };
 
 // By position: the bottom button confirms, the right one goes back (and opens the game menu), the
@@ -45,17 +46,17 @@ struct PanelKey {
     int row, column, span;
 };
 const PanelKey kPanelKeys[] = {
-    {"1", "1", 0, 0, 1},     {"2", "2", 0, 1, 1},     {"3", "3", 0, 2, 1}, {"4", "4", 0, 3, 1},
-    {"5", "5", 0, 4, 1},     {"6", "6", 0, 5, 1},     {"7", "7", 0, 6, 1}, {"8", "8", 0, 7, 1},
-    {"9", "9", 0, 8, 1},     {"0", "0", 0, 9, 1},     {"A", "A", 1, 0, 1}, {"B", "B", 1, 1, 1},
-    {"C", "C", 1, 2, 1},     {"D", "D", 1, 3, 1},     {"E", "E", 1, 4, 1}, {"F", "F", 1, 5, 1},
-    {"G", "G", 1, 6, 1},     {"H", "H", 1, 7, 1},     {"I", "I", 1, 8, 1}, {"J", "J", 1, 9, 1},
-    {"K", "K", 2, 0, 1},     {"L", "L", 2, 1, 1},     {"M", "M", 2, 2, 1}, {"N", "N", 2, 3, 1},
-    {"O", "O", 2, 4, 1},     {"P", "P", 2, 5, 1},     {"Q", "Q", 2, 6, 1}, {"R", "R", 2, 7, 1},
-    {"S", "S", 2, 8, 1},     {"T", "T", 2, 9, 1},     {"U", "U", 3, 0, 1}, {"V", "V", 3, 1, 1},
-    {"W", "W", 3, 2, 1},     {"X", "X", 3, 3, 1},     {"Y", "Y", 3, 4, 1}, {"Z", "Z", 3, 5, 1},
-    {"-", "-", 3, 6, 1},     {"'", "'", 3, 7, 1},     {".", ".", 3, 8, 1}, {"?", "?", 3, 9, 1},
-    {"Aa", "", 4, 0, 2},     {"Space", " ", 4, 2, 3}, {"Del", "\b", 4, 5, 2}, {"Enter", "\r", 4, 7, 3},
+    {"1", "1", 0, 0, 1}, {"2", "2", 0, 1, 1},     {"3", "3", 0, 2, 1},    {"4", "4", 0, 3, 1},
+    {"5", "5", 0, 4, 1}, {"6", "6", 0, 5, 1},     {"7", "7", 0, 6, 1},    {"8", "8", 0, 7, 1},
+    {"9", "9", 0, 8, 1}, {"0", "0", 0, 9, 1},     {"A", "A", 1, 0, 1},    {"B", "B", 1, 1, 1},
+    {"C", "C", 1, 2, 1}, {"D", "D", 1, 3, 1},     {"E", "E", 1, 4, 1},    {"F", "F", 1, 5, 1},
+    {"G", "G", 1, 6, 1}, {"H", "H", 1, 7, 1},     {"I", "I", 1, 8, 1},    {"J", "J", 1, 9, 1},
+    {"K", "K", 2, 0, 1}, {"L", "L", 2, 1, 1},     {"M", "M", 2, 2, 1},    {"N", "N", 2, 3, 1},
+    {"O", "O", 2, 4, 1}, {"P", "P", 2, 5, 1},     {"Q", "Q", 2, 6, 1},    {"R", "R", 2, 7, 1},
+    {"S", "S", 2, 8, 1}, {"T", "T", 2, 9, 1},     {"U", "U", 3, 0, 1},    {"V", "V", 3, 1, 1},
+    {"W", "W", 3, 2, 1}, {"X", "X", 3, 3, 1},     {"Y", "Y", 3, 4, 1},    {"Z", "Z", 3, 5, 1},
+    {"-", "-", 3, 6, 1}, {"'", "'", 3, 7, 1},     {".", ".", 3, 8, 1},    {"?", "?", 3, 9, 1},
+    {"Aa", "", 4, 0, 2}, {"Space", " ", 4, 2, 3}, {"Del", "\b", 4, 5, 2}, {"Enter", "\r", 4, 7, 3},
 };
 constexpr int kPanelKeyCount = int(sizeof kPanelKeys / sizeof kPanelKeys[0]);
 constexpr int kPanelRows = 5, kPanelColumns = 10;
@@ -66,7 +67,8 @@ constexpr int kFirstLetter = 10;  // the panel opens on A
 constexpr int kCellWidth = 16, kCellHeight = 12, kBorder = 6;
 constexpr int kPanelWidth = kPanelColumns * kCellWidth + 2 * kBorder;
 constexpr int kPanelHeight = kPanelRows * kCellHeight + 2 * kBorder;
-constexpr int kBevelLight = 200, kBevelDark = 140, kKeyColour = 170, kChosenColour = 239, kChosenBox = 140;
+constexpr int kBevelLight = 200, kBevelDark = 140, kKeyColour = 170, kChosenColour = 239,
+              kChosenBox = 140;
 
 bool isDirection(int action) { return action >= kUp && action <= kRight; }
 
@@ -74,7 +76,8 @@ bool isDirection(int action) { return action >= kUp && action <= kRight; }
 int keyAt(int row, int middleTwice) {
     for (int k = 0; k < kPanelKeyCount; ++k) {
         const PanelKey& p = kPanelKeys[k];
-        if (p.row == row && middleTwice >= 2 * p.column && middleTwice < 2 * (p.column + p.span)) return k;
+        if (p.row == row && middleTwice >= 2 * p.column && middleTwice < 2 * (p.column + p.span))
+            return k;
     }
     return 0;
 }
@@ -92,13 +95,15 @@ void ring(uint8_t* pixels, int width, int height, int x, int y, int w, int h, ui
     fillRect(pixels, width, height, x + w - 1, y, 1, h, colour);
 }
 
-void drawText(uint8_t* pixels, int width, int height, int x, int y, const std::string& text, uint8_t colour) {
+void drawText(uint8_t* pixels, int width, int height, int x, int y, const std::string& text,
+              uint8_t colour) {
     if (!gPanelFont) return;
     for (char ch : text) {
         const uint8_t* glyph = gPanelFont(uint8_t(ch));
         for (int row = 0; row < 8; ++row)
             for (int bit = 0; bit < 8; ++bit)
-                if (glyph && (glyph[row] & (0x80 >> bit))) fillRect(pixels, width, height, x + bit, y + row, 1, 1, colour);
+                if (glyph && (glyph[row] & (0x80 >> bit)))
+                    fillRect(pixels, width, height, x + bit, y + row, 1, 1, colour);
         x += 8;
     }
 }
@@ -161,23 +166,35 @@ std::string PadInput::press(int action) {
     if (!open_) return gameKeyInfo(GameKey(action)).typed;
     const PanelKey& at = kPanelKeys[cursor_];
     switch (action) {
-    case kLeft: cursor_ = cursor_ > 0 && kPanelKeys[cursor_ - 1].row == at.row ? cursor_ - 1 : keyAt(at.row, 2 * kPanelColumns - 1); return "";
-    case kRight: cursor_ = cursor_ + 1 < kPanelKeyCount && kPanelKeys[cursor_ + 1].row == at.row ? cursor_ + 1 : keyAt(at.row, 0); return "";
-    case kUp: cursor_ = keyAt((at.row + kPanelRows - 1) % kPanelRows, 2 * at.column + at.span - 1); return "";
-    case kDown: cursor_ = keyAt((at.row + 1) % kPanelRows, 2 * at.column + at.span - 1); return "";
-    case kMenu: open_ = false; return "";
-    case kTalk: return "\b";
-    case kConfirm: {
-        if (!*at.typed) {
-            lower_ = !lower_;
+        case kLeft:
+            cursor_ = cursor_ > 0 && kPanelKeys[cursor_ - 1].row == at.row
+                          ? cursor_ - 1
+                          : keyAt(at.row, 2 * kPanelColumns - 1);
             return "";
+        case kRight:
+            cursor_ = cursor_ + 1 < kPanelKeyCount && kPanelKeys[cursor_ + 1].row == at.row
+                          ? cursor_ + 1
+                          : keyAt(at.row, 0);
+            return "";
+        case kUp:
+            cursor_ = keyAt((at.row + kPanelRows - 1) % kPanelRows, 2 * at.column + at.span - 1);
+            return "";
+        case kDown:
+            cursor_ = keyAt((at.row + 1) % kPanelRows, 2 * at.column + at.span - 1);
+            return "";
+        case kMenu: open_ = false; return "";
+        case kTalk: return "\b";
+        case kConfirm: {
+            if (!*at.typed) {
+                lower_ = !lower_;
+                return "";
+            }
+            if (!std::strcmp(at.typed, "\r")) open_ = false;
+            std::string typed = at.typed;
+            if (lower_) typed[0] = char(std::tolower(static_cast<unsigned char>(typed[0])));
+            return typed;
         }
-        if (!std::strcmp(at.typed, "\r")) open_ = false;
-        std::string typed = at.typed;
-        if (lower_) typed[0] = char(std::tolower(static_cast<unsigned char>(typed[0])));
-        return typed;
-    }
-    default: return gameKeyInfo(GameKey(action)).typed;
+        default: return gameKeyInfo(GameKey(action)).typed;
     }
 }
 
@@ -236,13 +253,14 @@ void PadInput::drawPanel(uint8_t* pixels, int width, int height) const {
     for (int k = 0; k < kPanelKeyCount; ++k) {
         const PanelKey& p = kPanelKeys[k];
         std::string label = p.label;
-        if (lower_ && label.size() == 1) label[0] = char(std::tolower(static_cast<unsigned char>(label[0])));
+        if (lower_ && label.size() == 1)
+            label[0] = char(std::tolower(static_cast<unsigned char>(label[0])));
         const int x = x0 + kBorder + p.column * kCellWidth, y = y0 + kBorder + p.row * kCellHeight;
         const int w = p.span * kCellWidth;
         const bool chosen = k == cursor_;
         if (chosen) fillRect(pixels, width, height, x, y, w, kCellHeight, kChosenBox);
-        drawText(pixels, width, height, x + (w - 8 * int(label.size())) / 2, y + (kCellHeight - 8) / 2, label,
-                 chosen ? kChosenColour : kKeyColour);
+        drawText(pixels, width, height, x + (w - 8 * int(label.size())) / 2,
+                 y + (kCellHeight - 8) / 2, label, chosen ? kChosenColour : kKeyColour);
     }
 }
 
@@ -256,7 +274,8 @@ const ScreenSource& presentedSource() {
     gShownPad->drawPanel(gPresentedPixels.data(), game.width, game.height);
     gPresented = game;
     gPresented.pixels = gPresentedPixels.data();
-    gPresented.drawings = game.drawings + gShownPad->panelRevision();  // each change of the panel draws too
+    gPresented.drawings =
+        game.drawings + gShownPad->panelRevision();  // each change of the panel draws too
     return gPresented;
 }
 

@@ -1,4 +1,5 @@
-// platform/pad.h - the game pad as the game reads it: buttons bound to game keys, the held directions' repeat, and the on-screen keyboard (inside the platform only).
+// platform/pad.h - the game pad as the game reads it: buttons bound to game keys, the held
+// directions' repeat, and the on-screen keyboard (inside the platform only).
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,18 @@ namespace platform::detail {
 // The buttons in SDL's order and by SDL's names; a is the bottom face button, b the right, x the
 // left, y the top, wherever the pad's maker printed which letter.
 enum PadButton : int {
-    kPadA, kPadB, kPadX, kPadY, kPadBack, kPadStart, kPadLeftShoulder, kPadRightShoulder,
-    kPadDpUp, kPadDpDown, kPadDpLeft, kPadDpRight,
+    kPadA,
+    kPadB,
+    kPadX,
+    kPadY,
+    kPadBack,
+    kPadStart,
+    kPadLeftShoulder,
+    kPadRightShoulder,
+    kPadDpUp,
+    kPadDpDown,
+    kPadDpLeft,
+    kPadDpRight,
 };
 const char* padButtonName(int button);
 int padButtonFromName(const std::string& name);  // -1: no button of that name
@@ -52,20 +63,22 @@ public:
     bool isHeld(int scanCode) const;
     bool isDown(int scanCode) const;  // held now, not as taken at the last retrace
     bool panelOpen() const { return open_; }
-    uint32_t panelRevision() const { return revision_; }  // changes whenever the panel looks different
+    uint32_t panelRevision() const {
+        return revision_;
+    }  // changes whenever the panel looks different
     bool repeating() const { return repeatAction_ >= 0; }  // a held direction will type again
-    bool anyDown() const;                                    // a button holds a game key
+    bool anyDown() const;                                  // a button holds a game key
     // The panel over a copy of the game's picture (palette indices); nothing when it is closed.
     void drawPanel(uint8_t* pixels, int width, int height) const;
 
 private:
     int down_[kGameKeyCount] = {};  // how many buttons hold each game key
     bool held_[kGameKeyCount] = {};
-    int repeatAction_ = -1;         // the direction that repeats, -1: none
-    int repeatIn_ = 0;              // ticks until it types again
+    int repeatAction_ = -1;  // the direction that repeats, -1: none
+    int repeatIn_ = 0;       // ticks until it types again
     bool open_ = false;
-    int cursor_ = 0;                // the panel's highlighted key
-    bool lower_ = false;            // its letters type in lower case
+    int cursor_ = 0;      // the panel's highlighted key
+    bool lower_ = false;  // its letters type in lower case
     uint32_t revision_ = 0;
 };
 

@@ -1,5 +1,5 @@
-// platform/sdl_pad.cpp - SDL's game controllers as the game's pad: hot-plugged pads opened and closed,
-// several acting as one, each with the table of its type, the left stick as a second D-pad.
+// platform/sdl_pad.cpp - SDL's game controllers as the game's pad: hot-plugged pads opened and
+// closed, several acting as one, each with the table of its type, the left stick as a second D-pad.
 #include "platform/sdl_pad.h"
 
 #include <cstdio>
@@ -12,24 +12,33 @@ namespace {
 
 // SDL's buttons in the order of the game's pad buttons.
 const SDL_GameControllerButton kSdlButtons[kPadButtonCount] = {
-    SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,           SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_BACK,        SDL_CONTROLLER_BUTTON_START,
-    SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP,
-    SDL_CONTROLLER_BUTTON_DPAD_DOWN,  SDL_CONTROLLER_BUTTON_DPAD_LEFT,   SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_DPAD_UP,
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
 };
 
 // Pads whose owners confirm with the right face button.
 bool confirmsOnTheRight(SDL_GameController* controller) {
     switch (SDL_GameControllerGetType(controller)) {
-    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
-    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
-    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
-    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR: return true;
-    default: return false;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR: return true;
+        default: return false;
     }
 }
 
-constexpr size_t kMappingsLimit = size_t(8) << 20;  // the community's file of every known pad is under 1 MiB
+constexpr size_t kMappingsLimit = size_t(8)
+                                  << 20;  // the community's file of every known pad is under 1 MiB
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -48,8 +57,10 @@ void SdlPads::start(const Options& opts) {
     const std::string db = folderOf(opts.configFile) + "/gamecontrollerdb.txt";
     std::string text;
     if (!readGameFile(db, kMappingsLimit, text)) return;
-    if (SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), int(text.size())), 1) < 0)
-        std::fprintf(stderr, "gloomfen: %s: %s; the pads SDL knows work as ever\n", db.c_str(), SDL_GetError());
+    if (SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), int(text.size())), 1) <
+        0)
+        std::fprintf(stderr, "gloomfen: %s: %s; the pads SDL knows work as ever\n", db.c_str(),
+                     SDL_GetError());
 }
 
 void SdlPads::closeAll() {
@@ -105,7 +116,8 @@ void SdlPads::set(Pad& pad, int button, bool down, SdlInput& input) {
         input.padUp(pad.map.action[button]);
 }
 
-// One axis of the left stick as two directions, with the hysteresis of kStickPress and kStickRelease.
+// One axis of the left stick as two directions, with the hysteresis of kStickPress and
+// kStickRelease.
 void SdlPads::stickAxis(Pad& pad, int negative, int positive, int value, SdlInput& input) {
     const int sides[2] = {negative, positive};
     for (int side = 0; side < 2; ++side) {
@@ -124,25 +136,28 @@ void SdlPads::stickAxis(Pad& pad, int negative, int positive, int value, SdlInpu
 
 bool SdlPads::handle(const SDL_Event& e, SdlInput& input) {
     switch (e.type) {
-    case SDL_CONTROLLERDEVICEADDED: add(e.cdevice.which); return true;
-    case SDL_CONTROLLERDEVICEREMOVED: remove(e.cdevice.which, input); return true;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        Pad* pad = find(e.cbutton.which);
-        if (!pad) return true;
-        for (int b = 0; b < kPadButtonCount; ++b)
-            if (kSdlButtons[b] == e.cbutton.button) set(*pad, b, e.type == SDL_CONTROLLERBUTTONDOWN, input);
-        return true;
-    }
-    case SDL_CONTROLLERAXISMOTION: {
-        Pad* pad = find(e.caxis.which);
-        if (!pad) return true;
-        // The stick's directions in the order of the D-pad's: up 0, down 1, left 2, right 3.
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickAxis(*pad, 2, 3, e.caxis.value, input);
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickAxis(*pad, 0, 1, e.caxis.value, input);
-        return true;
-    }
-    default: return false;
+        case SDL_CONTROLLERDEVICEADDED: add(e.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED: remove(e.cdevice.which, input); return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            Pad* pad = find(e.cbutton.which);
+            if (!pad) return true;
+            for (int b = 0; b < kPadButtonCount; ++b)
+                if (kSdlButtons[b] == e.cbutton.button)
+                    set(*pad, b, e.type == SDL_CONTROLLERBUTTONDOWN, input);
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            Pad* pad = find(e.caxis.which);
+            if (!pad) return true;
+            // The stick's directions in the order of the D-pad's: up 0, down 1, left 2, right 3.
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stickAxis(*pad, 2, 3, e.caxis.value, input);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stickAxis(*pad, 0, 1, e.caxis.value, input);
+            return true;
+        }
+        default: return false;
     }
 }
 

@@ -1,4 +1,5 @@
-// platform/sdl_pad.h - SDL's game controllers as the game's pad: opened and closed as they come and go, buttons and the left stick through each pad's table (inside the platform only).
+// platform/sdl_pad.h - SDL's game controllers as the game's pad: opened and closed as they come and
+// go, buttons and the left stick through each pad's table (inside the platform only).
 #pragma once
 
 #include <SDL.h>
@@ -33,7 +34,7 @@ private:
         SDL_JoystickID id = -1;
         PadMap map{};
         bool down[kPadButtonCount] = {};
-        bool stick[4] = {};              // the stick's up, down, left, right
+        bool stick[4] = {};  // the stick's up, down, left, right
     };
     void add(int deviceIndex);
     void remove(SDL_JoystickID id, SdlInput& input);

@@ -1,6 +1,7 @@
-// tests/shell/pad_game_test.cpp - the whole game from a pad alone, headless: a saved game walked into a
-// battle fought with the on-screen keyboard's letters and digits, then a new game named on it, the
-// intro, walking, talking, the game menu, saving and quitting with its Y; and the recording replays.
+// tests/shell/pad_game_test.cpp - the whole game from a pad alone, headless: a saved game walked
+// into a battle fought with the on-screen keyboard's letters and digits, then a new game named on
+// it, the intro, walking, talking, the game menu, saving and quitting with its Y; and the recording
+// replays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,41 +27,45 @@ const char* const kNameOnThePanel =
 
 std::string padOnlyScript(const std::string& dir) {
     std::string s =
-        "pad a\n"                           // the loading screen
-        "pad dpdown\npad a\nwait 5\n"       // Load Game: the saved warrior in the north
+        "pad a\n"                      // the loading screen
+        "pad dpdown\npad a\nwait 5\n"  // Load Game: the saved warrior in the north
         "padhold dpdown 12\npadhold dpdown 40\n";
     // Back and forth on the encounter grass until a battle holds the game at its commands.
     for (int i = 0; i < 60; ++i) s += "padhold dpright 90\npadhold dpleft 90\n";
-    s += "shot " + dir + "/battle.png\n"
-         "pad y\npad a\n"                   // A: fight
-         "pad dpup\npad a\n"                // 1: the first enemy
-         "pad b\npad x\nwait 3\n"           // the panel closed; the turn ends in defeat
-         "pad a\npad a\n";                  // past the defeat to the title: New Game
+    s += "shot " + dir +
+         "/battle.png\n"
+         "pad y\npad a\n"          // A: fight
+         "pad dpup\npad a\n"       // 1: the first enemy
+         "pad b\npad x\nwait 3\n"  // the panel closed; the turn ends in defeat
+         "pad a\npad a\n";         // past the defeat to the title: New Game
     s += kNameOnThePanel;
-    s += "shot " + dir + "/name.png\nviewshot " + dir + "/name-view.png\n"
+    s += "shot " + dir + "/name.png\nviewshot " + dir +
+         "/name-view.png\n"
          "pad dpup\npad dpup\npad dpright\npad dpright\npad dpright\npad a\n";  // Enter
     for (int page = 0; page < 7; ++page) s += "pad a\n";                        // the intro
-    s += "wait 3\npadhold dpup 5\nwait 3\npadhold dpleft 40\nwait 3\n"           // to the father
-         "pad x\npad a\npad a\nwait 3\n"                                         // talk, answer
-         "pad b\npad dpdown\npad dpdown\npad a\nwait 3\n"                        // the menu: Save Game
-         "pad a\nwait 3\npad dpdown\npad dpdown\npad dpdown\npad a\n"            // Quit
+    s += "wait 3\npadhold dpup 5\nwait 3\npadhold dpleft 40\nwait 3\n"          // to the father
+         "pad x\npad a\npad a\nwait 3\n"                                        // talk, answer
+         "pad b\npad dpdown\npad dpdown\npad a\nwait 3\n"              // the menu: Save Game
+         "pad a\nwait 3\npad dpdown\npad dpdown\npad dpdown\npad a\n"  // Quit
          "pad y\npad dpdown\npad dpdown\npad dpright\npad dpright\npad dpright\npad dpright\n"
-         "pad a\n"                                                              // y: back to the title
-         "pad b\npad dpdown\npad dpdown\npad dpdown\npad a\n";                   // Quit the game
+         "pad a\n"                                              // y: back to the title
+         "pad b\npad dpdown\npad dpdown\npad dpdown\npad a\n";  // Quit the game
     return s;
 }
 
 constexpr int kPanelTop = 120;  // the on-screen keyboard lies below this row
 
 class PadGame : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(scratch_.made());
         dir_ = scratch_.path();
-        ASSERT_EQ(support::copyFiles(GLOOMFEN_SOURCE_DIR "/data", dir_, support::kGameRunFiles), "");
-        ASSERT_EQ(support::copyFiles(GLOOMFEN_SOURCE_DIR "/tests/battle/fixtures/world", dir_,
-                                     {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"}),
+        ASSERT_EQ(support::copyFiles(GLOOMFEN_SOURCE_DIR "/data", dir_, support::kGameRunFiles),
                   "");
+        ASSERT_EQ(
+            support::copyFiles(GLOOMFEN_SOURCE_DIR "/tests/battle/fixtures/world", dir_,
+                               {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"}),
+            "");
         support::InFolder inside(dir_);
         ::openScreen(platform::ScreenMode::Game);
         FontLoad();
@@ -75,7 +80,8 @@ TEST_F(PadGame, EveryScreenIsPlayedFromThePadAndTheRecordingReplays) {
     const std::string script = padOnlyScript(dir_);
     ASSERT_EQ(script.find("key "), std::string::npos);
     ASSERT_EQ(script.find("type "), std::string::npos);
-    ASSERT_EQ(support::runGameHeadless(dir_, dir_, script, "--seed 7 --record " + dir_ + "/pad.rec"), 0)
+    ASSERT_EQ(
+        support::runGameHeadless(dir_, dir_, script, "--seed 7 --record " + dir_ + "/pad.rec"), 0)
         << support::readFile(dir_ + "/out.txt");
     EXPECT_EQ(support::readFile(dir_ + "/out.txt").find("input exhausted"), std::string::npos)
         << "the game ends by its own Quit";
@@ -90,8 +96,10 @@ TEST_F(PadGame, EveryScreenIsPlayedFromThePadAndTheRecordingReplays) {
     ASSERT_TRUE(support::readShot(dir_ + "/name-view.png", nameView));
     const size_t panelTop = size_t(kPanelTop) * 320 * 3;
     EXPECT_TRUE(std::equal(name.begin(), name.begin() + long(panelTop), nameView.begin()));
-    EXPECT_EQ(std::count(name.begin() + long(panelTop), name.end(), 0), long(name.size() - panelTop));
-    EXPECT_FALSE(std::equal(name.begin() + long(panelTop), name.end(), nameView.begin() + long(panelTop)));
+    EXPECT_EQ(std::count(name.begin() + long(panelTop), name.end(), 0),
+              long(name.size() - panelTop));
+    EXPECT_FALSE(
+        std::equal(name.begin() + long(panelTop), name.end(), nameView.begin() + long(panelTop)));
     const std::string saved = support::readFile(dir_ + "/save.dat");
     EXPECT_EQ(saved.rfind("\"Ada\",", 0), 0u) << saved;
 
@@ -99,11 +107,14 @@ TEST_F(PadGame, EveryScreenIsPlayedFromThePadAndTheRecordingReplays) {
     const std::string recording = support::readFile(dir_ + "/pad.rec");
     EXPECT_EQ(recording.find("\nkey "), std::string::npos);
     EXPECT_NE(recording.find("\npad y\n"), std::string::npos);
-    ASSERT_TRUE(support::copyFiles(GLOOMFEN_SOURCE_DIR "/tests/battle/fixtures/world", dir_, {"save.dat"}).empty());
+    ASSERT_TRUE(
+        support::copyFiles(GLOOMFEN_SOURCE_DIR "/tests/battle/fixtures/world", dir_, {"save.dat"})
+            .empty());
     const support::ProgramRun replay =
-        support::runCommand(support::shellQuote(GLOOMFEN_GAME_EXE) + " --replay " + dir_ + "/pad.rec --data " + dir_ +
-                            " --save-dir " + dir_ + " 2>&1");
-    EXPECT_NE(replay.output.find("replay matches the recording"), std::string::npos) << replay.output;
+        support::runCommand(support::shellQuote(GLOOMFEN_GAME_EXE) + " --replay " + dir_ +
+                            "/pad.rec --data " + dir_ + " --save-dir " + dir_ + " 2>&1");
+    EXPECT_NE(replay.output.find("replay matches the recording"), std::string::npos)
+        << replay.output;
 }
 
 }  // namespace
