@@ -384,7 +384,9 @@ void ScriptRunner::retrace() {
     pad_.takeHeld();
 }
 
+// While the on-screen keyboard is open the arrows work its highlight: nothing walks.
 unsigned ScriptRunner::held() const {
+    if (pad_.panelOpen()) return 0;
     unsigned bits = 0;
     for (size_t i = pos_; i < commands_.size(); ++i) {
         const ScriptCommand& c = commands_[i];

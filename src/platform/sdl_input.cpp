@@ -133,8 +133,9 @@ void SdlInput::padTick() {
     padPress(action, pad_.press(action));
 }
 
+// While the on-screen keyboard is open the arrows work its highlight: nothing walks.
 bool SdlInput::isHeld(int scanCode) const {
-    if (scanCode == 0) return false;
+    if (scanCode == 0 || pad_.panelOpen()) return false;
     for (int k = 0; k < kGameKeyCount; ++k) {
         if (gameKeyInfo(GameKey(k)).heldScanCode != scanCode) continue;
         for (SDL_Scancode code : holders_[k])

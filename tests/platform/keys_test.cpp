@@ -305,14 +305,18 @@ void panelChild() {
             typed += drainTyped();
             typed += press(SDL_CONTROLLER_BUTTON_A);                  // B
             push({SDLK_UP, true, nullptr, false});                    // up to the digits: 2
+            typed += drainTyped();
+            platform::waitForNextRetrace();
+            const bool walkedByKey = platform::isHeld(72);
             push({SDLK_UP, false, nullptr, false});
             push({SDLK_RETURN, true, nullptr, false});
             typed += drainTyped();
             typed += press(SDL_CONTROLLER_BUTTON_B);                  // closed
             typed += press(SDL_CONTROLLER_BUTTON_A);                  // Enter again
             platform::shutdown();
-            std::fprintf(stderr, "typed '%s'%s\n", typed.c_str(), walked ? ", walked" : "");
-            std::_Exit(typed == "[A][B][2][\r]" && !walked ? 0 : 1);
+            std::fprintf(stderr, "typed '%s'%s%s\n", typed.c_str(), walked ? ", walked" : "",
+                         walkedByKey ? ", walked by the keyboard" : "");
+            std::_Exit(typed == "[A][B][2][\r]" && !walked && !walkedByKey ? 0 : 1);
         }
 }
 
