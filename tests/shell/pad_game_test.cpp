@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game_run.h"
 #include "program_run.h"
 #include "scratch_files.h"
 #include "screen/font.h"
@@ -81,7 +82,7 @@ TEST_F(PadGame, EveryScreenIsPlayedFromThePadAndTheRecordingReplays) {
     ASSERT_EQ(script.find("key "), std::string::npos);
     ASSERT_EQ(script.find("type "), std::string::npos);
     ASSERT_EQ(
-        support::runGameHeadless(dir_, dir_, script, "--seed 7 --record " + dir_ + "/pad.rec"), 0)
+        support::runGameHeadless(dir_, dir_, script, {"--seed", "7", "--record", dir_ + "/pad.rec"}), 0)
         << support::readFile(dir_ + "/out.txt");
     EXPECT_EQ(support::readFile(dir_ + "/out.txt").find("input exhausted"), std::string::npos)
         << "the game ends by its own Quit";
@@ -110,11 +111,11 @@ TEST_F(PadGame, EveryScreenIsPlayedFromThePadAndTheRecordingReplays) {
     ASSERT_TRUE(
         support::copyFiles(GLOOMFEN_SOURCE_DIR "/tests/battle/fixtures/world", dir_, {"save.dat"})
             .empty());
-    const support::ProgramRun replay =
-        support::runCommand(support::shellQuote(GLOOMFEN_GAME_EXE) + " --replay " + dir_ +
-                            "/pad.rec --data " + dir_ + " --save-dir " + dir_ + " 2>&1");
-    EXPECT_NE(replay.output.find("replay matches the recording"), std::string::npos)
-        << replay.output;
+    support::RunOptions replay;
+    replay.args = {"--replay", dir_ + "/pad.rec", "--data", dir_, "--save-dir", dir_};
+    const support::GameRun replayed = support::runGameWith(dir_, replay);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.describe();
+    EXPECT_NE(replayed.err.find("replay matches the recording"), std::string::npos) << replayed.describe();
 }
 
 }  // namespace
