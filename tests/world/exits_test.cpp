@@ -54,45 +54,55 @@ TEST_F(Exits, NeighbourTableJoinsTheWorldBothWays) {
 }
 
 TEST(ExitFor, WhereEachStepLeads) {
+    enum Direction { none = 0, up = 1, down = 2, right = 3, left = 4 };
+    enum Where { outdoors = 0, inside = 1 };
+    struct Place {
+        int map, row, column;
+    };
     struct Case {
         const char* what;
-        int map, inside, tile, direction, row, column;
-        bool changes;
-        const char* file;
-        int toMap, toRow, toColumn, insideAfter, tileAfter;
+        Place from;
+        Where where;
+        int tile;  // the code stepped on
+        Direction direction;
+        const char* file;  // the file loaded; "" when the step changes nothing
+        Place to;
+        Where whereAfter;
+        int tileAfter;
     };
     const Case cases[] = {
-        {"right off map 5", 5, 0, 0, 3, 7, 42, true, "map04.map", 4, 7, -7, 0, 1},
-        {"left off map 5", 5, 0, 0, 4, 7, -7, true, "map06.map", 6, 7, 42, 0, 1},
-        {"up off map 5", 5, 0, 0, 1, -4, 12, true, "map02.map", 2, 25, 12, 0, 1},
-        {"down off map 5", 5, 0, 0, 2, 25, 12, true, "map08.map", 8, -4, 12, 0, 1},
-        {"down off map 11", 11, 0, 0, 2, 25, 3, true, "map14.map", 14, -4, 3, 0, 1},
-        {"up off map 1", 1, 0, 0, 1, -4, 12, false, "", 1, -4, 12, 0, 0},
-        {"right off map 1", 1, 0, 0, 3, 7, 42, false, "", 1, 7, 42, 0, 0},
-        {"left off map 3", 3, 0, 0, 4, 7, -7, false, "", 3, 7, -7, 0, 0},
-        {"down off map 7", 7, 0, 0, 2, 25, 12, false, "", 7, 25, 12, 0, 0},
-        {"bump with no direction", 5, 0, 0, 0, 7, 42, false, "", 5, 7, 42, 0, 0},
-        {"left off the interior of map 1", 1, 1, 0, 4, 5, -7, true, "map02.map", 2, 5, 42, 1, 1},
-        {"in by -9", 2, 0, -9, 1, 10, 12, true, "mapin02.map", 2, 8, 12, 1, 3},
-        {"in by -8", 6, 0, -8, 3, 10, 12, true, "mapin06.map", 6, 8, 12, 1, 3},
-        {"in by 8", 18, 0, 8, 1, 10, 12, true, "map19.map", 18, 8, 12, 1, 3},
-        {"out by 15", 2, 1, 15, 2, 9, 12, true, "map02.map", 2, 11, 12, 0, 1},
-        {"out by 23", 9, 1, 23, 4, 9, 12, true, "map09.map", 9, 11, 12, 0, 1},
-        {"door on map 12, no interior", 12, 0, -9, 1, 10, 12, false, "", 12, 10, 12, 0, -9},
-        {"entrance on map 5, no interior", 5, 0, 8, 1, 10, 12, false, "", 5, 10, 12, 0, 8},
-        {"door from inside", 2, 1, -8, 1, 10, 12, false, "", 2, 10, 12, 1, -8},
-        {"way out from outside", 2, 0, 23, 1, 10, 12, false, "", 2, 10, 12, 0, 23},
-        {"way out of an area without outdoor file", 19, 1, 15, 2, 9, 12, false, "", 19, 9, 12, 1, 15},
-        {"encounter grass", 14, 0, 2, 3, 10, 12, false, "", 14, 10, 12, 0, 2},
+        {"right off map 5", {5, 7, 42}, outdoors, 0, right, "map04.map", {4, 7, -7}, outdoors, 1},
+        {"left off map 5", {5, 7, -7}, outdoors, 0, left, "map06.map", {6, 7, 42}, outdoors, 1},
+        {"up off map 5", {5, -4, 12}, outdoors, 0, up, "map02.map", {2, 25, 12}, outdoors, 1},
+        {"down off map 5", {5, 25, 12}, outdoors, 0, down, "map08.map", {8, -4, 12}, outdoors, 1},
+        {"down off map 11", {11, 25, 3}, outdoors, 0, down, "map14.map", {14, -4, 3}, outdoors, 1},
+        {"up off map 1", {1, -4, 12}, outdoors, 0, up, "", {1, -4, 12}, outdoors, 0},
+        {"right off map 1", {1, 7, 42}, outdoors, 0, right, "", {1, 7, 42}, outdoors, 0},
+        {"left off map 3", {3, 7, -7}, outdoors, 0, left, "", {3, 7, -7}, outdoors, 0},
+        {"down off map 7", {7, 25, 12}, outdoors, 0, down, "", {7, 25, 12}, outdoors, 0},
+        {"bump with no direction", {5, 7, 42}, outdoors, 0, none, "", {5, 7, 42}, outdoors, 0},
+        {"left off the interior of map 1", {1, 5, -7}, inside, 0, left, "map02.map", {2, 5, 42}, inside, 1},
+        {"in by -9", {2, 10, 12}, outdoors, -9, up, "mapin02.map", {2, 8, 12}, inside, 3},
+        {"in by -8", {6, 10, 12}, outdoors, -8, right, "mapin06.map", {6, 8, 12}, inside, 3},
+        {"in by 8", {18, 10, 12}, outdoors, 8, up, "map19.map", {18, 8, 12}, inside, 3},
+        {"out by 15", {2, 9, 12}, inside, 15, down, "map02.map", {2, 11, 12}, outdoors, 1},
+        {"out by 23", {9, 9, 12}, inside, 23, left, "map09.map", {9, 11, 12}, outdoors, 1},
+        {"door on map 12, no interior", {12, 10, 12}, outdoors, -9, up, "", {12, 10, 12}, outdoors, -9},
+        {"entrance on map 5, no interior", {5, 10, 12}, outdoors, 8, up, "", {5, 10, 12}, outdoors, 8},
+        {"door from inside", {2, 10, 12}, inside, -8, up, "", {2, 10, 12}, inside, -8},
+        {"way out from outside", {2, 10, 12}, outdoors, 23, up, "", {2, 10, 12}, outdoors, 23},
+        {"way out of an area without outdoor file", {19, 9, 12}, inside, 15, down, "", {19, 9, 12}, inside, 15},
+        {"encounter grass", {14, 10, 12}, outdoors, 2, right, "", {14, 10, 12}, outdoors, 2},
     };
     for (const Case& c : cases) {
-        const ExitStep step = exitFor(c.map, c.inside, c.tile, c.direction, c.row, c.column);
-        EXPECT_EQ(step.changes, c.changes) << c.what;
+        const ExitStep step =
+            exitFor(c.from.map, c.where, c.tile, c.direction, c.from.row, c.from.column);
+        EXPECT_EQ(step.changes, c.file[0] != '\0') << c.what;
         EXPECT_EQ(step.file, c.file) << c.what;
-        EXPECT_EQ(step.mapNumber, c.toMap) << c.what;
-        EXPECT_EQ(step.playerRow, c.toRow) << c.what;
-        EXPECT_EQ(step.playerColumn, c.toColumn) << c.what;
-        EXPECT_EQ(step.insideAfter, c.insideAfter) << c.what;
+        EXPECT_EQ(step.mapNumber, c.to.map) << c.what;
+        EXPECT_EQ(step.playerRow, c.to.row) << c.what;
+        EXPECT_EQ(step.playerColumn, c.to.column) << c.what;
+        EXPECT_EQ(step.insideAfter, c.whereAfter) << c.what;
         EXPECT_EQ(step.stepTileAfter, c.tileAfter) << c.what;
     }
 }

@@ -53,39 +53,49 @@ class View : public WorldTest {
 };
 
 TEST_F(View, CameraFollowsThePlayerAndStopsAtTheEdges) {
+    struct Cell {
+        int column, row;
+    };
+    struct Point {
+        int x, y;
+    };
     struct Case {
-        int column, row, slideX, slideY;
-        int cameraX, cameraY, firstColumn, firstRow, offsetX, offsetY, columns, rows;
-        int playerX, playerY;
+        Cell player;
+        Point slide;
+        Point camera;
+        Cell first;     // the first cell drawn
+        Point offset;   // of the first cell on the screen
+        Cell drawn;     // how many columns and rows are drawn
+        Point onScreen; // where the player is drawn
     };
     const Case cases[] = {
-        {9, 6, 0, 0, 0, 0, 1, 1, 0, 0, 16, 10, 160, 100},
-        {50, 30, 0, 0, 680, 400, 35, 21, 0, 0, 16, 10, 300, 180},
-        {1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 16, 10, 0, 0},
-        {25, 15, 0, 0, 320, 180, 17, 10, 0, 0, 16, 10, 160, 100},
+        {{9, 6}, {0, 0}, {0, 0}, {1, 1}, {0, 0}, {16, 10}, {160, 100}},
+        {{50, 30}, {0, 0}, {680, 400}, {35, 21}, {0, 0}, {16, 10}, {300, 180}},
+        {{1, 1}, {0, 0}, {0, 0}, {1, 1}, {0, 0}, {16, 10}, {0, 0}},
+        {{25, 15}, {0, 0}, {320, 180}, {17, 10}, {0, 0}, {16, 10}, {160, 100}},
         // Half a step right, and a third of a step down, in open country.
-        {20, 15, -10, 0, 210, 180, 11, 10, -10, 0, 17, 10, 160, 100},
-        {20, 15, 0, -6, 220, 174, 12, 9, 0, -14, 16, 11, 160, 100},
+        {{20, 15}, {-10, 0}, {210, 180}, {11, 10}, {-10, 0}, {17, 10}, {160, 100}},
+        {{20, 15}, {0, -6}, {220, 174}, {12, 9}, {0, -14}, {16, 11}, {160, 100}},
         // Sliding into the clamped corner: the player moves across the screen instead.
-        {50, 30, -10, -10, 680, 400, 35, 21, 0, 0, 16, 10, 290, 170},
+        {{50, 30}, {-10, -10}, {680, 400}, {35, 21}, {0, 0}, {16, 10}, {290, 170}},
     };
     writeFile("open.map", mapText(30, 50, 1));
     for (const Case& c : cases) {
-        ASSERT_TRUE(loadMap("open.map", 12, c.row - 5, c.column - 8));
-        slideX = c.slideX;
-        slideY = c.slideY;
+        ASSERT_TRUE(loadMap("open.map", 12, c.player.row - 5, c.player.column - 8));
+        slideX = c.slide.x;
+        slideY = c.slide.y;
         const ViewLayout v = viewLayout();
-        const std::string at = "cell " + std::to_string(c.column) + "," + std::to_string(c.row);
-        EXPECT_EQ(v.cameraX, c.cameraX) << at;
-        EXPECT_EQ(v.cameraY, c.cameraY) << at;
-        EXPECT_EQ(v.firstColumn, c.firstColumn) << at;
-        EXPECT_EQ(v.firstRow, c.firstRow) << at;
-        EXPECT_EQ(v.offsetX, c.offsetX) << at;
-        EXPECT_EQ(v.offsetY, c.offsetY) << at;
-        EXPECT_EQ(v.columnsDrawn, c.columns) << at;
-        EXPECT_EQ(v.rowsDrawn, c.rows) << at;
-        EXPECT_EQ(v.playerX, c.playerX) << at;
-        EXPECT_EQ(v.playerY, c.playerY) << at;
+        const std::string at = "cell " + std::to_string(c.player.column) + "," + std::to_string(c.player.row);
+        EXPECT_EQ(v.cameraX, c.camera.x) << at;
+        EXPECT_EQ(v.cameraY, c.camera.y) << at;
+        EXPECT_EQ(v.firstColumn, c.first.column) << at;
+        EXPECT_EQ(v.firstRow, c.first.row) << at;
+        EXPECT_EQ(v.offsetX, c.offset.x) << at;
+        EXPECT_EQ(v.offsetY, c.offset.y) << at;
+        EXPECT_EQ(v.columnsDrawn, c.drawn.column) << at;
+        EXPECT_EQ(v.rowsDrawn, c.drawn.row) << at;
+        EXPECT_EQ(v.playerX, c.onScreen.x) << at;
+        EXPECT_EQ(v.playerY, c.onScreen.y) << at;
         EXPECT_FALSE(v.centred);
     }
 }
