@@ -96,8 +96,9 @@ const std::string& launchDir();                    // that folder
 struct ScriptChecks;
 void setReplayChecks(const ScriptChecks& checks);
 bool recordingActive();
-// Removes a file a run wrote only in part; leaves anything but a regular file alone.
-void removeIncompleteFile(const std::string& path);
+// Says in one line that a file the run writes did not reach the disk whole (error: errno, or 0
+// for the PNG encoder's own failure), and removes it; anything but a regular file is left alone.
+void reportIncompleteFile(const std::string& path, int error);
 TimeOfDay recordingStartTime();
 
 }  // namespace platform::detail

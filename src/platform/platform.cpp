@@ -287,10 +287,12 @@ void setForcedSeed(uint32_t seed) {
 }
 
 
-void removeIncompleteFile(const std::string& path) {
+void reportIncompleteFile(const std::string& path, int error) {
     // Only a file is removed: a run told to write into a device (/dev/full) leaves it be.
     struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+    const bool removed = lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0;
+    std::fprintf(stderr, "gloomfen: writing %s failed: %s%s\n", path.c_str(), error ? std::strerror(error) : "PNG error",
+                 removed ? "; the incomplete file is removed" : "");
 }
 
 }  // namespace detail

@@ -63,9 +63,7 @@ public:
         check(std::fclose(file_) == 0);
         file_ = nullptr;
         if (error_ == 0) return true;
-        std::fprintf(stderr, "gloomfen: writing %s failed: %s; the incomplete file is removed\n", path_.c_str(),
-                     std::strerror(error_));
-        removeIncompleteFile(path_);
+        reportIncompleteFile(path_, error_);
         return false;
     }
 

@@ -32,9 +32,7 @@ bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* 
         const int error = errno;
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", path.c_str(),
-                     error ? std::strerror(error) : "PNG error");
-        removeIncompleteFile(path);
+        reportIncompleteFile(path, error);
         return false;
     }
     errno = 0;
@@ -58,8 +56,7 @@ bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* 
     int error = std::fflush(file) == 0 ? 0 : errno;
     if (std::fclose(file) != 0 && error == 0) error = errno;
     if (error == 0) return true;
-    std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", path.c_str(), std::strerror(error));
-    removeIncompleteFile(path);
+    reportIncompleteFile(path, error);
     return false;
 }
 

@@ -93,9 +93,7 @@ bool closeRecording(uint32_t retraces) {
     if (std::fclose(gRecord) != 0 && gRecordError == 0) gRecordError = errno;
     gRecord = nullptr;
     if (gRecordError == 0) return true;
-    std::fprintf(stderr, "gloomfen: writing the recording %s failed: %s; the incomplete file is removed\n",
-                 gRecordPath.c_str(), std::strerror(gRecordError));
-    removeIncompleteFile(gRecordPath);
+    reportIncompleteFile(gRecordPath, gRecordError);
     return false;
 }
 

@@ -243,30 +243,21 @@ TEST(Recording, AnIncompleteRecordingFailsItsReplay) {
 TEST(HeadlessRun, OutputThatCannotBeWrittenFailsTheRunAndLeavesNoPartialFile) {
     const std::string script = scratch("outputs.txt");
     writeFile(script, "seed 3\nhold Right 150\nkey !\nwait 20\n");
-    const struct {
-        const char* option;
-        const char* says;
-    } outputs[] = {
-        {"--record", "gloomfen: writing the recording %s failed: %s; the incomplete file is removed\n"},
-        {"--audio-out", "gloomfen: writing %s failed: %s; the incomplete file is removed\n"},
-        {"--final-shot", "gloomfen: cannot write %s: %s\n"},
-    };
-    for (const auto& o : outputs) {
-        SCOPED_TRACE(o.option);
-        char line[512];
-        const GameRun full = runGame(std::string("--headless --input '") + script + "' " + o.option + " /dev/full");
+    for (const char* option : {"--record", "--audio-out", "--final-shot"}) {
+        SCOPED_TRACE(option);
+        const GameRun full = runGame(std::string("--headless --input '") + script + "' " + option + " /dev/full");
         EXPECT_EQ(full.exitCode, 1) << full.err;
-        std::snprintf(line, sizeof line, o.says, "/dev/full", "No space left on device");
-        EXPECT_EQ(full.err, line);
+        EXPECT_EQ(full.err, "gloomfen: writing /dev/full failed: No space left on device\n");
         struct stat device {};
         EXPECT_TRUE(stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode)) << "the device is left alone";
 
         const std::string file = scratch("limited.out");
-        const GameRun limited = runGame(std::string("--headless --input '") + script + "' " + o.option + " '" + file + "'",
+        const GameRun limited = runGame(std::string("--headless --input '") + script + "' " + option + " '" + file + "'",
                                         "", "trap '' XFSZ; ulimit -f 0; ", "&1");
         EXPECT_EQ(limited.exitCode, 1) << limited.out;
-        std::snprintf(line, sizeof line, o.says, file.c_str(), "File too large");
-        EXPECT_NE(limited.out.find(line), std::string::npos) << limited.out;
+        EXPECT_NE(limited.out.find("gloomfen: writing " + file + " failed: File too large; the incomplete file is removed\n"),
+                  std::string::npos)
+            << limited.out;
         EXPECT_NE(access(file.c_str(), F_OK), 0) << "the partial file is removed";
     }
 }
