@@ -21,7 +21,7 @@ const char* kindOf(mode_t mode) {
     if (S_ISFIFO(mode)) return "a pipe (FIFO)";
     if (S_ISSOCK(mode)) return "a socket";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a regular file";
+    return "of another kind";
 }
 
 // Says once per run why a file is treated as missing, however often the game comes back to it.
