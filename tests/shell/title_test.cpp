@@ -1,4 +1,4 @@
-// tests/script/title_test.cpp - the title menu's drawing and keys, and the name taken from a typed line.
+// tests/shell/title_test.cpp - the title menu's drawing and keys, and the name taken from a typed line.
 #include <gtest/gtest.h>
 
 #include <string>

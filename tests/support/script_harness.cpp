@@ -1,4 +1,4 @@
-// tests/script/script_harness.cpp - typed keys fed to the script screens, and their texts read back.
+// tests/support/script_harness.cpp - typed keys fed to the script screens, and their texts read back.
 #include "script_harness.h"
 
 #include <cstdlib>

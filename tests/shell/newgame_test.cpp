@@ -1,4 +1,4 @@
-// tests/script/newgame_test.cpp - a new game played on the headless host, from the title to a save.
+// tests/shell/newgame_test.cpp - a new game played on the headless host, from the title to a save.
 #include <gtest/gtest.h>
 
 #include <filesystem>

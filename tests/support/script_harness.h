@@ -1,4 +1,4 @@
-// tests/script/script_harness.h - typed keys fed to the script screens, and their texts read back.
+// tests/support/script_harness.h - typed keys fed to the script screens, and their texts read back.
 #pragma once
 
 #include <cstdint>
