@@ -60,8 +60,11 @@ int runGameHeadless(const std::string& workFolder, const std::string& dataFolder
                     const std::vector<std::string>& options) {
     const std::string input = workFolder + "/input.txt";
     if (!writeFile(input, script)) return -1;
+    // A run on the repository's own data folder saves into the work folder: no test writes into data/.
+    std::error_code error;
+    const bool sourceData = fs::equivalent(dataFolder, GLOOMFEN_SOURCE_DIR "/data", error);
     RunOptions opts;
-    opts.args = {"--headless", "--input", input, "--data", dataFolder, "--save-dir", dataFolder};
+    opts.args = {"--headless", "--input", input, "--data", dataFolder, "--save-dir", sourceData ? workFolder : dataFolder};
     opts.args.insert(opts.args.end(), options.begin(), options.end());
     const GameRun run = runGameWith(workFolder, opts);
     writeFile(workFolder + "/out.txt", run.out + run.err);

@@ -43,8 +43,9 @@ struct RunOptions {
 GameRun runGameWith(const fs::path& folder, const RunOptions& opts);
 
 // Writes the input script to workFolder/input.txt and runs the game headless on it with the data
-// folder (the save folder too) and the further options, at most 120 s; what it prints goes to
-// workFolder/out.txt. Returns its exit code, -1 when it did not exit by itself.
+// folder (also the save folder, except that runs on the repository's own data/ save in workFolder)
+// and the further options, at most 120 s; what it prints goes to workFolder/out.txt. Returns its
+// exit code, -1 when it did not exit by itself.
 int runGameHeadless(const std::string& workFolder, const std::string& dataFolder, const std::string& script,
                     const std::vector<std::string>& options);
 
