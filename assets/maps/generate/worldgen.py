@@ -4,7 +4,9 @@
 Every map is 50 columns by 30 rows, written with the characters of assets/maps/legend.txt.
 Each outdoor area is laid out by hand below: its landmarks, lakes, woods and ridges are placed
 where the area's builder says, drawn with a little noise along their edges so shores and wood
-edges are ragged rather than ruled; then the roads, houses and people go on top. The interiors are
+edges are ragged rather than ruled; then the roads, houses and people go on top. Some of the
+wild areas are drawn cell by cell instead, their whole map held below as a picture (drawn()), so
+their meres, outcrops and trails keep exactly the shapes they were drawn with. The interiors are
 built room by room on the grid of their outdoor area, each room under the building whose door
 leads into it.
 
@@ -396,6 +398,22 @@ def ring(m, cx, cy, r, ch, count, phase=0.0):
     for k in range(count):
         a = phase + 2 * math.pi * k / count
         m.set(round(cx + r * math.cos(a)), round(cy + r * 0.6 * math.sin(a)), ch)
+
+
+def drawn(area, picture):
+    """An area drawn cell by cell: the picture is the whole map, 30 rows of 50 characters. Its
+    outermost cells must open wherever the neighbour's edge opens (the pattern both areas share),
+    and nowhere else, so crossing an edge always lands on open ground."""
+    rows = picture.strip('\n').split('\n')
+    assert len(rows) == H and all(len(r) == W for r in rows), f'area {area}: not {W} x {H}'
+    m = area_map(area)
+    for y, row in enumerate(rows, start=1):
+        for x, ch in enumerate(row, start=1):
+            outer = x in (1, W) or y in (1, H)
+            if outer:
+                assert (ch in WALKABLE) == (m.get(x, y) in WALKABLE), f'area {area}: edge cell {(x, y)}'
+            m.set(x, y, ch)
+    return m
 
 
 # ----------------------------------------------------------------------------------------------
@@ -919,26 +937,45 @@ def area11():
 
 
 def area12():
-    """The Reedwaste: four long reedy meres lie across the way west, so the trail winds round
-    their ends in turn, south, north, south and north, through the reed beds between."""
-    m = area_map(12)
-    trail(m, [(50, 12), (47, 14), (47, 25), (39, 26)], gaps=[(0.15, 0.85)])
-    trail(m, [(38, 24), (38, 6), (30, 5)], gaps=[(0.12, 0.88)])
-    trail(m, [(29, 7), (29, 25), (21, 26)], gaps=[(0.12, 0.88)])
-    trail(m, [(20, 24), (20, 6), (11, 5), (7, 14), (5, 20), (1, 21)], gaps=[(0.15, 0.45), (0.55, 0.8)])
-    band(m, [(43, 1), (41, 6), (44, 11), (45, 16), (42, 22)], 1.8, '~', 1201, rough=0.4, rim=True, fringe='*')
-    band(m, [(34, 30), (31, 24), (33, 19), (36, 14), (34, 9)], 2.1, '~', 1202, rough=0.4, rim=True, fringe='*')
-    band(m, [(25, 1), (22, 6), (24, 11), (27, 16), (25, 22)], 1.6, '~', 1203, rough=0.4, rim=True, fringe='*')
-    band(m, [(16, 30), (13, 25), (14, 19), (17, 14), (15, 9)], 2.0, '~', 1214, rough=0.4, rim=True, fringe='*')
-    tidy_water(m)
-    blob(m, 7, 25, 3, 1.6, '~', 1205)
-    tidy_water(m)
-    for (cx, cy, rx, ry, seed) in [(9, 10, 1.5, 1.5, 1206), (38, 15, 1.0, 2.5, 1207), (47, 6, 1.0, 2, 1208),
-                                   (29, 17, 1.0, 1.5, 1210), (20, 14, 1.0, 2, 1213), (11, 20, 1.5, 1.2, 1215)]:
-        blob(m, cx, cy, rx, ry, '*', seed, rough=0.6)
-    shore(m, '*', 1211, 0.3)
-    sprinkle(m, 3, 3, 48, 28, 'Y', 8, 1212)
-    return m, None
+    """The Reedwaste: two great reedy meres, the brook from the north filling the Eastmere and the
+    Westmere draining south by its stream, joined by a channel the trail fords between two
+    stones. Coming from the crossing, the trail rounds the Eastmere's southern tip, fords the
+    channel, and climbs round the Westmere's northern head before it drops to the way west."""
+    return drawn(12, REEDWASTE), None
+
+
+REEDWASTE = r"""
+yYYyyYyyyyyYyyyyyyyYYyyYYYyYYyYyyyyy~~YyyyYyyYYYYY
+YyYYyyyYyyyYYyYyYYyyYYyyYYyyyyyyyyyy~~yYyyyyyyyyyY
+..yy.....YY**..........YY......*~~~~~~~.*....yy...
+..y......Y..*...........Y.....~~~~~~~~~~......Y...
+.........========....===......~~~~~~~~~~~~*.....Yy
+..Y.....==.............==.....~~~~~~~~~~~~.*....yy
+..Y....==.*.~~~~~.......==.*..~~~~~~~~~~~~~*......
+......==.*~~~~~~~~~~.*...==*..~~~~~~~~~~~~~~~*..yy
+.....==.*~~~~~~~~~~~*.......*.~~~~~~~~~~~~~~.*..yY
+.....=.*.~~~~~~~~~~~.*.....*.~~~~~~~~~~~~~~~*.....
+Yy...=..~~~~~~~~~~~~.*......~~~~~~~~~~~~~~~.......
+yy...=*.~~~~~~~~~~~~~.....=.~~~~~~~~~~~~~~~.======
+Yy.....*.~~~~~~~~~~~~~~~..=R.~~~~~~~~~~~~~..=.....
+yy.....*.~~~~~~~~~~~~~~~~~=~~~~~~~~~~~~~~.........
+........*.~~~~~~~~~~~~**.~=~~~~~~~~~~~~~~.........
+........*.~~~~~~~~~~~~*..R=....~~~~~~~~~~.........
+.....=.....~~~~~~~~~~~....==....~~~~~~~~....=...yY
+.....=.....~~~~~~~~~~......==...~~~~~~~~Y..==.....
+....==......~~~~~~~~~.......=.*.~~~~~~.....=......
+...==.......~~~~~~~~...YY...==.*.~~~~~~...==..Y...
+====.........~~~~~~~....Y.......*.~~~~**.==..Y....
+.............~~~~~~...............~~~*..==......YY
+..............~~~~...........=.........==.......yY
+..YY........*..~~*...........====...====........yy
+...YY........*~~*.........................YY......
+YY.....YY....~~.*...**...y..........*......YY.....
+Yy......Y....~~*...*.**..yy........***........Y...
+..yy..........~~..............................yyyY
+yyyYyyYyyyYyyY~~yYYyyyyyYYyYYyyYYyyyyyyyyYyyyYYYyY
+yyyYYYYyyyyyyy~~yyyyYyyyyYyyyyyyyyyyYyyyyYyyYyyYyY
+"""
 
 
 def area13():
