@@ -1039,22 +1039,45 @@ def area15():
 
 
 def area16():
-    """The Grey Steps: the mountainside rises in four grey ledges; the pilgrims' stair climbs
-    from one to the next at alternate ends, and a pilgrim rests halfway."""
-    m = area_map(16)
-    trail(m, [(21, 30), (18, 26), (6, 26), (5, 22)], gaps=[(0.4, 0.7)])
-    trail(m, [(6, 20), (24, 20), (45, 20), (45, 16)], gaps=[(0.2, 0.8)])
-    trail(m, [(44, 15), (26, 15), (5, 14), (5, 10)], gaps=[(0.2, 0.8)])
-    trail(m, [(6, 9), (24, 9), (45, 9), (45, 5)], gaps=[(0.2, 0.8)])
-    trail(m, [(44, 4), (35, 4), (29, 3), (29, 1)], gaps=[(0.35, 0.65)])
-    person(m, 27, 16, 'q')                   # 87 npc49: the pilgrim
-    band(m, [(10, 23), (30, 22.5), (50, 23)], 0.9, 'RRRy', 1601, rough=0.3, rim=True, fringe='R')
-    band(m, [(1, 17.5), (20, 17.5), (40, 17.5)], 0.9, 'RRRy', 1602, rough=0.3, rim=True, fringe='R')
-    band(m, [(10, 12), (30, 12.5), (50, 12)], 0.9, 'RRRy', 1603, rough=0.3, rim=True, fringe='R')
-    band(m, [(1, 6.5), (20, 6.5), (40, 6.5)], 0.9, 'RRRy', 1606, rough=0.3, rim=True, fringe='R')
-    sprinkle(m, 3, 24, 48, 28, 'y', 6, 1604)
-    sprinkle(m, 3, 3, 48, 28, 'y', 4, 1605)
-    return m, None
+    """The Grey Steps: three ridges climb the mountainside, a fir wood on the lowest, the Grey Step
+    itself a broad shelf of rock with firs at its western end, and a last ridge under the summit.
+    The pilgrims' stair switches back through the pass at the end of each, and halfway up a
+    pilgrim rests by his cairn beside it."""
+    return drawn(16, GREY_STEPS), None
+
+
+GREY_STEPS = r"""
+Ryyy.yy.....................=............yy.....yy
+yyyy.yy.....................==..**.......yy.....yR
+yy......yyyyy................====...............RR
+Ry....yyyyyyy............yyy.......===..........Ry
+Ry.....yyyyy...RyRRR....RRRR.yy......===..RRR...yR
+RRR.....RRRRR.RyRRyRy.RyRRyy..RyyRyR...=..RRR...yy
+yyRRRRyR.RRyRRRyyRyyRRyRyRRRRRyyyyRy......RRR...yy
+RRRRRRRRyRyRRRRRyRRRRRRyRRRyRRRRRR.....==..R....yy
+yyRRRy.........RyRRRR.RR...RRRR.....====........Ry
+yR..R..=======....**..........=====.............yy
+yy....==........========...====.Y...............yy
+Ry.R.....yyy....................................Ry
+yRRR....yRyRRRyyy.yRyyyy...RRRRRyRRRRRRRR.....RRRR
+RRRR..=..yyRyyRRyyRyyyyyRyRRRRRyRRRRRRRRRRRRRRRRRR
+yyRR..==.....yRyyyyyyyyRyyyRRRyRRRRRRRRRRRRyRRRRRR
+yy......=.......yy..yyyyyRyRRR.R.RyRRRRRRyRyRRRRRR
+RR......====...................RqR...........R.RRR
+Ry.........======......====...=======...====...RyR
+RR........*.......======...................==.R.yy
+yy.........*R..........Y.RR....R..RyRyRyRR....yRyy
+yy...R......RR...........RyRRRRRRRRRRRyR.R....RRRy
+yy....y.yyy..y...R...RRyRRRyRRRRRRRRRRRR...==.RRyy
+yyyYyyyyYyyyyyRyyYRRRRyRyRRyyyRRRRRR......==..R.yR
+yyyyYyYyyyYyYyRRRRRRRRRRRR.R..........=====.....yR
+yyyyyYyYYYyyYyRyRRRR....R.......====........**..yy
+yyyyyYYyyyy.y.RRyRyR......=======.........yy*...yR
+yyyyyyyyYyyyy.yyy....====.......RR...Y...yyyyy..Ry
+yR...yyyYyY..YY.....==....**.....R....Y..yyyyy..yy
+yy......yy..........=..y............y...........Ry
+Ry......yy..........=.Ry............y...........yy
+"""
 
 
 def area17():
