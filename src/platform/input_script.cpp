@@ -226,7 +226,7 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             } else {
                 c.action = padActionFromName(second);
                 if (c.action < 0 || !extra.empty())
-                    return fail("padbind needs a game key (up ... quit), keyboard or none");
+                    return fail("padbind needs a game key (up ... quit), keyboard, read or none");
                 c.op = ScriptOp::PadBind;
             }
             commands.push_back(c);

@@ -34,9 +34,9 @@ const char* const kButtonNames[kPadButtonCount] = {
 
 // By position: the bottom button confirms, the right one goes back (and opens the game menu), the
 // left one talks, the top one opens the on-screen keyboard; Start is the game menu too, Back the
-// help, the left shoulder the music.
+// help, the left shoulder the music, the right one the reading key.
 constexpr PadMap kDefaultMap = {{kConfirm, kMenu, kTalk, kPadKeyboard, int(GameKey::Help), kMenu,
-                                 int(GameKey::Music), kPadNothing, kUp, kDown, kLeft, kRight}};
+                                 int(GameKey::Music), kPadRead, kUp, kDown, kLeft, kRight}};
 
 // The on-screen keyboard: rows of ten cells, each key one cell or more wide. The case key types
 // nothing: it switches the letters between capitals and small letters.
@@ -69,6 +69,8 @@ constexpr int kPanelWidth = kPanelColumns * kCellWidth + 2 * kBorder;
 constexpr int kPanelHeight = kPanelRows * kCellHeight + 2 * kBorder;
 constexpr int kBevelLight = 200, kBevelDark = 140, kKeyColour = 170, kChosenColour = 239,
               kChosenBox = 140;
+
+constexpr const char* kReadKey = "\t";  // the reading key, as the keyboard's Tab types it
 
 bool isDirection(int action) { return action >= kUp && action <= kRight; }
 
@@ -125,11 +127,12 @@ int padButtonFromName(const std::string& name) {
 const char* padActionName(int action) {
     if (action == kPadKeyboard) return "keyboard";
     if (action == kPadNothing) return "none";
+    if (action == kPadRead) return "read";
     return gameKeyInfo(GameKey(action)).name;
 }
 
 int padActionFromName(const std::string& name) {
-    for (int a = 0; a <= kPadNothing; ++a)
+    for (int a = 0; a < kPadActionCount; ++a)
         if (name == padActionName(a)) return a;
     return -1;
 }
@@ -146,6 +149,7 @@ PadMap padMap(const Options& opts, bool nintendo) {
 }
 
 bool PadInput::typesKey(int action) const {
+    if (action == kPadRead) return true;
     if (action < 0 || action >= kGameKeyCount) return false;
     if (!open_) return true;
     if (action == kConfirm) return *kPanelKeys[cursor_].typed != 0;
@@ -162,6 +166,7 @@ std::string PadInput::press(int action) {
         if (open_) cursor_ = kFirstLetter;
         return "";
     }
+    if (action == kPadRead) return kReadKey;
     if (action < 0 || action >= kGameKeyCount) return "";
     if (!open_) return gameKeyInfo(GameKey(action)).typed;
     const PanelKey& at = kPanelKeys[cursor_];

@@ -36,12 +36,15 @@ enum class GameKey { Up, Down, Left, Right, Talk, Menu, Confirm, Help, Music, Qu
 constexpr int kGameKeyCount = 10;
 
 // The pad's buttons, as SDL names them (a, b, x, y, back, start, the shoulders, the D-pad), and what
-// each does (the [gamepad] section): a game key (its GameKey number), the on-screen keyboard, or
-// nothing; kPadDefault keeps the built-in binding.
+// each does (the [gamepad] section): a game key (its GameKey number), the on-screen keyboard,
+// nothing, or the reading key (Tab, which speaks where the player is); kPadDefault keeps the
+// built-in binding.
 constexpr int kPadButtonCount = 12;
 constexpr int kPadDefault = -1;
 constexpr int kPadKeyboard = kGameKeyCount;
 constexpr int kPadNothing = kGameKeyCount + 1;
+constexpr int kPadRead = kGameKeyCount + 2;
+constexpr int kPadActionCount = kGameKeyCount + 3;
 // Which face button confirms: by the pad's type (auto), the bottom one (xbox) or the right one (nintendo).
 enum class PadLayout { Auto, Xbox, Nintendo };
 

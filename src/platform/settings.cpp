@@ -221,7 +221,7 @@ bool applyPadLayout(const std::string& value, int, Reading& r, std::string& why)
 bool applyPadButton(const std::string& value, int arg, Reading& r, std::string& why) {
     const int action = detail::padActionFromName(lower(value));
     if (action < 0) {
-        why = "takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit), keyboard or none";
+        why = "takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit), keyboard, read or none";
         return false;
     }
     r.opts->padActions[arg] = action;
@@ -267,7 +267,7 @@ const Setting kSettings[] = {
      "which face button confirms: auto (the right one on a Nintendo pad), xbox (the bottom one), nintendo",
      applyPadLayout, 0},
     {"gamepad", detail::padButtonName(0), nullptr,
-     "what each button does (by position: a bottom, b right, x left, y top): a [keys] name, keyboard or none",
+     "what each button does (by position: a bottom, b right, x left, y top): a [keys] name, keyboard, read or none",
      applyPadButton, 0, defaultPadAction},
     {"gamepad", detail::padButtonName(1), nullptr, nullptr, applyPadButton, 1, defaultPadAction},
     {"gamepad", detail::padButtonName(2), nullptr, nullptr, applyPadButton, 2, defaultPadAction},

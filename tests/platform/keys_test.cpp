@@ -246,7 +246,7 @@ TEST(SdlPad, TheBuiltInButtonsTypeAndHoldAsTheKeyboardDoes) {
                      {kButton, SDL_CONTROLLER_BUTTON_X, 0, "", {}},
                      {kButton, SDL_CONTROLLER_BUTTON_BACK, 1, "[H]", {}},
                      {kButton, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1, "[M]", {}},
-                     {kButton, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1, "", {}},
+                     {kButton, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1, "[\t]", {}},
                      {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 9000, "", {}},        // inside the dead zone
                      {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 20000, "[ext77]", {77}},
                      {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 12000, "", {77}},     // back a little: still held

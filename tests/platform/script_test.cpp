@@ -226,7 +226,7 @@ TEST(ScriptRunner, PadPressesTypeThroughTheTableAndTheOnScreenKeyboard) {
     std::vector<std::string> typed;
     for (std::string key = h.poll(); key != "<end>"; key = h.poll())
         if (!key.empty()) typed.push_back(key);
-    EXPECT_EQ(typed, (std::vector<std::string>{"\r", "\x1b", " ", "H", "\xff\x4b", "L", "\b", "Q"}));
+    EXPECT_EQ(typed, (std::vector<std::string>{"\r", "\x1b", " ", "H", "\xff\x4b", "\t", "L", "\b", "Q"}));
 }
 
 // A held D-pad holds the arrow for walking and types it at once, again after half a second, then
