@@ -278,6 +278,44 @@ TEST(SdlPad, ANintendoPadConfirmsOnTheRightAndTheSettingsRebind) {
                  });
 }
 
+// A stick SDL knows no mapping for plays once gamecontrollerdb.txt beside the settings file maps it.
+void unknownPadChild(const std::string& folder) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.nbuttons = 4;
+    desc.vendor_id = 0x1234;
+    desc.product_id = 0x5678;
+    desc.name = "test stick";
+    // Its GUID, from a first attachment before the host starts.
+    char guid[64] = {};
+    if (SDL_Init(SDL_INIT_JOYSTICK) != 0) std::_Exit(3);
+    const int first = SDL_JoystickAttachVirtualEx(&desc);
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(first), guid, sizeof guid);
+    const bool knownBefore = SDL_IsGameController(first);
+    SDL_Quit();
+    support::writeFile(folder + "/gamecontrollerdb.txt",
+                       std::string(guid) + ",test stick,a:b3,b:b2,platform:Linux,\n");
+    platform::Options opts = dummyHostOptions();
+    opts.configFile = folder + "/gloomfen.ini";
+    support::writeFile(opts.configFile, "");
+    if (!platform::start(opts)) std::_Exit(2);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    drainTyped();
+    SDL_JoystickSetVirtualButton(stick, 3, 1);  // mapped as a: confirm
+    const std::string typed = drainTyped();
+    platform::shutdown();
+    std::fprintf(stderr, "known before: %d, typed '%s'\n", int(knownBefore), typed.c_str());
+    std::_Exit(!knownBefore && typed == "[\r]" ? 0 : 1);
+}
+
+TEST(SdlPad, AMappingInTheSettingsFolderMakesAnUnknownStickAPad) {
+    support::ScratchFolder scratch("pad");
+    EXPECT_EXIT(unknownPadChild(scratch.path()), ::testing::ExitedWithCode(0), "");
+}
+
 // The top button opens the on-screen keyboard: the D-pad then moves its highlight (walking
 // nothing), the bottom button types the letter, the right one closes it; the keyboard's arrows
 // and Enter work it too.
