@@ -1,16 +1,13 @@
 // character/saveload.cpp - the one save slot, "save.dat".
 #include "character/saveload.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/items.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/font.h"
 #include "screen/window.h"
@@ -20,8 +17,6 @@
 #include "world/movement.h"
 #include "world/view.h"
 
-SaveStep failSaveAt = saveStepNone;
-void (*holdSaveWrite)() = nullptr;
 
 namespace {
 
@@ -53,30 +48,6 @@ void tellPlayer(const char* text, int colour, int x) {
     drawFrame(50, 100, 290, 130);
     drawText(text, colour, x, 110, 1);
     waitKeyWithMusic();
-}
-
-bool failing(SaveStep step) { return failSaveAt == step; }
-
-// The folder a file is in, for flushing its entries.
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Writes every byte, through short writes and interruptions; false (errno set) on an error.
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
 }
 
 // Whether the player's cell, eight columns and five rows into the view, lies within the largest
@@ -142,51 +113,15 @@ bool readSaveFile(const std::string& fileName, GameStateRecord& state) {
 }
 
 bool writeSaveFile(const std::string& fileName, const GameStateRecord& state) {
-    const std::string line = saveLine(state);
-    // A fresh file of a name no one else has, in the save's own folder so that the rename stays
-    // within one file system. Created exclusively, it is never a file or link someone planted
-    // under the name, nor another game's save in progress; a stale one from a killed game is
-    // just another name.
-    std::string fresh = fileName + ".new-XXXXXX";
-    const int fd = failing(saveStepCreate) ? -1 : mkostemp(fresh.data(), O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
+    const WriteStep failed = writeFileSafely(fileName, saveLine(state));
+    if (failed == WriteStep::create) {
         std::fprintf(stderr, "gloomfen: cannot create a new save beside %s: %s\n", fileName.c_str(),
-                     failing(saveStepCreate) ? "injected failure" : std::strerror(errno));
-        return false;
-    }
-    // A save that replaces one keeps its permissions (a shared folder stays shared); a first
-    // save is the player's own.
-    struct stat earlier {};
-    if (stat(fileName.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) fchmod(fd, earlier.st_mode & 0666);
-    bool ok = !failing(saveStepWrite) && writeAll(fd, line);
-    int error = errno;
-    if (ok && holdSaveWrite) holdSaveWrite();
-    if (ok && (failing(saveStepFlush) || fsync(fd) != 0)) {
-        ok = false;
-        error = errno;
-    }
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && (failing(saveStepRename) || std::rename(fresh.c_str(), fileName.c_str()) != 0)) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
+                     std::strerror(errno));
+    } else if (failed != WriteStep::none) {
         std::fprintf(stderr, "gloomfen: saving %s failed (%s); the previous save is kept\n", fileName.c_str(),
-                     failSaveAt != saveStepNone ? "injected failure" : std::strerror(error));
-        unlink(fresh.c_str());
-        return false;
+                     std::strerror(errno));
     }
-    // The rename is an entry of the folder: flushing the folder keeps it through a power cut.
-    // A file system that cannot flush a folder has the save all the same.
-    const int folder = open(folderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-    return true;
+    return failed == WriteStep::none;
 }
 
 void saveGame() {

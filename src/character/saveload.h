@@ -28,8 +28,3 @@ bool readSaveFile(const std::string& fileName, GameStateRecord& state);
 // once each write a whole save; the later rename is the save that stays.
 bool writeSaveFile(const std::string& fileName, const GameStateRecord& state);
 
-// Tests make one step of writing fail: the create, write, flush or rename.
-enum SaveStep { saveStepNone, saveStepCreate, saveStepWrite, saveStepFlush, saveStepRename };
-extern SaveStep failSaveAt;
-// Tests hold a save between writing its line and flushing it, to let another game save meanwhile.
-extern void (*holdSaveWrite)();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -113,4 +114,76 @@ bool readGameFile(const std::string& name, size_t limit, std::string& bytes) {
                      limit);
     std::fclose(file);
     return true;
+}
+
+FileFaults fileFaults;
+
+namespace {
+
+bool failing(WriteStep step) {
+    if (fileFaults.failAt != step) return false;
+    errno = EIO;
+    return true;
+}
+
+// The folder a file is in, for flushing its entries.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes every byte, through short writes and interruptions; false (errno set) on an error.
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+WriteStep writeFileSafely(const std::string& path, const std::string& bytes) {
+    // Created exclusively, the fresh file is never a file or link someone planted under the name,
+    // nor another game's write in progress; a stale one from a killed game is just another name.
+    std::string fresh = path + ".new-XXXXXX";
+    const int fd = failing(WriteStep::create) ? -1 : mkostemp(fresh.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return WriteStep::create;
+    // A file that replaces one keeps its permissions (a shared folder stays shared); a first one
+    // is the player's own.
+    struct stat earlier {};
+    if (stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) fchmod(fd, earlier.st_mode & 0666);
+    WriteStep failed = WriteStep::none;
+    if (failing(WriteStep::write) || !writeAll(fd, bytes)) failed = WriteStep::write;
+    if (failed == WriteStep::none && fileFaults.beforeFlush) fileFaults.beforeFlush();
+    if (failed == WriteStep::none && (failing(WriteStep::flush) || fsync(fd) != 0)) failed = WriteStep::flush;
+    int error = errno;
+    if (close(fd) != 0 && failed == WriteStep::none) {
+        failed = WriteStep::flush;
+        error = errno;
+    }
+    if (failed == WriteStep::none && (failing(WriteStep::rename) || std::rename(fresh.c_str(), path.c_str()) != 0)) {
+        failed = WriteStep::rename;
+        error = errno;
+    }
+    if (failed != WriteStep::none) {
+        unlink(fresh.c_str());
+        errno = error;
+        return failed;
+    }
+    // The rename is an entry of the folder: flushing the folder keeps it through a power cut.
+    // A file system that cannot flush a folder has the file all the same.
+    const int folder = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return WriteStep::none;
 }

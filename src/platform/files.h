@@ -26,3 +26,21 @@ constexpr size_t kTextFileLimit = 1 << 20;
 // larger than that is read as if it ended there, and says so in one line on stderr. False, with
 // bytes empty, when the file cannot be opened.
 bool readGameFile(const std::string& name, size_t limit, std::string& bytes);
+
+// The steps of a safe write: which one failed, and the one a test may make fail.
+enum class WriteStep { none, create, write, flush, rename };
+
+// Writes bytes to path safely: a fresh file of a name no one else has beside it (so the rename
+// stays within one file system), created exclusively, given the permissions of the file it
+// replaces, flushed to disk, renamed over path, and the folder flushed. Returns the step that
+// failed, with errno set, leaving any earlier file untouched and no new file behind; none when
+// the file is written.
+WriteStep writeFileSafely(const std::string& path, const std::string& bytes);
+
+// The file layer's one seam for tests: failAt makes that step of every safe write fail as an I/O
+// error would; beforeFlush runs in a safe write between writing the bytes and flushing them.
+struct FileFaults {
+    WriteStep failAt = WriteStep::none;
+    void (*beforeFlush)() = nullptr;
+};
+extern FileFaults fileFaults;

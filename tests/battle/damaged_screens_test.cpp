@@ -8,6 +8,7 @@
 #include "battle/battle.h"
 #include "battle/roster.h"
 #include "character/saveload.h"
+#include "platform/files.h"
 #include "game_run.h"
 #include "scratch_files.h"
 #include "core/random.h"
@@ -16,11 +17,11 @@
 namespace support {
 namespace {
 
-SaveStep gFailAt = saveStepNone;
+WriteStep gFailAt = WriteStep::none;
 void insideAndFailing() {
     GameState.insideBuilding = 1;
     GameState.gold = 777;
-    failSaveAt = gFailAt;
+    fileFaults.failAt = gFailAt;
 }
 
 // The messages are looked for in the game's font, loaded here as the game loads it.
@@ -38,10 +39,10 @@ TEST_F(SaveUnderFault, ThePlayerIsToldAndTheEarlierSaveStaysAtEveryStep) {
     const std::string earlier =
         "\"Earlier\",2,10,11,50,100,3,0,0,0,0,0,0,\"Dagger\",1,\"Cloth\",1,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
     const struct {
-        SaveStep step;
+        WriteStep step;
         const char* what;
-    } steps[] = {{saveStepCreate, "create"}, {saveStepWrite, "write"}, {saveStepFlush, "flush"},
-                 {saveStepRename, "rename"}, {saveStepNone, "no fault"}};
+    } steps[] = {{WriteStep::create, "create"}, {WriteStep::write, "write"}, {WriteStep::flush, "flush"},
+                 {WriteStep::rename, "rename"}, {WriteStep::none, "no fault"}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         ScratchFolder folder("reliability");
@@ -51,7 +52,7 @@ TEST_F(SaveUnderFault, ThePlayerIsToldAndTheEarlierSaveStaysAtEveryStep) {
         // No key for the message's wait: the run ends there, with the message on the screen.
         ASSERT_TRUE(runHeadless("", insideAndFailing, saveGame, run, folder.path()));
         const std::string now = readFile(folder.file("save.dat"));
-        if (s.step == saveStepNone) {
+        if (s.step == WriteStep::none) {
             EXPECT_TRUE(shows(run, "Game Saved!", 15, 130, 60));
             EXPECT_FALSE(shows(run, "Save failed!", 12, 130, 60));
             EXPECT_NE(now.find("777"), std::string::npos) << "the new save replaced the earlier one: " << now;

@@ -11,6 +11,7 @@
 
 #include "core/gamestate.h"
 #include "character/saveload.h"
+#include "platform/files.h"
 #include "scratch_files.h"
 #include "unprivileged.h"
 
@@ -25,10 +26,10 @@ protected:
         dir = support::makeScratchFolder("save");
         ASSERT_FALSE(dir.empty());
         ASSERT_EQ(chdir(dir.c_str()), 0);
-        failSaveAt = saveStepNone;
+        fileFaults.failAt = WriteStep::none;
     }
     void TearDown() override {
-        failSaveAt = saveStepNone;
+        fileFaults.failAt = WriteStep::none;
         chmod(dir.c_str(), 0755);
         ASSERT_EQ(chdir("/"), 0);
         support::removeFolder(dir);
@@ -115,13 +116,13 @@ TEST_F(SaveFolder, MissingSaveIsReported) {
 TEST_F(SaveFolder, FailedWriteKeepsThePreviousSaveAtEveryStep) {
     ASSERT_TRUE(writeSaveFile("save.dat", newGame("First")));
     const std::string before = readFile("save.dat");
-    for (SaveStep step : {saveStepCreate, saveStepWrite, saveStepFlush, saveStepRename}) {
-        failSaveAt = step;
-        EXPECT_FALSE(writeSaveFile("save.dat", newGame("Second"))) << "step " << step;
-        EXPECT_EQ(readFile("save.dat"), before) << "step " << step;
-        EXPECT_EQ(savesInFolder(), std::vector<std::string>{"save.dat"}) << "step " << step;
+    for (WriteStep step : {WriteStep::create, WriteStep::write, WriteStep::flush, WriteStep::rename}) {
+        fileFaults.failAt = step;
+        EXPECT_FALSE(writeSaveFile("save.dat", newGame("Second"))) << "step " << int(step);
+        EXPECT_EQ(readFile("save.dat"), before) << "step " << int(step);
+        EXPECT_EQ(savesInFolder(), std::vector<std::string>{"save.dat"}) << "step " << int(step);
     }
-    failSaveAt = saveStepNone;
+    fileFaults.failAt = WriteStep::none;
     ASSERT_TRUE(writeSaveFile("save.dat", newGame("Second")));
     EXPECT_NE(readFile("save.dat").find("\"Second\""), std::string::npos);
 }
@@ -181,12 +182,12 @@ TEST_F(SaveFolder, WhatStandsUnderATemporaryNameIsLeftAlone) {
 TEST_F(SaveFolder, TwoGamesSavingAtOnceEachWriteAWholeSave) {
     static bool secondSaved = false;
     secondSaved = false;
-    holdSaveWrite = [] {
-        holdSaveWrite = nullptr;  // the second game is not held
+    fileFaults.beforeFlush = [] {
+        fileFaults.beforeFlush = nullptr;  // the second game is not held
         secondSaved = writeSaveFile("save.dat", newGame("Second game, with a longer name"));
     };
     const bool firstSaved = writeSaveFile("save.dat", newGame("First"));
-    holdSaveWrite = nullptr;
+    fileFaults.beforeFlush = nullptr;
     EXPECT_TRUE(secondSaved);
     EXPECT_TRUE(firstSaved);
     EXPECT_EQ(readFile("save.dat"), saveLine(newGame("First")));

@@ -15,6 +15,7 @@
 #include "battle/roster.h"
 #include "character/inventory.h"
 #include "character/saveload.h"
+#include "platform/files.h"
 #include "character/shops.h"
 #include "core/gamestate.h"
 #include "core/random.h"
@@ -215,7 +216,7 @@ const ScreenCase kScreenCases[] = {
     {"a save that fails", "key Enter\n", {},
      [] {
          GameState.insideBuilding = 1;
-         failSaveAt = saveStepWrite;
+         fileFaults.failAt = WriteStep::write;
          saveGame();
      },
      {"Save failed!"}},
