@@ -117,7 +117,9 @@ TEST_P(TextLogGame, SaysTheScreensLinesInOrder) {
     const Lines said = logLines(support::readFile(log));
     EXPECT_TRUE(holdsInOrder(said, c.said)) << c.name << ": the log says\n" << joined(said);
     // These runs play the repository's own data folder, which a save must never land in.
-    if (std::string(c.name) == "a save") EXPECT_FALSE(support::readFile(scratch.file("save.dat")).empty());
+    if (std::string(c.name) == "a save") {
+        EXPECT_FALSE(support::readFile(scratch.file("save.dat")).empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TextLogGame, ::testing::ValuesIn(kGameCases));
