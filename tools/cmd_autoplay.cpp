@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -126,6 +127,7 @@ struct Bot {
     // Every command handed to the game, in order: played as one input script, they make the same run.
     std::string recording;
     std::string scriptPath;
+    std::string saveFolder;  // the run's own: the data folder it plays is never written
 };
 
 Bot* gBot = nullptr;
@@ -206,6 +208,8 @@ void atGameExit() {
     if (!gBot) return;
     writeRecording();
     if (!gBot->scriptPath.empty()) unlink(gBot->scriptPath.c_str());
+    std::error_code error;
+    if (!gBot->saveFolder.empty()) std::filesystem::remove_all(gBot->saveFolder, error);
     if (!gBot->reported) {
         std::printf("autoplay: FAILED %s: the game ended before the story did\n", figuresLine(*gBot).c_str());
         std::fflush(stdout);
@@ -219,7 +223,7 @@ void heard(const Utterance& utterance) {
 }
 
 std::string readSaveLine() {
-    std::ifstream in("save.dat", std::ios::binary);
+    std::ifstream in(gBot->saveFolder + "/save.dat", std::ios::binary);
     std::string line;
     std::getline(in, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -808,16 +812,29 @@ int cmdAutoplay(int argc, char** argv) {
         return 2;
     }
 
-    // The game's own input script holds nothing: every key comes live.
-    char scriptPath[] = "/tmp/gloomfen-autoplay-XXXXXX";
-    const int fd = mkstemp(scriptPath);
+    // The game's own input script holds nothing: every key comes live. Its saves go to a folder of
+    // the run's own, removed at the end.
+    std::error_code noTemporary;
+    std::string temporary = std::filesystem::temp_directory_path(noTemporary).string();
+    if (temporary.empty()) temporary = "/tmp";
+    std::string scriptPath = temporary + "/gloomfen-autoplay-XXXXXX";
+    std::string saveFolder = temporary + "/gloomfen-autoplay-saves-XXXXXX";
+    if (!mkdtemp(saveFolder.data())) {
+        std::fprintf(stderr, "autoplay: cannot make a temporary save folder\n");
+        return 2;
+    }
+    bot.saveFolder = saveFolder;
+    const int fd = mkstemp(scriptPath.data());
     if (fd < 0) {
         std::fprintf(stderr, "autoplay: cannot make a temporary input script\n");
+        rmdir(saveFolder.c_str());
         return 2;
     }
     const char text[] = "# every key of this run comes from the autoplayer\n";
     if (write(fd, text, sizeof text - 1) < 0) {
         close(fd);
+        unlink(scriptPath.c_str());
+        rmdir(saveFolder.c_str());
         return 2;
     }
     close(fd);
@@ -830,9 +847,8 @@ int cmdAutoplay(int argc, char** argv) {
     gBot = &bot;
     std::atexit(atGameExit);
     platform::setLiveInput(liveInput);
-    // The bot's game saves into the data folder it plays, where the bot reads the save back.
     std::vector<std::string> args = {"gloomfen", "--headless", "--input",  scriptPath,
-                                     "--data",   bot.opt.dataDir, "--save-dir", bot.opt.dataDir,
+                                     "--data",   bot.opt.dataDir, "--save-dir", saveFolder,
                                      "--seed",   std::to_string(bot.opt.seed)};
     if (!bot.opt.textLog.empty()) {
         addTextListener(heard);

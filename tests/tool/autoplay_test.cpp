@@ -75,9 +75,15 @@ TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
     for (int seed : {1, 2, 3}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         DataCopy copy("seed" + std::to_string(seed));
-        const CommandResult run = autoplay(copy, "--seed " + std::to_string(seed) + " --record " +
-                                           quoted(copy.file("run.txt")));
+        // The bot's saves stay out of the data folder it plays, and its temporary files go at the end.
+        const fs::path temporary = copy.file("tmp");
+        fs::create_directory(temporary);
+        const CommandResult run = runCommand("TMPDIR=" + quoted(temporary.string()) + " " + quoted(GLOOMFEN_TOOL_EXE) +
+                                             " autoplay " + quoted(copy.data().string()) + " --seed " +
+                                             std::to_string(seed) + " --record " + quoted(copy.file("run.txt")));
         ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_FALSE(fs::exists(copy.data() / "save.dat")) << "the bot saved into the data folder it plays";
+        EXPECT_TRUE(fs::is_empty(temporary)) << "the bot left its temporary files behind";
         EXPECT_NE(run.output.find("story ended (questState 3, title shown)"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("save_reload=same"), std::string::npos) << run.output;
         // Every step of the bot's routes ended where the maps as read from the files and the game's
