@@ -44,6 +44,12 @@ Backend* makeSdlBackend();
 Backend* makeHeadlessBackend(const ReplayViewer& viewer);
 Backend* makeWebBackend();
 
+// The end of a run in two steps, each done once however many ways out reach it: the run's files
+// (the recording's last line, the backend's finish, a replay's verdict), which need neither the
+// display nor the sound device; then the host itself closed.
+void finishRunFiles();
+void releaseHost();
+
 // The array last handed to present(); pixels is nullptr before the first one. The drawing count
 // goes up whenever the game draws into it or changes the palette (screenChanged), or another array
 // is handed over: a window shows a new picture only when the count has moved since its last one.

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/backend.h"
+#include "platform/ending.h"
 #include "platform/png_writer.h"
 #include "platform/recorder.h"
 #include "platform/replay_viewer.h"
@@ -24,7 +25,10 @@ namespace {
 
 Options gOptions;
 detail::Backend* gBackend = nullptr;
-bool gFinished = false;
+bool gFinished = false;  // the run's files are finished
+bool gReleased = false;  // the host is closed
+bool gDiverged = false;  // the replay left the recording
+bool gWritten = true;    // the run's files reached the disk whole
 detail::ScreenSource gSource;
 void (*gReseed)(uint32_t) = nullptr;
 bool gSeedForced = false;
@@ -46,16 +50,13 @@ TimeOfDay localNow() {
     return {tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
 }
 
+// The program's end, however it comes: first the run's files, then the host. Once only: a second
+// way out (a handler of the display library calling exit, a signal) finds it done.
 void finishRun() {
-    if (gFinished || !gBackend) return;
-    gFinished = true;
-    const uint32_t retraces = gRetraces;
-    bool written = detail::closeRecording(retraces);
-    written = gBackend->finish() && written;
-    const bool diverged = detail::replayDiverged(retraces);
-    gBackend->shutdown();
+    detail::finishRunFiles();
+    detail::releaseHost();
     // A run whose replay failed, or whose files did not reach the disk whole, must not pass.
-    if (diverged || !written) {
+    if (gDiverged || !gWritten) {
         std::fflush(nullptr);
         _exit(1);
     }
@@ -86,6 +87,7 @@ bool start(const Options& opts) {
 #ifdef __EMSCRIPTEN__
     detail::Backend* backend = detail::makeWebBackend();
 #else
+    detail::catchStopSignals();
     detail::Backend* backend = opts.headless
                                    ? detail::makeHeadlessBackend({detail::openReplayViewer, detail::showReplayFrame})
                                    : detail::makeSdlBackend();
@@ -195,6 +197,22 @@ void unlockAudio() {
 }
 
 namespace detail {
+
+void finishRunFiles() {
+    if (gFinished || !gBackend) return;
+    gFinished = true;
+    const uint32_t retraces = gRetraces;
+    gWritten = closeRecording(retraces);
+    gWritten = gBackend->finish() && gWritten;
+    gDiverged = replayDiverged(retraces);
+}
+
+void releaseHost() {
+    if (gReleased || !gBackend) return;
+    gReleased = true;
+    gBackend->shutdown();
+}
+
 
 const ScreenSource& screenSource() { return gSource; }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/ending.h"
 #include "platform/files.h"
 #include "platform/input_script.h"
 #include "platform/live_input.h"
@@ -178,9 +179,10 @@ public:
 
 private:
     // Every key poll and retrace wait is an input point: the script's due shots run, and an ended
-    // script ends the run.
+    // script, or a stop signal, ends the run.
     // An ended script asks the live source (a program watching the game) for more lines first.
     void inputPoint(bool atRetrace) {
+        if (stopSignal() != 0) endBySignal();
         while (!runner_.settle()) {
             std::string more;
             if (!takeLiveInput(more, atRetrace)) exhausted();

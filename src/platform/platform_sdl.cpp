@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/ending.h"
 #include "platform/input_script.h"
 #include "platform/paths.h"
 #include "platform/retrace_clock.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int64_t kNanosPerSecond = 1000000000;
 constexpr int64_t kNanosPerMilli = 1000000;
 
+constexpr int64_t kFailingSoundNanos = 5 * kNanosPerSecond;  // a reopened device lost sooner is failing
 constexpr int64_t kTitleNoteNanos = 2 * kNanosPerSecond;  // how long the title says a screenshot was saved
 
 // Sends stderr to /dev/null while it lives.
@@ -55,6 +57,8 @@ class SdlBackend : public Backend {
 public:
     bool start(const Options& opts) override {
         opts_ = opts;
+        // The game's own handlers of SIGTERM, SIGINT and SIGHUP end it (platform/ending.h).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         int status;
         {
             QuietStderr quiet;  // display libraries probing for a desktop print their own notes
@@ -250,6 +254,9 @@ private:
         case SDL_TEXTINPUT:
             input_.textInput(e.text.text);
             break;
+        case SDL_AUDIODEVICEREMOVED:
+            if (!e.adevice.iscapture && audio_ && e.adevice.which == audio_) soundDeviceLost();
+            break;
         default:
             pads_.handle(e, input_);
             break;
@@ -269,13 +276,15 @@ private:
         for (; lastPadTick_ < tick; ++lastPadTick_) input_.padTick();
     }
 
-    // A closed window ends the program at the game's next key poll or retrace wait, the same
-    // point at which a replay of this session's recording ends.
+    // A closed window, or a stop signal, ends the program at the game's next key poll or retrace
+    // wait, the same point at which a replay of this session's recording ends.
     void inputPoint() {
+        if (stopSignal() != 0) endBySignal();
         if (quitPending_) std::exit(0);
     }
 
-    void openAudio() {
+    // The default sound device, playing the mixer; 0 when there is none.
+    static SDL_AudioDeviceID openSoundDevice() {
         SDL_AudioSpec want{};
         want.freq = kAudioRate;
         want.format = AUDIO_S16SYS;
@@ -285,19 +294,44 @@ private:
             mixAudio(reinterpret_cast<int16_t*>(stream), len / 4);
         };
         SDL_AudioSpec have{};
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device) SDL_PauseAudioDevice(device, 0);
+        return device;
+    }
+
+    void openAudio() {
         {
             // The sound libraries below SDL print their own complaints on a machine without a
             // sound card; the one line below says all the player needs to know.
             QuietStderr quiet;
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = openSoundDevice();
         }
         if (!audio_) {
             std::fprintf(stderr, "gloomfen: no sound device (%s); playing without sound\n", SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = openSoundDevice();
         }
-        if (audio_) SDL_PauseAudioDevice(audio_, 0);
+        audioOpenedAt_ = monotonicNanos();
+    }
+
+    // The sound device went away (a headset pulled out): the game plays on, through the default
+    // device where one opens, else without sound. A device opened this way that is lost again
+    // at once is failing, not unplugged: the game stops trying and plays on silent.
+    void soundDeviceLost() {
+        SDL_CloseAudioDevice(audio_);
+        audio_ = 0;
+        const bool failing = reopened_ && monotonicNanos() - audioOpenedAt_ < kFailingSoundNanos;
+        if (!failing) {
+            QuietStderr quiet;
+            audio_ = openSoundDevice();
+        }
+        reopened_ = audio_ != 0;
+        audioOpenedAt_ = monotonicNanos();
+        if (audio_)
+            std::fputs("gloomfen: the sound device went away; the sound goes on through the default device\n", stderr);
+        else
+            std::fputs("gloomfen: the sound device went away; playing on without sound\n", stderr);
     }
 
     void screenshot() {
@@ -331,6 +365,8 @@ private:
     Rgb6 restPalette_[256] = {};
     uint32_t retraces_ = 0;
     SDL_AudioDeviceID audio_ = 0;
+    int64_t audioOpenedAt_ = 0;
+    bool reopened_ = false;  // audio_ was opened after a device went away
 };
 
 }  // namespace

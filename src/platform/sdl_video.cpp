@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ending.h"
 #include "platform/pad.h"
 
 namespace platform::detail {
@@ -91,6 +92,9 @@ bool sdlHasDisplay() {
 }
 
 bool SdlVideo::open(const VideoSettings& settings) {
+    // A window on an X server: the end of that server ends the game here, not in the X library.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && SDL_strcmp(driver, "x11") == 0) watchX11Connection();
     settings_ = settings;
     fullscreen_ = settings.fullscreen;
     return createWindowAndRenderer();

@@ -1,0 +1,95 @@
+// platform/ending.cpp - how the host ends the game: the stop signals with their watchdog, and a lost display.
+#include "platform/ending.h"
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/backend.h"
+
+namespace platform::detail {
+
+namespace {
+
+const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr unsigned kWatchdogSeconds = 1;  // how long an asked-for end may take before it is forced
+
+volatile sig_atomic_t gStopSignal = 0;
+
+// Ends the program by the signal, as if it had never been caught, so whoever started the game
+// sees that it was stopped. Safe inside a signal handler.
+[[noreturn]] void dieBy(int sig) {
+    signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // only if the signal could not end it
+}
+
+// On any thread: the first signal asks the game to end and starts the watchdog; a second one,
+// whatever the game is doing (also when it is already on its way out), ends it at once.
+void onStopSignal(int sig) {
+    if (gStopSignal != 0) dieBy(gStopSignal);
+    gStopSignal = sig;
+    alarm(kWatchdogSeconds);
+}
+
+void onWatchdog(int) { dieBy(gStopSignal != 0 ? int(gStopSignal) : SIGTERM); }
+
+// The X library's handler of a broken connection: it must not return, or the library exits.
+int onX11ConnectionLost(void* /*display*/) { endAfterDisplayLost(); }
+using X11ConnectionHandler = int (*)(void*);
+
+}  // namespace
+
+void catchStopSignals() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a wait on the host returns at once, and the next input point sees the flag.
+    // SA_NODEFER lets a second signal in while the first one's handler runs.
+    action.sa_flags = SA_NODEFER;
+    action.sa_handler = onStopSignal;
+    for (int sig : kStopSignals) sigaction(sig, &action, nullptr);
+    action.sa_handler = onWatchdog;
+    sigaction(SIGALRM, &action, nullptr);
+}
+
+void watchX11Connection() {
+    // SDL loads the X library itself when it picks the X11 driver; the copy already loaded is
+    // the one whose handler counts, and a game on another display system has none to load.
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return;
+    using SetHandler = X11ConnectionHandler (*)(X11ConnectionHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(onX11ConnectionLost);
+}
+
+int stopSignal() { return gStopSignal; }
+
+void endBySignal() {
+    const int sig = gStopSignal;
+    finishRunFiles();
+    // The host is left as it is: the program's end closes the window and the sound device, and
+    // nothing on the way out can wait on a display that is going away with the session.
+    std::fflush(nullptr);
+    dieBy(sig);
+}
+
+void endAfterDisplayLost() {
+    static bool ending = false;
+    if (!ending) {
+        ending = true;
+        // After a stop signal the display going too is what a session's end looks like: the
+        // signal alone is reported, by the way the program ends.
+        if (gStopSignal == 0) std::fputs("gloomfen: the display connection was lost\n", stderr);
+        finishRunFiles();
+        std::fflush(nullptr);
+    }
+    if (gStopSignal != 0) dieBy(gStopSignal);
+    _exit(kExitDisplayLost);
+}
+
+}  // namespace platform::detail
