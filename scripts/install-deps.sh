@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   timgm6mb-soundfont abcmidi
   speech-dispatcher espeak-ng sox
+  xvfb xdotool
   desktop-file-utils appstream dpkg-dev groff-base
 )
 if [ "${1:-}" = "fuzz" ]; then
