@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,18 +21,39 @@
 #include "scratch_files.h"
 #include "screen_text.h"
 #include "window_game.h"
+#include "core/random.h"
+#include "platform/ending.h"
 
 namespace {
 
+using platform::detail::kExitDisplayLost;
+
 constexpr int kRuns = 10;
 constexpr double kGoneWithin = 2.0;  // seconds from the stop to the process reaped
-constexpr int kExitDisplayLost = 3;  // the exit status the README gives for a lost display
 // With this seed the headless walk to the battle's picture (down out of the fixture's house
-// until the trees stop it, then right) meets a battle at once. The windows take seeds of their
-// own: how many rolls for a battle a walk makes depends on the keys' timing, and one seed
-// could leave every run's walk in a long stretch without a battle.
+// until the trees stop it, then right) meets a battle at once.
 constexpr const char* kSeed = "50";
-constexpr int kBattleLegs = 120;  // walks of a second to and fro on the grass, at most, to meet a battle
+constexpr int kLooks = 10;       // screenshots, at most, for the title or the map to show
+constexpr int kBattleLegs = 60;  // walks of under a second to and fro on the grass, at most, to meet a battle
+
+// The windows' seeds. A pass with an arrow held rolls twice for a battle, which comes when the two
+// rolls agree on a step into the grass; how many passes the walk makes depends on the keys'
+// timing. Seeds whose rolls agree often soon after the walk out of the house meet a battle within
+// seconds, whatever the timing.
+std::vector<uint32_t> livelySeeds(int count) {
+    constexpr int kFirstPair = 50, kLastPair = 200, kAgreements = 6;
+    std::vector<uint32_t> seeds;
+    for (uint32_t seed = 1; int(seeds.size()) < count; ++seed) {
+        seedRandom(seed);
+        int agreements = 0;
+        for (int pair = 0; pair < kLastPair; ++pair) {
+            const int a = int(randomUnit() * 100), b = int(randomUnit() * 100);
+            if (pair >= kFirstPair && a == b) ++agreements;
+        }
+        if (agreements >= kAgreements) seeds.push_back(seed);
+    }
+    return seeds;
+}
 
 // Where the game is when it is stopped.
 enum class Phase { starting, loadingScreen, title, map, battle };
@@ -68,7 +91,7 @@ const PhaseWay kPhaseWays[] = {
     {Phase::map, "key Space\nkey Down\nkey Enter\nwait 5\n",
      {"key", "--delay", "150", "space", "Down", "Return"}},
     {Phase::battle, "key Space\nkey Down\nkey Enter\nwait 5\nhold Down 100\nhold Right 300\n",
-     {"key", "--delay", "150", "space", "Down", "Return", "sleep", "0.5", "keydown", "Down", "sleep", "1.6", "keyup",
+     {"key", "--delay", "150", "space", "Down", "Return", "sleep", "0.5", "keydown", "Down", "sleep", "1.0", "keyup",
       "Down"}},
 };
 
@@ -77,6 +100,34 @@ const PhaseWay* wayTo(Phase phase) {
         if (w.phase == phase) return &w;
     return nullptr;
 }
+
+// The runs of an ending are stopped together, once each is where it should be (or has given
+// up), so that no run's end is measured while the others are still starting.
+class StartingLine {
+  public:
+    explicit StartingLine(int runs) : left_(runs) {}
+    void arrive() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (--left_ == 0) all_.notify_all();
+        all_.wait(lock, [this] { return left_ <= 0; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable all_;
+    int left_;
+};
+
+// Arrives at the line once: when told, or on the way out of a run that gave up.
+struct Arrival {
+    StartingLine& line;
+    bool arrived = false;
+    void now() {
+        if (!arrived) line.arrive();
+        arrived = true;
+    }
+    ~Arrival() { now(); }
+};
 
 // What one run left.
 struct RunResult {
@@ -93,6 +144,7 @@ class Endings : public ::testing::TestWithParam<Ending> {
         // A saved game in a house of the wild grass, its maps and its enemies.
         support::copyFiles(GLOOMFEN_SOURCE_DIR "/tests/battle/fixtures/world", data_,
                            {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"});
+        seeds_ = livelySeeds(kRuns);
     }
     static void TearDownTestSuite() {
         delete scratch_;
@@ -108,14 +160,16 @@ class Endings : public ::testing::TestWithParam<Ending> {
         return code == 0 && std::filesystem::exists(folder + "/shot.png") ? folder + "/shot.png" : "";
     }
 
-    static RunResult playOnce(const Ending& ending, const std::string& picture, int index);
+    static RunResult playOnce(const Ending& ending, const std::string& picture, int index, class StartingLine& line);
 
     static support::ScratchFolder* scratch_;
     static std::string data_;
+    static std::vector<uint32_t> seeds_;
 };
 
 support::ScratchFolder* Endings::scratch_ = nullptr;
 std::string Endings::data_;
+std::vector<uint32_t> Endings::seeds_;
 
 // Types F12 and waits (at most `seconds`) for the screenshot it writes: the game takes it at
 // its next key poll or retrace wait, so its coming shows the game at one. Its path; "" when none came.
@@ -154,24 +208,31 @@ bool showsBattleHeading(const std::string& shot, const std::string& picture) {
 // show exactly the headless run's last screen. A battle is met by walking the grass to and fro:
 // every pass with an arrow held rolls for one, so where it comes depends on the keys' timing,
 // and only its heading is the same each time.
-bool reached(Phase phase, const support::PrivateDisplay& display, const std::string& shots,
-             std::vector<std::string>& seen, const std::string& picture) {
+// "" when it did, else what went wrong.
+std::string reached(Phase phase, const support::PrivateDisplay& display, const std::string& shots,
+                    std::vector<std::string>& seen, const std::string& picture) {
     if (phase != Phase::battle) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const std::string shot = takeScreenshot(display, shots, seen);
-        return !shot.empty() && support::readFile(shot) == support::readFile(picture);
+        // A loaded machine may take a while over the keys: a few looks.
+        for (int look = 0; look < kLooks; ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const std::string shot = takeScreenshot(display, shots, seen);
+            if (shot.empty()) return "no screenshot came";
+            if (support::readFile(shot) == support::readFile(picture)) return "";
+        }
+        return "it shows another screen";
     }
     for (int leg = 0; leg < kBattleLegs; ++leg) {
         const char* arrow = leg % 2 ? "Left" : "Right";
-        if (!support::xdotool(display, {"keydown", arrow, "sleep", "1", "keyup", arrow})) return false;
+        if (!support::xdotool(display, {"keydown", arrow, "sleep", "0.8", "keyup", arrow})) return "no keys typed";
         const std::string shot = takeScreenshot(display, shots, seen);
-        if (shot.empty()) return false;
-        if (showsBattleHeading(shot, picture)) return true;
+        if (shot.empty()) return "no screenshot came";
+        if (showsBattleHeading(shot, picture)) return "";
     }
-    return false;
+    return "no battle came";
 }
 
-RunResult Endings::playOnce(const Ending& ending, const std::string& picture, int index) {
+RunResult Endings::playOnce(const Ending& ending, const std::string& picture, int index, StartingLine& line) {
+    Arrival arrival{line};
     RunResult run;
     support::PrivateDisplay display;
     if (!display.ready()) return {"the X server did not start", 0};
@@ -184,11 +245,16 @@ RunResult Endings::playOnce(const Ending& ending, const std::string& picture, in
     support::ChildProcess game;
     const std::vector<std::string> args = {GLOOMFEN_GAME_EXE, "--window", "--scale", "1", "--data", data_,
                                            "--save-dir", dir, "--config", dir + "/gloomfen.ini", "--seed",
-                                           std::to_string(1 + index * 7919),
+                                           std::to_string(seeds_[size_t(index)]),
                                            "--record", dir + "/recording.txt"};
-    const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir,
-                                          "XDG_CONFIG_HOME=" + dir, "XDG_DATA_HOME=" + dir, "WAYLAND_DISPLAY",
-                                          "SDL_VIDEODRIVER"};
+    // The server has no graphics card: SDL's own renderer draws, as the game would pick anyway,
+    // and Mesa, which SDL loads for the window all the same, starts none of its threads (one per
+    // core, and a shader-cache writer at the lowest priority whose end, on a loaded machine,
+    // holds up the end of the process for seconds).
+    const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy",
+                                          "SDL_RENDER_DRIVER=software", "LP_NUM_THREADS=0",
+                                          "MESA_SHADER_CACHE_DISABLE=true", "HOME=" + dir, "XDG_CONFIG_HOME=" + dir,
+                                          "XDG_DATA_HOME=" + dir, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     if (!game.start(args, env, dir + "/err.txt")) return {"the game did not start", 0};
 
     if (ending.phase == Phase::starting) {
@@ -207,11 +273,12 @@ RunResult Endings::playOnce(const Ending& ending, const std::string& picture, in
         if (!waiting) return {"the game did not come to the loading screen's wait", 0};
         if (const PhaseWay* way = wayTo(ending.phase)) {
             if (!support::xdotool(display, way->keys)) return {"the keys were not typed", 0};
-            if (!reached(ending.phase, display, dir + "/screenshots", seen, picture))
-                return {"the game did not reach its phase", 0};
+            const std::string missed = reached(ending.phase, display, dir + "/screenshots", seen, picture);
+            if (!missed.empty()) return {"the game did not reach its phase: " + missed, 0};
         }
     }
 
+    if (ending.phase != Phase::starting) arrival.now();
     const auto stopped = std::chrono::steady_clock::now();
     switch (ending.stop) {
     case Stop::term: game.signal(SIGTERM); break;
@@ -267,9 +334,10 @@ TEST_P(Endings, EveryRunIsGoneWithinTwoSecondsTheDocumentedWayWithTheSaveUntouch
         ASSERT_FALSE(picture.empty()) << "the headless run to the phase failed";
     }
     std::vector<RunResult> runs(kRuns);
+    StartingLine line(kRuns);
     std::vector<std::thread> players;
     for (int i = 0; i < kRuns; ++i)
-        players.emplace_back([&, i] { runs[size_t(i)] = playOnce(ending, picture, i); });
+        players.emplace_back([&, i] { runs[size_t(i)] = playOnce(ending, picture, i, line); });
     for (std::thread& t : players) t.join();
 
     double longest = 0;
