@@ -2,6 +2,7 @@
 #include "platform/ending.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@ const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr unsigned kWatchdogSeconds = 1;  // how long an asked-for end may take before it is forced
 
 volatile sig_atomic_t gStopSignal = 0;
+int gStopPipe[2] = {-1, -1};  // a byte comes through once a stop signal came
 
 // Ends the program by the signal, as if it had never been caught, so whoever started the game
 // sees that it was stopped. Safe inside a signal handler.
@@ -36,6 +38,12 @@ void onStopSignal(int sig) {
     if (gStopSignal != 0) dieBy(gStopSignal);
     gStopSignal = sig;
     alarm(kWatchdogSeconds);
+    if (gStopPipe[1] >= 0) {
+        const char byte = 1;
+        if (write(gStopPipe[1], &byte, 1) < 0) {
+            // The pipe wakes waits that no signal ends; the watchdog ends the game all the same.
+        }
+    }
 }
 
 void onWatchdog(int) { dieBy(gStopSignal != 0 ? int(gStopSignal) : SIGTERM); }
@@ -47,6 +55,8 @@ using X11ConnectionHandler = int (*)(void*);
 }  // namespace
 
 void catchStopSignals() {
+    // The handler must never block on the pipe, the waiting reader must.
+    if (gStopPipe[0] < 0 && pipe2(gStopPipe, O_CLOEXEC) == 0) fcntl(gStopPipe[1], F_SETFL, O_NONBLOCK);
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a wait on the host returns at once, and the next input point sees the flag.
@@ -68,6 +78,8 @@ void watchX11Connection() {
 }
 
 int stopSignal() { return gStopSignal; }
+
+int stopSignalFd() { return gStopPipe[0]; }
 
 void endBySignal() {
     const int sig = gStopSignal;

@@ -12,6 +12,9 @@ constexpr int kExitDisplayLost = 3;  // the exit status after the display connec
 
 void catchStopSignals();  // before the host library starts, so it installs no handlers of its own
 int stopSignal();         // the signal that asked the game to end; 0 while none did
+// Readable once a stop signal came (-1 when there is none): for a host whose waits a signal
+// does not end, to wake them.
+int stopSignalFd();
 // At an input point, once stopSignal() is set: the run's files finished and the program ended
 // by the signal, without a word to the display or the sound device.
 [[noreturn]] void endBySignal();

@@ -6,10 +6,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -89,6 +91,7 @@ public:
             return false;
         }
         SDL_StartTextInput();
+        wakeOnStopSignal();
         openAudio();
         clock_.start();
         return true;
@@ -318,6 +321,21 @@ private:
     // The sound device went away (a headset pulled out): the game plays on, through the default
     // device where one opens, else without sound. A device opened this way that is lost again
     // at once is failing, not unplugged: the game stops trying and plays on silent.
+    // SDL's wait for an event waits again after a signal interrupts it: a stop signal wakes it
+    // with an event from a thread of its own, so the game reaches its next input point at once.
+    static void wakeOnStopSignal() {
+        const int fd = stopSignalFd();
+        if (fd < 0) return;
+        std::thread([fd] {
+            char byte;
+            while (read(fd, &byte, 1) < 0 && errno == EINTR) {
+            }
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        }).detach();
+    }
+
     void soundDeviceLost() {
         SDL_CloseAudioDevice(audio_);
         audio_ = 0;

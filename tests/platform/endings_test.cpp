@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "program_run.h"
+#include "game_run.h"
 #include "scratch_files.h"
 #include "screen_text.h"
 #include "window_game.h"
@@ -155,8 +155,8 @@ class Endings : public ::testing::TestWithParam<Ending> {
     static std::string phasePicture(const PhaseWay& way) {
         const std::string folder = scratch_->file("phase-" + std::to_string(int(way.phase)));
         std::filesystem::create_directories(folder);
-        const int code = support::runGameHeadless(folder, data_, way.script,
-                                                  std::string("--seed ") + kSeed + " --final-shot " + folder + "/shot.png");
+        const int code =
+            support::runGameHeadless(folder, data_, way.script, {"--seed", kSeed, "--final-shot", folder + "/shot.png"});
         return code == 0 && std::filesystem::exists(folder + "/shot.png") ? folder + "/shot.png" : "";
     }
 
