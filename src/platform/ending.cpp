@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
 
 #include "platform/backend.h"
 
@@ -91,15 +92,15 @@ void endBySignal() {
 }
 
 void endAfterDisplayLost() {
-    static bool ending = false;
-    if (!ending) {
-        ending = true;
-        // After a stop signal the display going too is what a session's end looks like: the
-        // signal alone is reported, by the way the program ends.
-        if (gStopSignal == 0) std::fputs("gloomfen: the display connection was lost\n", stderr);
-        finishRunFiles();
-        std::fflush(nullptr);
-    }
+    // Two threads can find the connection broken (the game's, and the one that wakes it): the
+    // second waits here, never to go on, while the first ends the program.
+    static std::mutex ending;
+    ending.lock();
+    // After a stop signal the display going too is what a session's end looks like: the signal
+    // alone is reported, by the way the program ends.
+    if (gStopSignal == 0) std::fputs("gloomfen: the display connection was lost\n", stderr);
+    finishRunFiles();
+    std::fflush(nullptr);
     if (gStopSignal != 0) dieBy(gStopSignal);
     _exit(kExitDisplayLost);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include "platform/backend.h"
 #include "platform/ending.h"
@@ -199,6 +200,10 @@ void unlockAudio() {
 namespace detail {
 
 void finishRunFiles() {
+    // Another thread may be ending the program too (a broken display connection found there):
+    // the files are finished once, and whoever comes second finds them done.
+    static std::mutex finishing;
+    const std::lock_guard<std::mutex> one(finishing);
     if (gFinished || !gBackend) return;
     gFinished = true;
     const uint32_t retraces = gRetraces;
