@@ -1022,20 +1022,45 @@ def area14():
 
 
 def area15():
-    """Thornridge: four thorny ridges of rock lie across the first climb north; the path
-    switches back through the gap at the end of each."""
-    m = area_map(15)
-    trail(m, [(31, 30), (33, 26), (45, 25), (45, 21)], gaps=[(0.3, 0.75)])
-    trail(m, [(44, 20), (26, 20), (5, 20), (5, 16)], gaps=[(0.15, 0.85)])
-    trail(m, [(6, 15), (24, 14), (45, 14), (45, 10)], gaps=[(0.15, 0.85)])
-    trail(m, [(44, 9), (26, 9), (5, 8), (5, 4), (15, 3), (21, 1)], gaps=[(0.15, 0.75)])
-    band(m, [(1, 23), (20, 22.5), (41, 23)], 1.0, 'RRy', 1501, rough=0.4, rim=True, fringe='*')
-    band(m, [(10, 17.5), (30, 17), (50, 17.5)], 1.0, 'RRy', 1502, rough=0.4, rim=True, fringe='*')
-    band(m, [(1, 12), (20, 11.5), (41, 12)], 1.0, 'RRy', 1503, rough=0.4, rim=True, fringe='*')
-    band(m, [(10, 6.5), (30, 6), (50, 6.5)], 1.0, 'RRy', 1506, rough=0.4, rim=True, fringe='*')
-    sprinkle(m, 3, 3, 48, 28, '*', 8, 1504)
-    sprinkle(m, 3, 3, 48, 28, 'y', 8, 1505)
-    return m, None
+    """Thornridge, the first climb north: four ridges across the slope, each of its own make:
+    the rock crest of the Thornridge with thorn along its foot, the thorn brake with the Thorn Tor
+    standing out of it, firs among stones, and the crags under the summit. The trail turns at the
+    end of each, past the tor, up to the Grey Steps; the thorn has overgrown it more than most."""
+    return drawn(15, THORNRIDGE), None
+
+
+THORNRIDGE = r"""
+yy......yy..........=.yy............R...........yy
+yy...======....======.Ry..R.......R.y.RRR....R..yR
+yR..==...............RRRR...RRRRRR.RyRRRRRRRRR.Ryy
+Ry..=....RRyyRRRRRRyyRyRRRRRyRRyRRRyRRyyRRRRyRRRRR
+yy..==....yRyyyR.RR.RRyRRRyyRRRyRR**RyR....RR..RRR
+Ry...===....................................R...RR
+yy.....====....====....====....====....====.....yR
+yyy.y......RR....Y...........R............===...yy
+RyRRyyyyyyyyyyRyyyRyRyyRyyyyyyRyRyyyyyRyy...=*..Ry
+yyyyyyyyyyyRyyyyRRRRyRyyyRyRyyRRRyyyRRyRyy...=..yR
+yyyyyyyyyyy.yyRRyRyyy...yyyRyRRyyyy..yyy....==..yy
+yyyyy.*...........yRRy.yy.................===...yy
+yRy.....=====.===.........=======....======...yyRy
+yyy..====.......=======.===.....................RR
+yR..==....****........Y.........*.*..RR.......*.yy
+yy..=..***y**y*y*******yRRRRR***********....******
+yy..=..***y*************RRRRR**********yy******y**
+yy..==..**...*y**.******RRRRR***y*********yyy**y*y
+yy...=........***.*...****.....****.**..****..*.y*
+Ry...===......RR................Y..........*....**
+yy.....========.........===.====....=======.....yy
+Ryy...........===.=======.................===...Ry
+yy.y...**.***.............R**..*****RyyRR...==..yR
+***....*.RyRRRRRRRRRRyRRRRRRRRRRRRyyRyyRyy*..=..yy
+RRyRRRRyyRRRRRyRRRRRRRRyRRRRRyy*****.*RRR...==..yR
+RyyyyRRRRy******.*yR.**....***.............==...yy
+RRyR****************.*...........=======.===....yy
+y*..**.*..*******.............===RR....y.....Y..yy
+yy......y..yy...yyRy....yR....=...........Y...RyRy
+RR......y..yy...Ryyy....yy....=...............RRyy
+"""
 
 
 def area16():
