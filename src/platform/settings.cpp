@@ -288,8 +288,20 @@ bool knownSection(const std::string& name) {
     return false;
 }
 
+// A complaint quotes the file's own bytes: control characters among them are written as \xNN, so a
+// damaged or hostile file cannot send escape sequences to the player's terminal.
 void complain(const Reading& r, const std::string& what) {
-    std::fprintf(stderr, "gloomfen: %s:%d: %s; the line is skipped\n", r.path.c_str(), r.line, what.c_str());
+    std::string shown;
+    for (const unsigned char c : what) {
+        if (c >= 0x20 && c != 0x7f) {
+            shown += char(c);
+        } else {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            shown += code;
+        }
+    }
+    std::fprintf(stderr, "gloomfen: %s:%d: %s; the line is skipped\n", r.path.c_str(), r.line, shown.c_str());
 }
 
 // The file's text line by line for the parser, counting lines so each complaint names its line.
@@ -335,7 +347,9 @@ int takeEntry(void* user, const char* section, const char* name, const char* val
     for (const Setting& s : kSettings) {
         if (std::strcmp(s.section, section) != 0 || std::strcmp(s.key, name) != 0) continue;
         std::string why;
-        if (!s.apply(value, s.arg, r, why)) complain(r, std::string(name) + " " + why + ", not '" + value + "'");
+        // A key list names its bad key itself; other values are quoted after the reason.
+        if (!s.apply(value, s.arg, r, why))
+            complain(r, std::string(name) + " " + why + (why.rfind("'", 0) == 0 ? "" : ", not '" + std::string(value) + "'"));
         return 1;
     }
     complain(r, std::string("unknown setting '") + name + "' in [" + section + "]");

@@ -118,7 +118,9 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
         {"access", "rate = 101", "rate takes a number from -100 to 100"},
         {"video", "colour = blue", "unknown setting 'colour' in [video]"},
         {"video", "fullscreen", "'fullscreen' has no '=' and value"},
-        {"keys", "up = Blah", "'Blah' is no key name"},
+        {"keys", "up = Blah", "up 'Blah' is no key name (names as SDL writes them: A, Space, Return, Left, Keypad "
+                              "8, F1); the line"},
+        {"video", "scale = \x1b[2J9", "not '\\x1b[2J9'"},  // a terminal's control bytes are shown, not sent
         {"keys", "up = Up,,Down", "'' is no key name"},
         {"keys", "talk = T", "'T' types a character and can be bound only to up, down, left or right"},
         {"keys", "menu = F12", "F12 takes screenshots"},
