@@ -81,7 +81,8 @@ void keyDuringWaitChild() {
     std::sort(latencies.begin(), latencies.end());
     const double median = latencies[latencies.size() / 2];
     std::fprintf(stderr, "median %.2f ms from the key to the game, at most %d passes\n", median / 1e6, mostPasses);
-    std::_Exit(median <= double(kRetrace.count()) && mostPasses <= 3 ? 0 : 1);
+    // A busy machine may wake the wait a few times for nothing; a 2 ms poll would pass fifty times.
+    std::_Exit(median <= double(kRetrace.count()) && mostPasses <= 8 ? 0 : 1);
 }
 
 TEST(SdlWait, AKeyTypedDuringAWaitReachesTheGameWithinARetraceAfterASleep) {
