@@ -36,9 +36,8 @@ long sizeOf(const std::string& path) {
 
 // Plays three seconds on the SDL host with the disk driver, then ends the process: 0 when the
 // game said and did what the case says, 1 (with what was wrong on stdout) when not.
-[[noreturn]] void playThrough(const Loss& loss) {
-    support::ScratchFolder scratch("sound-device");
-    const std::string sound = scratch.file("sound.raw"), said = scratch.file("said.txt");
+[[noreturn]] void playThrough(const Loss& loss, const std::string& folder) {
+    const std::string sound = folder + "/sound.raw", said = folder + "/said.txt";
     std::fflush(stderr);
     if (!std::freopen(said.c_str(), "w", stderr)) std::_Exit(2);
     std::setvbuf(stderr, nullptr, _IONBF, 0);  // unbuffered, as stderr is
@@ -81,7 +80,10 @@ long sizeOf(const std::string& path) {
 }
 
 TEST_P(SoundDevice, TheGamePlaysOnAndSaysSoOnce) {
-    EXPECT_EXIT(playThrough(GetParam()), ::testing::ExitedWithCode(0), "");
+    // The folder belongs to this process: the child ends without cleaning up.
+    const support::ScratchFolder scratch("sound-device");
+    ASSERT_TRUE(scratch.made());
+    EXPECT_EXIT(playThrough(GetParam(), scratch.path()), ::testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
