@@ -1106,21 +1106,45 @@ Ry......yy..........=.Ry............y...........yy
 
 
 def area17():
-    """Frostmarch: a frozen heath of boulders and dead trees round a great frozen mere; a ridge
-    of boulders turns the way east first, then round the mere's western shore."""
-    m = area_map(17)
-    trail(m, [(29, 30), (33, 27), (45, 26), (44, 21), (30, 21), (14, 20), (9, 15), (12, 8), (20, 5), (25, 1)],
-          gaps=[(0.15, 0.35), (0.45, 0.6), (0.7, 0.85)])
-    blob(m, 27, 13, 11, 5.5, '~', 1701, rough=0.35)
-    band(m, [(37, 1), (40, 12), (48, 21)], 1.6, 'RRY', 1702, rough=0.5, fringe='R')
-    band(m, [(1, 24), (20, 25), (41, 24)], 1.2, 'RRY', 1711, rough=0.4, rim=True, fringe='R')
-    blob(m, 38, 27.5, 3.5, 1.2, '~', 1703)
-    tidy_water(m)
-    for (cx, cy, seed) in [(6, 10, 1704), (12, 27, 1706), (19, 8, 1707), (44, 5, 1708)]:
-        blob(m, cx, cy, 2.2, 1.2, 'RRY', seed, rough=0.6)
-    sprinkle(m, 3, 3, 48, 28, 'Y', 14, 1709)
-    sprinkle(m, 3, 3, 48, 28, 'R', 10, 1710)
-    return m, None
+    """Frostmarch: a frozen heath of boulders and dead trees round the great frozen mere, which
+    reaches the western rim. The Frost Scar, a ridge of boulders from the east, sends the way west
+    first; it climbs round the Scar's western end, follows the mere's southern shore east, and
+    rounds its eastern end to the north shore and the way up to the Dragon's Tooth."""
+    return drawn(17, FROSTMARCH), None
+
+
+FROSTMARCH = r"""
+yRyyR.Ryy.yyR....yR.....=.......RR..Ryy....RyRy.Ry
+RRyRR.Ryy.yyR....Ry.....==......Ry..RyR....yyyR.RR
+Ry.......................=====.............YY...Ry
+yR..YY...RR..................=======............yy
+Ry..Y....Y.......RR................======.......yy
+yR...............Y...........YY.........====....yR
+Ry.................................~.......==...RR
+yy...................~~~~~~......~~~~~~.....=...RR
+Ry............~~~~~~~~~~~~~~~~~~~~~~~~~~....==.RRR
+yR..~~~....~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.....=.YRy
+R~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.....=..yy
+~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~........Ry
+~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~........Ry
+y~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.........yy
+RR..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..RR...=..yy
+yy.........~~~~~~~~~~~~~~~~~~~~~~~~~....Y....=..yR
+Ry..............~~~~~~~~~~~~~~~~~~~..........=..yR
+yy................~~~.......................==..Ry
+yR.................RR...........RR....Y....==...yy
+RR.........RR......Y............Y....Y....==....RR
+Ry.........Y.......===========........=====.....Ry
+RR....========...===.........==========.........RR
+Ry...==..............RRRRRRR.............R.RRRR.RR
+Ry..==..RRYRRRYYRRYRRYRYYRYYR.RRRYRRYYRRRRRYYRRRRY
+Ry..=....RYRYRRRYYRYRRRRYRYRRYRYYRYRRRRYRYRRRRRYYY
+yR..==.............RRRRRRRR..RRRRR...RRR.RR..RRRRR
+RR...===..========.......................RR.RR.YRR
+RRYY.........YRR.===.========.....YRR....Y....Y.RR
+yyyy.yR.....................=............Ry.....yy
+RyyR.yy.....................=............yy.....Ry
+"""
 
 
 def area18():
