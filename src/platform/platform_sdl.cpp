@@ -359,10 +359,10 @@ private:
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
         const std::string path = writeNewScreenShot(screenshotFolder() + "/gloomfen-" + stamp);
-        if (path.empty()) return;
-        std::fprintf(stderr, "gloomfen: screenshot %s\n", path.c_str());
-        // The picture stays the game's own: the window's title says it for a while.
-        video_.setTitle(title_ + " - Screenshot saved");
+        if (!path.empty()) std::fprintf(stderr, "gloomfen: screenshot %s\n", path.c_str());
+        // The picture stays the game's own: the window's title says for a while whether the shot
+        // was saved (the reason of a failure is on stderr), so a full-screen player is told too.
+        video_.setTitle(title_ + (path.empty() ? " - Screenshot failed" : " - Screenshot saved"));
         titleNoteUntil_ = monotonicNanos() + kTitleNoteNanos;
     }
 

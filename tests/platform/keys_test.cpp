@@ -387,7 +387,7 @@ TEST(SdlKeys, TheFirstStartWritesTheSettingsFileAndNoLaterOneRewritesIt) {
 
 // F12 writes the screen into screenshots/ of the save folder and says so in the window's title
 // for two seconds; the picture itself is left alone. Runs in the child; its exit code is the verdict.
-void screenshotChild(const std::string& saves) {
+void screenshotChild(const std::string& saves, const std::string& note) {
     platform::Options opts = dummyHostOptions();
     opts.dataDir = ".";
     opts.saveDir = saves;
@@ -409,13 +409,13 @@ void screenshotChild(const std::string& saves) {
     const std::string after = window ? SDL_GetWindowTitle(window) : "";
     platform::shutdown();
     std::fprintf(stderr, "title '%s' then '%s'%s\n", during.c_str(), after.c_str(), typed ? ", a key typed" : "");
-    std::_Exit(during == "Gloomfen - Screenshot saved" && after == "Gloomfen" && !typed ? 0 : 1);
+    std::_Exit(during == "Gloomfen - " + note && after == "Gloomfen" && !typed ? 0 : 1);
 }
 
 TEST(SdlKeys, F12SavesAScreenshotInTheSaveFolderAndTheTitleSaysSo) {
     support::ScratchFolder scratch("keys");
     const std::string saves = scratch.file("saves");
-    EXPECT_EXIT(screenshotChild(saves), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(screenshotChild(saves, "Screenshot saved"), ::testing::ExitedWithCode(0), "");
     std::vector<std::string> shots;
     for (const auto& entry : std::filesystem::directory_iterator(saves + "/screenshots"))
         shots.push_back(entry.path().filename().string());
@@ -423,6 +423,16 @@ TEST(SdlKeys, F12SavesAScreenshotInTheSaveFolderAndTheTitleSaysSo) {
     EXPECT_EQ(shots[0].rfind("gloomfen-", 0), 0u) << shots[0];
     const std::string png = support::readFile(saves + "/screenshots/" + shots[0]);
     EXPECT_EQ(png.compare(1, 3, "PNG"), 0);
+}
+
+// A shot that cannot be written (here a file stands where the screenshot folder belongs) is said
+// in the title as well, not only on stderr.
+TEST(SdlKeys, F12ThatCannotSaveSaysSoInTheTitle) {
+    support::ScratchFolder scratch("keys");
+    const std::string saves = scratch.file("saves");
+    std::filesystem::create_directories(saves);
+    ASSERT_TRUE(support::writeFile(saves + "/screenshots", "not a folder"));
+    EXPECT_EXIT(screenshotChild(saves, "Screenshot failed"), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
