@@ -11,11 +11,11 @@ foreach(needed "${synth_dir}/dist/js-synthesizer.min.js" "${GLOOMFEN_WEB_SOUNDFO
   endif()
 endforeach()
 
-# The desktop's own host files: SDL2's window and sound, the headless host, the stop signals and
+# The desktop's own host files: SDL2's window, pads and sound, the headless host, the stop signals and
 # the X connection's end, the PNG writer on libpng, the settings file on inih, speech on
 # libspeechd, and FluidSynth on the audio device.
 set(WEB_LEAVES_OUT
-  platform/platform_sdl.cpp platform/sdl_video.cpp platform/sdl_input.cpp platform/replay_viewer.cpp
+  platform/platform_sdl.cpp platform/sdl_video.cpp platform/sdl_input.cpp platform/sdl_pad.cpp platform/replay_viewer.cpp
   platform/platform_headless.cpp platform/ending.cpp platform/png_writer.cpp platform/settings.cpp platform/speech_speechd.cpp
   sound/sound_fluid.cpp)
 

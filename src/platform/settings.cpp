@@ -23,21 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The arrows type character 255 and their scan code.
-static_assert('\x48' == kScanUp && '\x50' == kScanDown && '\x4b' == kScanLeft && '\x4d' == kScanRight);
-constexpr GameKeyInfo kGameKeys[kGameKeyCount] = {
-    {"up", "\xff\x48", kScanUp, "Up, Keypad 8"},
-    {"down", "\xff\x50", kScanDown, "Down, Keypad 2"},
-    {"left", "\xff\x4b", kScanLeft, "Left, Keypad 4"},
-    {"right", "\xff\x4d", kScanRight, "Right, Keypad 6"},
-    {"talk", " ", 57, "Space"},
-    {"menu", "\x1b", 1, "Escape"},
-    {"confirm", "\r", 28, "Return, Keypad Enter"},
-    {"help", "H", 0, "H"},
-    {"music", "M", 0, "M"},
-    {"quit", "Q", 0, "Q"},
-};
-
 // Where the values of the file being read come from, for relative paths.
 struct Reading {
     std::string path;
@@ -358,7 +343,6 @@ int takeEntry(void* user, const char* section, const char* name, const char* val
 
 }  // namespace
 
-const GameKeyInfo& gameKeyInfo(GameKey key) { return kGameKeys[int(key)]; }
 
 bool loadSettings(const std::string& path, Options& opts) {
     std::string whole;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_keys.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -21,13 +22,5 @@ bool writeDefaultSettings(const std::string& path);
 // The host keys (SDL key codes) that give a game key: the settings file's, else the built-in ones.
 std::vector<int32_t> keysFor(const Options& opts, GameKey key);
 
-// What a game key puts in the typed-key queue, and the DOS scan code it holds (0: none).
-struct GameKeyInfo {
-    const char* name;      // its name in the [keys] section
-    const char* typed;     // the typed key it gives
-    int heldScanCode;
-    const char* defaults;  // the built-in host keys, by SDL name
-};
-const GameKeyInfo& gameKeyInfo(GameKey key);
 
 }  // namespace platform
