@@ -15,7 +15,7 @@ namespace {
 constexpr int kTile = 20;
 
 // Places spread over the screen, a few of them clipped at an edge, visited in turn.
-const int kPlaces[][2] = {{0, 0},    {40, 20},   {300, 180}, {310, 100}, {-7, 50}, {160, 100},
+const int kPlaces[][2] = {{0, 0},     {40, 20},  {300, 180}, {310, 100}, {-7, 50}, {160, 100},
                           {120, 190}, {200, -5}, {17, 133},  {260, 60},  {80, 80}, {240, 140}};
 constexpr int kPlaceCount = sizeof kPlaces / sizeof kPlaces[0];
 
@@ -88,7 +88,8 @@ struct SdlSurfaces {
     std::vector<uint8_t> screenBytes = std::vector<uint8_t>(320 * 200);
 
     SDL_Surface* wrap(uint8_t* pixels, int w, int h, int pitch) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 8, pitch, SDL_PIXELFORMAT_INDEX8);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 8, pitch, SDL_PIXELFORMAT_INDEX8);
         SDL_SetSurfacePalette(s, palette);
         return s;
     }

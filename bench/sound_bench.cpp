@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kBuffer = 1024;  // frames per mixer call, as the audio device asks for them
-const char* const kSongs[] = {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID", "ORCESTRA.MID"};
+const char* const kSongs[] = {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID",
+                              "ORCESTRA.MID"};
 
 int64_t monotonicNanos() {
     timespec t;
@@ -49,7 +50,8 @@ std::string busiestSong() {
     double bestRate = -1;
     for (const char* name : kSongs) {
         std::ifstream in(name, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
         MidiSong song;
         std::string problem;
         if (!readMidiSong(bytes.data(), bytes.size(), song, problem) || song.seconds <= 0) continue;
@@ -65,7 +67,8 @@ std::string busiestSong() {
 // One second of music rendered through the mixer the platform calls. soundFont "" means the
 // game's own search; core_pct is the thread's processor time per second of music.
 // songName "" means the busiest song.
-void renderOneSecond(benchmark::State& state, const char* soundFont, bool playing, const char* songName = "") {
+void renderOneSecond(benchmark::State& state, const char* soundFont, bool playing,
+                     const char* songName = "") {
     const fs::path old = fs::current_path();
     fs::current_path(fs::path(GLOOMFEN_SOURCE_DIR) / "data");
     setSoundFontPath(soundFont);
@@ -80,7 +83,8 @@ void renderOneSecond(benchmark::State& state, const char* soundFont, bool playin
     } else {
         FMUSIC_SetLooping(handle, 1);
         if (playing) FMUSIC_PlaySong(handle);
-        state.SetLabel((playing ? song : std::string("nothing playing")) + " with " + fs::path(font).filename().string());
+        state.SetLabel((playing ? song : std::string("nothing playing")) + " with " +
+                       fs::path(font).filename().string());
         std::vector<int16_t> buffer(2 * kBuffer);
         const double start = threadSeconds();
         for (auto _ : state) {
@@ -100,18 +104,26 @@ void renderOneSecond(benchmark::State& state, const char* soundFont, bool playin
 }
 
 // Three seconds of music each, timed by the clock on the wall (the rendering thread sleeps).
-void atRealTime(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime(); }
+void atRealTime(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+}
 
 }  // namespace
 
 BENCHMARK_CAPTURE(renderOneSecond, busiest_song_default_soundfont, "", true)->Apply(atRealTime);
-BENCHMARK_CAPTURE(renderOneSecond, busiest_song_timgm6mb, "/usr/share/sounds/sf2/TimGM6mb.sf2", true)
+BENCHMARK_CAPTURE(renderOneSecond, busiest_song_timgm6mb, "/usr/share/sounds/sf2/TimGM6mb.sf2",
+                  true)
     ->Apply(atRealTime);
 BENCHMARK_CAPTURE(renderOneSecond, silence_default_soundfont, "", false)->Apply(atRealTime);
 // Every song the game plays, with the default SoundFont: the cost depends on how many notes ring
 // at once (long harp and string releases), not only on how many start.
-BENCHMARK_CAPTURE(renderOneSecond, battle_default_soundfont, "", true, "Battle.mid")->Apply(atRealTime);
-BENCHMARK_CAPTURE(renderOneSecond, dungeon_default_soundfont, "", true, "DUNGEON.MID")->Apply(atRealTime);
-BENCHMARK_CAPTURE(renderOneSecond, fatheme_default_soundfont, "", true, "FATHEME.MID")->Apply(atRealTime);
-BENCHMARK_CAPTURE(renderOneSecond, intro_default_soundfont, "", true, "INTRO.MID")->Apply(atRealTime);
-BENCHMARK_CAPTURE(renderOneSecond, orcestra_default_soundfont, "", true, "ORCESTRA.MID")->Apply(atRealTime);
+BENCHMARK_CAPTURE(renderOneSecond, battle_default_soundfont, "", true, "Battle.mid")
+    ->Apply(atRealTime);
+BENCHMARK_CAPTURE(renderOneSecond, dungeon_default_soundfont, "", true, "DUNGEON.MID")
+    ->Apply(atRealTime);
+BENCHMARK_CAPTURE(renderOneSecond, fatheme_default_soundfont, "", true, "FATHEME.MID")
+    ->Apply(atRealTime);
+BENCHMARK_CAPTURE(renderOneSecond, intro_default_soundfont, "", true, "INTRO.MID")
+    ->Apply(atRealTime);
+BENCHMARK_CAPTURE(renderOneSecond, orcestra_default_soundfont, "", true, "ORCESTRA.MID")
+    ->Apply(atRealTime);

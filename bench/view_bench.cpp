@@ -24,7 +24,8 @@ void setImage(TileImage id, int width, int height, int (*colour)(int id, int x, 
     buffer[2] = static_cast<uint8_t>(height);
     buffer[3] = 0;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) buffer[4 + y * width + x] = static_cast<uint8_t>(colour(id, x, y));
+        for (int x = 0; x < width; ++x)
+            buffer[4 + y * width + x] = static_cast<uint8_t>(colour(id, x, y));
 }
 
 bool onFigure(int x, int y) { return (x - 10) * (x - 10) + (y - 10) * (y - 10) < 49; }
@@ -55,7 +56,8 @@ void prepareWorld() {
         frame[3] = 0;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                frame[4 + y * 16 + x] = (x < 3 || x > 12) && y < 4 ? 0 : static_cast<uint8_t>(40 + k);
+                frame[4 + y * 16 + x] =
+                    (x < 3 || x > 12) && y < 4 ? 0 : static_cast<uint8_t>(40 + k);
     }
 
     clearMapGrid();
@@ -101,9 +103,11 @@ struct SdlView {
         palette = SDL_AllocPalette(256);
         SDL_Color colours[256];
         for (int i = 0; i < 256; ++i)
-            colours[i] = {static_cast<Uint8>(i), static_cast<Uint8>(255 - i), static_cast<Uint8>(i * 3), 255};
+            colours[i] = {static_cast<Uint8>(i), static_cast<Uint8>(255 - i),
+                          static_cast<Uint8>(i * 3), 255};
         SDL_SetPaletteColors(palette, colours, 0, 256);
-        screen = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
+        screen = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8,
+                                                SDL_PIXELFORMAT_INDEX8);
         SDL_SetSurfacePalette(screen, palette);
         for (int id = 0; id < kTileImageCount; ++id) {
             uint8_t* buffer = tileBuffer(static_cast<TileImage>(id));
@@ -149,7 +153,8 @@ struct SdlView {
             for (int row = 0; row < v.rowsDrawn; ++row)
                 for (int column = 0; column < v.columnsDrawn; ++column) {
                     const int code = MapGrid.at(v.firstColumn + column, v.firstRow + row).tile;
-                    if ((code == 12) == (pass == 1)) tile(v.offsetX + 20 * column, v.offsetY + 20 * row, code);
+                    if ((code == 12) == (pass == 1))
+                        tile(v.offsetX + 20 * column, v.offsetY + 20 * row, code);
                 }
             if (pass == 0) blit(player, v.playerX, v.playerY);
         }

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The bank loads the file where the game would and draws it as the game does.
     LoadTiles();
     if (id == imgGuy) {
-        for (int frame = 0; frame < kPlayerFrames; ++frame) drawImage(x, y, playerSheet(frame), mode);
+        for (int frame = 0; frame < kPlayerFrames; ++frame)
+            drawImage(x, y, playerSheet(frame), mode);
     } else {
         drawImage(x, y, tileImage(TileImage(id)), mode);
     }

@@ -33,16 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint64_t retraces = 0;
         for (const ScriptCommand& c : commands)
             if (c.op == ScriptOp::Hold || c.op == ScriptOp::Wait) retraces += uint64_t(c.count);
-        for (uint32_t seconds : {0u, uint32_t(retraces / 70), uint32_t(retraces), 0xFFFFFFFFu / 70}) {
+        for (uint32_t seconds :
+             {0u, uint32_t(retraces / 70), uint32_t(retraces), 0xFFFFFFFFu / 70}) {
             const platform::TimeOfDay t = addSeconds(checks.startTime, seconds);
-            if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
-                t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60)
+            if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 ||
+                t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60)
                 std::abort();
         }
     }
     // Played against a game that polls once and waits once per pass: every key is taken, and a
     // game blocked on keys ends holds and waits, so the script ends after a bounded number of passes.
-    ScriptRunner runner(commands, [](const std::string&) {}, [](uint32_t) {});
+    ScriptRunner runner(
+        commands, [](const std::string&) {}, [](uint32_t) {});
     uint32_t seed = 0;
     runner.takeLeadingSeed(seed);
     for (size_t pass = 0; pass < commands.size() * 4 + 8; ++pass) {

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int c = 0; c <= MapGrid.columns + 1; ++c)
             if (MapGrid.at(c, 0).walkable || MapGrid.at(c, MapGrid.rows + 1).walkable) std::abort();
         for (int r = 0; r <= MapGrid.rows + 1; ++r)
-            if (MapGrid.at(0, r).walkable || MapGrid.at(MapGrid.columns + 1, r).walkable) std::abort();
+            if (MapGrid.at(0, r).walkable || MapGrid.at(MapGrid.columns + 1, r).walkable)
+                std::abort();
         drawView();
     }
     // Anything outside the table reads as blocking tile 0.

@@ -16,7 +16,8 @@ fluid_synth_t* synthesizer() {
             fluid_set_log_function(level, nullptr, nullptr);
         fluid_settings_t* settings = new_fluid_settings();
         fluid_settings_setnum(settings, "synth.sample-rate", 48000);
-        return new_fluid_synth(settings);  // no SoundFont: the notes are silent, the player still reads
+        return new_fluid_synth(
+            settings);  // no SoundFont: the notes are silent, the player still reads
     }();
     return synth;
 }

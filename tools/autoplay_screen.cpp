@@ -134,9 +134,10 @@ Seen recogniseScreen() {
         return seen;
     }
     if (textShown(" A BATTLE APPROCHES...", 4, 10, 10)) {
-        if (textShown("You slained your enemies!", 2, 95, 140) || textShown("You run away!", 14, 95, 140) ||
-            textShown("You failed runing away!", 14, 95, 140) || textShown("You got Poisoned !", 12, 15, 165) ||
-            anyInk(15, 125, 160, 172)) {
+        if (textShown("You slained your enemies!", 2, 95, 140) ||
+            textShown("You run away!", 14, 95, 140) ||
+            textShown("You failed runing away!", 14, 95, 140) ||
+            textShown("You got Poisoned !", 12, 15, 165) || anyInk(15, 125, 160, 172)) {
             seen.screen = Screen::BattleMessage;
         } else if (textShown("Attack which enemy ?", 14, 165, 75)) {
             seen.screen = Screen::BattleTarget;

@@ -12,7 +12,7 @@ bool frameShown(int x1, int y1, int x2, int y2);
 bool anyInk(int x1, int y1, int x2, int y2);
 
 enum class Screen {
-    Map,            // nothing else recognised: the map view of the main loop
+    Map,  // nothing else recognised: the map view of the main loop
     Title,
     NameEntry,
     HelpQuestion,
@@ -22,7 +22,7 @@ enum class Screen {
     BattleMessage,  // blows, poison, a failed run, the win or an escape: any key
     Inventory,
     Menu,
-    MenuMessage,    // "Game Saved!", the refusal to save, or the status sheet: any key
+    MenuMessage,  // "Game Saved!", the refusal to save, or the status sheet: any key
     QuitQuestion,
     Shop,
     ShopMessage,

@@ -93,7 +93,8 @@ Place RouteWorld::step(const Place& from, int direction) const {
         to.c = tc;
         to.r = tr;
     }
-    const ExitStep exit = exitFor(m.mapNumber, from.inside ? 1 : 0, code, direction, to.r - 5, to.c - 8);
+    const ExitStep exit =
+        exitFor(m.mapNumber, from.inside ? 1 : 0, code, direction, to.r - 5, to.c - 8);
     if (exit.changes) {
         to.map = -1;
         for (size_t i = 0; i < maps.size(); ++i)
@@ -110,11 +111,13 @@ Place RouteWorld::step(const Place& from, int direction) const {
 }
 
 bool RouteWorld::route(const Place& from, const std::function<bool(const Place&)>& goal,
-                       const std::function<int(const Place& to)>& cost, std::vector<int>& directions) const {
+                       const std::function<int(const Place& to)>& cost,
+                       std::vector<int>& directions) const {
     directions.clear();
     if (from.map < 0) return false;
     auto key = [](const Place& p) {
-        return ((size_t(p.map) * 2 + (p.inside ? 1 : 0)) * kSpan + size_t(p.c - kLow)) * kSpan + size_t(p.r - kLow);
+        return ((size_t(p.map) * 2 + (p.inside ? 1 : 0)) * kSpan + size_t(p.c - kLow)) * kSpan +
+               size_t(p.r - kLow);
     };
     auto unkey = [](size_t k) {
         Place p;

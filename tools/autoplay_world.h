@@ -14,7 +14,9 @@ struct RouteMap {
     std::vector<int> tiles;  // row by row
     // The margin and everything beyond it read as code 0, as in the game's grid.
     int tile(int c, int r) const {
-        return c < 1 || r < 1 || c > columns || r > rows ? 0 : tiles[size_t(r - 1) * size_t(columns) + size_t(c - 1)];
+        return c < 1 || r < 1 || c > columns || r > rows
+                   ? 0
+                   : tiles[size_t(r - 1) * size_t(columns) + size_t(c - 1)];
     }
 };
 
@@ -23,7 +25,9 @@ struct Place {
     int map = -1;  // index into RouteWorld::maps
     int c = 0, r = 0;
     bool inside = false;
-    bool operator==(const Place& o) const { return map == o.map && c == o.c && r == o.r && inside == o.inside; }
+    bool operator==(const Place& o) const {
+        return map == o.map && c == o.c && r == o.r && inside == o.inside;
+    }
     bool operator!=(const Place& o) const { return !(*this == o); }
 };
 

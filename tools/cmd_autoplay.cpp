@@ -53,8 +53,8 @@ struct Figures {
     int deaths = 0;
     long goldEarned = 0;
     int saves = 0;
-    int nights = 0;      // nights at the inn
-    int purchases = 0;   // goods bought in the shops
+    int nights = 0;     // nights at the inn
+    int purchases = 0;  // goods bought in the shops
     int scalpsSold = 0;
     int modelMisses = 0;  // steps that ended elsewhere than the route's rules said
 };
@@ -70,8 +70,8 @@ enum class GoalKind { None, Talk, Farm, Save, Drink };
 struct Goal {
     GoalKind kind = GoalKind::None;
     std::string name;
-    int map = -1;   // the map file to stand on (Talk)
-    int code = 0;   // the code to face (Talk)
+    int map = -1;  // the map file to stand on (Talk)
+    int code = 0;  // the code to face (Talk)
     bool avoidWild = false;
 };
 
@@ -88,7 +88,7 @@ struct Bot {
     bool reported = false;  // an end, good or bad, was printed
     bool inBattle = false;
     bool battleOver = false;
-    bool loadChosen = false;   // the title's Load Game was chosen; figures resync at the map
+    bool loadChosen = false;  // the title's Load Game was chosen; figures resync at the map
     bool resync = true;
     int lastGold = 0;
     int lastScalps = 0;
@@ -140,20 +140,22 @@ void logLine(const std::string& text) {
 std::string stateSummary() {
     const GameStateRecord& s = GameState;
     std::ostringstream o;
-    o << "map " << s.mapNumber << (s.insideBuilding ? " inside" : "") << " cell (" << s.playerColumn + 8 << ", "
-      << s.playerRow + 5 << ") hp " << s.hitPoints << "/" << s.maxHitPoints << " gold " << s.gold << " scalps "
-      << s.scalps << " potions " << s.fullPotions << "/" << s.smallPotions << "/" << s.antidotes << "/"
-      << s.agilityPotions << " weapon " << s.weaponName << " +" << s.weaponBonus << " armour " << s.armourName
-      << " +" << s.armourBonus << " skills " << s.attackSkill << "/" << s.defenceSkill << " items "
-      << s.ringOfFireGiven << s.goldenDiademGiven << s.blackAmuletGiven << s.elfRingGiven << s.dragonSpearGiven
-      << " quest " << s.questState;
+    o << "map " << s.mapNumber << (s.insideBuilding ? " inside" : "") << " cell ("
+      << s.playerColumn + 8 << ", " << s.playerRow + 5 << ") hp " << s.hitPoints << "/"
+      << s.maxHitPoints << " gold " << s.gold << " scalps " << s.scalps << " potions "
+      << s.fullPotions << "/" << s.smallPotions << "/" << s.antidotes << "/" << s.agilityPotions
+      << " weapon " << s.weaponName << " +" << s.weaponBonus << " armour " << s.armourName << " +"
+      << s.armourBonus << " skills " << s.attackSkill << "/" << s.defenceSkill << " items "
+      << s.ringOfFireGiven << s.goldenDiademGiven << s.blackAmuletGiven << s.elfRingGiven
+      << s.dragonSpearGiven << " quest " << s.questState;
     return o.str();
 }
 
 std::string figuresLine(const Bot& b) {
     std::ostringstream o;
-    o << "seed=" << b.opt.seed << " retraces=" << platform::retraceCount() << " battles=" << b.fig.battles
-      << " lost=" << b.fig.battlesLost << " ran=" << b.fig.battlesRun << " gold_earned=" << b.fig.goldEarned
+    o << "seed=" << b.opt.seed << " retraces=" << platform::retraceCount()
+      << " battles=" << b.fig.battles << " lost=" << b.fig.battlesLost
+      << " ran=" << b.fig.battlesRun << " gold_earned=" << b.fig.goldEarned
       << " deaths=" << b.fig.deaths << " saves=" << b.fig.saves << " nights=" << b.fig.nights
       << " purchases=" << b.fig.purchases << " scalps_sold=" << b.fig.scalpsSold
       << " model_misses=" << b.fig.modelMisses;
@@ -172,11 +174,14 @@ std::string figuresLine(const Bot& b) {
     Bot& b = *gBot;
     b.finished = true;
     b.reported = true;
-    std::printf("autoplay: story ended (questState 3, title shown) %s save_reload=%s\n", figuresLine(b).c_str(),
-                b.saveCheck == SaveCheck::Done ? (b.saveReloadSame ? "same" : "DIFFERENT") : "not-done");
+    std::printf(
+        "autoplay: story ended (questState 3, title shown) %s save_reload=%s\n",
+        figuresLine(b).c_str(),
+        b.saveCheck == SaveCheck::Done ? (b.saveReloadSame ? "same" : "DIFFERENT") : "not-done");
     std::fflush(stdout);
     if (b.saveCheck != SaveCheck::Done || !b.saveReloadSame) {
-        std::printf("autoplay: saved   %s\nautoplay: reloaded %s\n", b.savedLine.c_str(), b.reloadedLine.c_str());
+        std::printf("autoplay: saved   %s\nautoplay: reloaded %s\n", b.savedLine.c_str(),
+                    b.reloadedLine.c_str());
         std::fflush(stdout);
         std::exit(1);
     }
@@ -194,12 +199,15 @@ void writeRecording() {
         return;
     }
     char hash[20];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(platform::screenHash()));
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(platform::screenHash()));
     std::fprintf(out,
-                 "# Gloomfen session recording of gloomfen-tool autoplay: gloomfen --replay FILE plays it back.\n"
+                 "# Gloomfen session recording of gloomfen-tool autoplay: gloomfen --replay FILE "
+                 "plays it back.\n"
                  "seed %u\n#@time 2000-01-01 12:00:00\n%s#@final %u %s\n",
                  b.opt.seed, b.recording.c_str(), platform::retraceCount(), hash);
-    if (std::fclose(out) != 0) std::fprintf(stderr, "autoplay: cannot write the recording %s\n", b.opt.record.c_str());
+    if (std::fclose(out) != 0)
+        std::fprintf(stderr, "autoplay: cannot write the recording %s\n", b.opt.record.c_str());
 }
 
 // However the run ends: the recording is written, the empty input script removed, and a game that
@@ -211,7 +219,8 @@ void atGameExit() {
     std::error_code error;
     if (!gBot->saveFolder.empty()) std::filesystem::remove_all(gBot->saveFolder, error);
     if (!gBot->reported) {
-        std::printf("autoplay: FAILED %s: the game ended before the story did\n", figuresLine(*gBot).c_str());
+        std::printf("autoplay: FAILED %s: the game ended before the story did\n",
+                    figuresLine(*gBot).c_str());
         std::fflush(stdout);
         _exit(1);
     }
@@ -242,7 +251,8 @@ char gearWant(const Shop& shop, int bonus) {
     const int reserve = gearLacking() ? 0 : kInn.price;
     char best = 0;
     for (int i = 0; i < 4; ++i)
-        if (shop.rows[i].bonus > bonus && GameState.gold >= shop.rows[i].price + reserve) best = rowKey(i);
+        if (shop.rows[i].bonus > bonus && GameState.gold >= shop.rows[i].price + reserve)
+            best = rowKey(i);
     return best;
 }
 char weaponWant() { return gearWant(kWeaponShop, GameState.weaponBonus); }
@@ -267,9 +277,10 @@ std::string saveKey() {
     const GameStateRecord& s = GameState;
     std::ostringstream o;
     o << s.mapNumber << "," << s.weaponBonus << "," << s.armourBonus << "," << s.fullPotions << ","
-      << s.smallPotions << "," << s.agilityPotions << "," << s.agilityActive << "," << s.scalps << ","
-      << s.ringOfFireGiven << s.goldenDiademGiven << s.blackAmuletGiven << s.elfRingGiven << s.dragonSpearGiven
-      << "," << s.gold / 100 << "," << (s.hitPoints * 4) / (s.maxHitPoints > 0 ? s.maxHitPoints : 1);
+      << s.smallPotions << "," << s.agilityPotions << "," << s.agilityActive << "," << s.scalps
+      << "," << s.ringOfFireGiven << s.goldenDiademGiven << s.blackAmuletGiven << s.elfRingGiven
+      << s.dragonSpearGiven << "," << s.gold / 100 << ","
+      << (s.hitPoints * 4) / (s.maxHitPoints > 0 ? s.maxHitPoints : 1);
     return o.str();
 }
 
@@ -293,19 +304,22 @@ Goal chooseGoal() {
     const bool heartland = s.mapNumber >= 1 && s.mapNumber <= 10;
     Goal g;
 
-    if (s.insideBuilding == 1 && (saveKey() != b.lastSaveKey || b.saveCheck == SaveCheck::Resaving ||
-                                  (b.saveCheck == SaveCheck::NotYet && s.ringOfFireGiven))) {
+    if (s.insideBuilding == 1 &&
+        (saveKey() != b.lastSaveKey || b.saveCheck == SaveCheck::Resaving ||
+         (b.saveCheck == SaveCheck::NotYet && s.ringOfFireGiven))) {
         g.kind = GoalKind::Save;
         return g;
     }
-    if ((hpBelow(6) && s.fullPotions + s.smallPotions > 0) || (s.agilityPotions > 0 && !s.agilityActive)) {
+    if ((hpBelow(6) && s.fullPotions + s.smallPotions > 0) ||
+        (s.agilityPotions > 0 && !s.agilityActive)) {
         g.kind = GoalKind::Drink;
         return g;
     }
     if (heartland) {
         if (s.elfRingGiven && s.scalps > 0) return talk("sell the scalps", 8, false, 89);
         // A night at the inn when wounded, and before the last journey north in any case.
-        if ((hpBelow(8) || (s.dragonSpearGiven && s.hitPoints < s.maxHitPoints)) && s.gold >= kInn.price)
+        if ((hpBelow(8) || (s.dragonSpearGiven && s.hitPoints < s.maxHitPoints)) &&
+            s.gold >= kInn.price)
             return talk("rest at the inn", 8, true, 30);
         if (weaponWant()) return talk("buy a weapon", 2, true, 30);
         if (armourWant()) return talk("buy armour", 4, true, 30);
@@ -345,7 +359,8 @@ Place currentPlace() {
         if (m.rows != MapGrid.rows || m.columns != MapGrid.columns) continue;
         bool same = true;
         for (int r = 1; r <= m.rows && same; ++r)
-            for (int c = 1; c <= m.columns && same; ++c) same = MapGrid.at(c, r).tile == m.tile(c, r);
+            for (int c = 1; c <= m.columns && same; ++c)
+                same = MapGrid.at(c, r).tile == m.tile(c, r);
         if (same) {
             p.map = index;
             return p;
@@ -367,16 +382,19 @@ int facingOf(int direction) {
 
 std::string placeText(const Place& p) {
     if (p.map < 0) return "an unknown map";
-    return gBot->world.maps[size_t(p.map)].file + " cell (" + std::to_string(p.c) + ", " + std::to_string(p.r) + ")";
+    return gBot->world.maps[size_t(p.map)].file + " cell (" + std::to_string(p.c) + ", " +
+           std::to_string(p.r) + ")";
 }
 
-std::string walkTo(const Place& here, const std::string& goalName, const std::function<bool(const Place&)>& goal,
-                   bool avoidWild) {
+std::string walkTo(const Place& here, const std::string& goalName,
+                   const std::function<bool(const Place&)>& goal, bool avoidWild) {
     Bot& b = *gBot;
     if (b.routeGoal != goalName || b.pathPos >= b.path.size() || here != b.expected) {
         auto cost = [avoidWild](const Place& to) { return avoidWild && isWildGrass(to) ? 8 : 1; };
-        if (!b.world.route(here, goal, cost, b.path)) failRun("no way from " + placeText(here) + " to " + goalName);
-        if (b.routeGoal != goalName) logLine("goal: " + goalName + " (" + std::to_string(b.path.size()) + " steps)");
+        if (!b.world.route(here, goal, cost, b.path))
+            failRun("no way from " + placeText(here) + " to " + goalName);
+        if (b.routeGoal != goalName)
+            logLine("goal: " + goalName + " (" + std::to_string(b.path.size()) + " steps)");
         b.routeGoal = goalName;
         b.pathPos = 0;
         if (b.path.empty()) return "wait 1\n";
@@ -404,8 +422,9 @@ std::string onMap() {
     if (b.menuIntent != MenuIntent::None) return "key Escape\n";
 
     const Place here = currentPlace();
-    if (here.map < 0) failRun("the loaded map is none of the world's maps (map number " +
-                              std::to_string(GameState.mapNumber) + ")");
+    if (here.map < 0)
+        failRun("the loaded map is none of the world's maps (map number " +
+                std::to_string(GameState.mapNumber) + ")");
     // The step just taken must have ended where the game's step and exit rules, as the routes
     // read them, say; a miss means the two disagree about a cell, a door or an edge.
     if (b.expectValid && here != b.expected) {
@@ -428,7 +447,10 @@ std::string onMap() {
         case GoalKind::Farm: {
             if (isWildGrass(here)) {
                 // Pace to and fro on the wild grass: every step onto it may meet a battle.
-                const int back = b.lastFarmDir == 1 ? 2 : b.lastFarmDir == 2 ? 1 : b.lastFarmDir == 3 ? 4 : 3;
+                const int back = b.lastFarmDir == 1   ? 2
+                                 : b.lastFarmDir == 2 ? 1
+                                 : b.lastFarmDir == 3 ? 4
+                                                      : 3;
                 for (int dir : {back, 1, 3, 2, 4}) {
                     const Place q = b.world.step(here, dir);
                     if (q.map == here.map && q != here && isWildGrass(q)) {
@@ -440,20 +462,26 @@ std::string onMap() {
                     }
                 }
             }
-            return walkTo(here, g.name, [](const Place& p) {
-                if (!isWildGrass(p)) return false;
-                const RouteMap& m = gBot->world.maps[size_t(p.map)];
-                return m.mapNumber >= 12;
-            }, false);
+            return walkTo(
+                here, g.name,
+                [](const Place& p) {
+                    if (!isWildGrass(p)) return false;
+                    const RouteMap& m = gBot->world.maps[size_t(p.map)];
+                    return m.mapNumber >= 12;
+                },
+                false);
         }
         case GoalKind::Talk: {
             if (g.map < 0) failRun("the world has no map for " + g.name);
             const int dir = here.map == g.map ? facingCode(b.world, here, g.code) : 0;
             if (dir == 0) {
                 const int map = g.map, code = g.code;
-                return walkTo(here, g.name, [map, code](const Place& p) {
-                    return p.map == map && facingCode(gBot->world, p, code) != 0;
-                }, g.avoidWild);
+                return walkTo(
+                    here, g.name,
+                    [map, code](const Place& p) {
+                        return p.map == map && facingCode(gBot->world, p, code) != 0;
+                    },
+                    g.avoidWild);
             }
             if (b.needBump || frontTile != g.code || facing != facingOf(dir)) {
                 b.needBump = false;
@@ -463,8 +491,8 @@ std::string onMap() {
             const std::string state = stateSummary();
             if (b.lastTalkGoal == g.name && b.lastTalkState == state) {
                 if (++b.idleTalks > 3)
-                    failRun("talking to code " + std::to_string(g.code) + " for " + g.name + " at " +
-                            placeText(here) + " changes nothing");
+                    failRun("talking to code " + std::to_string(g.code) + " for " + g.name +
+                            " at " + placeText(here) + " changes nothing");
             } else {
                 b.idleTalks = 0;
             }
@@ -484,7 +512,9 @@ std::string onMap() {
 int weakestEnemy() {
     int best = 0;
     for (int i = 1; i <= 3 && i <= enemyCount; ++i)
-        if (enemies[i].hitPoints >= 1 && (best == 0 || enemies[i].hitPoints < enemies[best].hitPoints)) best = i;
+        if (enemies[i].hitPoints >= 1 &&
+            (best == 0 || enemies[i].hitPoints < enemies[best].hitPoints))
+            best = i;
     return best;
 }
 
@@ -492,7 +522,8 @@ int weakestEnemy() {
 int worstBlows() {
     int total = 0;
     for (int i = 1; i <= 3 && i <= enemyCount; ++i)
-        if (enemies[i].hitPoints >= 1) total += std::max(0, enemies[i].attack - 1 - GameState.defenceSkill);
+        if (enemies[i].hitPoints >= 1)
+            total += std::max(0, enemies[i].attack - 1 - GameState.defenceSkill);
     return total;
 }
 
@@ -504,10 +535,11 @@ std::string onBattle(Screen screen) {
         ++b.fig.battles;
         std::string names;
         for (int i = 1; i <= enemyCount && i <= 3; ++i)
-            names += (i > 1 ? ", " : "") + enemies[i].name + " (" + std::to_string(enemies[i].hitPoints) + " hp, attack " +
+            names += (i > 1 ? ", " : "") + enemies[i].name + " (" +
+                     std::to_string(enemies[i].hitPoints) + " hp, attack " +
                      std::to_string(enemies[i].attack) + ")";
-        logLine("battle " + std::to_string(b.fig.battles) + " at hp " + std::to_string(GameState.hitPoints) + ": " +
-                names);
+        logLine("battle " + std::to_string(b.fig.battles) + " at hp " +
+                std::to_string(GameState.hitPoints) + ": " + names);
     }
     const GameStateRecord& s = GameState;
     if (screen == Screen::BattleMessage) {
@@ -597,8 +629,11 @@ std::string onMenuMessage() {
             b.reloadedLine = line;
             b.saveReloadSame = line == b.savedLine;
             b.saveCheck = SaveCheck::Done;
-            logLine(std::string("save check: reloaded and saved again, ") + (b.saveReloadSame ? "same" : "DIFFERENT"));
-            if (!b.saveReloadSame) failRun("a loaded save saved again differs: saved " + b.savedLine + ", then " + line);
+            logLine(std::string("save check: reloaded and saved again, ") +
+                    (b.saveReloadSame ? "same" : "DIFFERENT"));
+            if (!b.saveReloadSame)
+                failRun("a loaded save saved again differs: saved " + b.savedLine + ", then " +
+                        line);
         }
     } else if (textShown("Must be Inside a Building to Save Game!", 15, 56, 60)) {
         b.menuIntent = MenuIntent::None;
@@ -666,7 +701,8 @@ std::string decide() {
     if (seen.screen != Screen::Map || now != b.lastRetrace) b.stuck = 0;
     b.answersSinceRetrace = now == b.lastRetrace ? b.answersSinceRetrace + 1 : 0;
     if (b.answersSinceRetrace > 20000)
-        failRun(std::string("the ") + name + " screen took 20000 answers without the game going on");
+        failRun(std::string("the ") + name +
+                " screen took 20000 answers without the game going on");
 
     switch (seen.screen) {
         case Screen::Map:
@@ -697,11 +733,14 @@ std::string decide() {
                 case 4: want = armourWant(); break;
                 default: break;
             }
-            if (want) logLine(std::string("shop on map ") + std::to_string(GameState.mapNumber) + ": buy " + want);
+            if (want)
+                logLine(std::string("shop on map ") + std::to_string(GameState.mapNumber) +
+                        ": buy " + want);
             return want ? std::string("key ") + want + "\n" : "key e\n";
         }
         case Screen::ShopMessage:
-            if (anyInk(43, 92, 255, 100) && !textShown(" Not Enough Money ", 15, 43, 92)) ++b.fig.purchases;
+            if (anyInk(43, 92, 255, 100) && !textShown(" Not Enough Money ", 15, 43, 92))
+                ++b.fig.purchases;
             return "key Enter\n";
         case Screen::Inn: return GameState.gold >= kInn.price ? "key y\n" : "key n\n";
         case Screen::InnMessage:
@@ -713,8 +752,9 @@ std::string decide() {
             b.inBattle = false;
             logLine("defeated: " + stateSummary());
             if (b.fig.deaths > b.opt.maxDeaths)
-                failRun("defeated " + std::to_string(b.fig.deaths) + " times; the last battle was against " +
-                        enemies[1].name + (enemyCount > 1 ? ", " + enemies[2].name : "") +
+                failRun("defeated " + std::to_string(b.fig.deaths) +
+                        " times; the last battle was against " + enemies[1].name +
+                        (enemyCount > 1 ? ", " + enemies[2].name : "") +
                         (enemyCount > 2 ? ", " + enemies[3].name : ""));
             return "key Enter\n";
     }
@@ -785,18 +825,21 @@ bool parseArgs(int argc, char** argv, AutoplayOptions& o) {
 int cmdAutoplay(int argc, char** argv) {
     static Bot bot;
     if (argc >= 1 && (!std::strcmp(argv[0], "--help") || !std::strcmp(argv[0], "-h"))) {
-        std::puts("usage: gloomfen-tool autoplay DATA [--seed N] [--record FILE] [--max-retraces N] "
-                  "[--max-deaths N] [--shot-at N FILE.png] [--text-log FILE] [--verbose]\n"
-                  "plays a new game headless to the end of the story and prints the run's figures;\n"
-                  "--record writes a replay file for gloomfen --replay, --shot-at the screen at retrace N,\n"
-                  "--text-log the words of every screen with their retraces (as gloomfen --text-log),\n"
-                  "--verbose every goal, battle and screen on stderr; exit 0 when the story ended");
+        std::puts(
+            "usage: gloomfen-tool autoplay DATA [--seed N] [--record FILE] [--max-retraces N] "
+            "[--max-deaths N] [--shot-at N FILE.png] [--text-log FILE] [--verbose]\n"
+            "plays a new game headless to the end of the story and prints the run's figures;\n"
+            "--record writes a replay file for gloomfen --replay, --shot-at the screen at retrace "
+            "N,\n"
+            "--text-log the words of every screen with their retraces (as gloomfen --text-log),\n"
+            "--verbose every goal, battle and screen on stderr; exit 0 when the story ended");
         return 0;
     }
     if (!parseArgs(argc, argv, bot.opt)) {
-        std::fputs("usage: gloomfen-tool autoplay DATA [--seed N] [--record FILE] [--max-retraces N] "
-                   "[--max-deaths N] [--shot-at N FILE.png] [--text-log FILE] [--verbose]\n",
-                   stderr);
+        std::fputs(
+            "usage: gloomfen-tool autoplay DATA [--seed N] [--record FILE] [--max-retraces N] "
+            "[--max-deaths N] [--shot-at N FILE.png] [--text-log FILE] [--verbose]\n",
+            stderr);
         return 2;
     }
     char* full = realpath(bot.opt.dataDir.c_str(), nullptr);
@@ -847,9 +890,9 @@ int cmdAutoplay(int argc, char** argv) {
     gBot = &bot;
     std::atexit(atGameExit);
     platform::setLiveInput(liveInput);
-    std::vector<std::string> args = {"gloomfen", "--headless", "--input",  scriptPath,
-                                     "--data",   bot.opt.dataDir, "--save-dir", saveFolder,
-                                     "--seed",   std::to_string(bot.opt.seed)};
+    std::vector<std::string> args = {
+        "gloomfen",      "--headless", "--input",  scriptPath, "--data",
+        bot.opt.dataDir, "--save-dir", saveFolder, "--seed",   std::to_string(bot.opt.seed)};
     if (!bot.opt.textLog.empty()) {
         addTextListener(heard);
         args.push_back("--text-log");

@@ -24,8 +24,10 @@ const char kHelp[] =
     "font.dat is the 6048 items the game reads: glyph 1 first, one glyph row per line as six\n"
     "comma-separated 0s and 1s, LF line ends.\n"
     "\n"
-    "--to-txt goes back, writing the canonical text: every glyph that has a set cell, in code order,\n"
-    "as a comment naming the character (printable ones), \"code N\" and its 8 rows, with a blank line\n"
+    "--to-txt goes back, writing the canonical text: every glyph that has a set cell, in code "
+    "order,\n"
+    "as a comment naming the character (printable ones), \"code N\" and its 8 rows, with a blank "
+    "line\n"
     "between glyphs. A canonical text survives txt -> dat -> txt byte for byte.\n";
 
 using Glyphs = std::vector<uint8_t>;  // [code-1][row][column], 0 or 1
@@ -40,9 +42,11 @@ int parseFontText(const std::string& path, const std::string& text, Glyphs& glyp
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (row < kRows) {
-            bool ok = line.size() == size_t(kColumns) && line.find_first_not_of("#.") == std::string::npos;
+            bool ok = line.size() == size_t(kColumns) &&
+                      line.find_first_not_of("#.") == std::string::npos;
             if (!ok) {
-                std::fprintf(stderr, "%s:%d: row %d of glyph %d must be 6 characters of '#' and '.'\n",
+                std::fprintf(stderr,
+                             "%s:%d: row %d of glyph %d must be 6 characters of '#' and '.'\n",
                              path.c_str(), lineNo, row + 1, code);
                 return exitProblems;
             }
@@ -55,7 +59,8 @@ int parseFontText(const std::string& path, const std::string& text, Glyphs& glyp
         int n = 0;
         char extra = 0;
         if (std::sscanf(line.c_str(), "code %d %c", &n, &extra) != 1) {
-            std::fprintf(stderr, "%s:%d: expected \"code N\", a comment or a blank line\n", path.c_str(), lineNo);
+            std::fprintf(stderr, "%s:%d: expected \"code N\", a comment or a blank line\n",
+                         path.c_str(), lineNo);
             ++problems;
             continue;
         }
@@ -72,7 +77,8 @@ int parseFontText(const std::string& path, const std::string& text, Glyphs& glyp
         row = 0;
     }
     if (row < kRows) {
-        std::fprintf(stderr, "%s:%d: glyph %d ends after %d of its 8 rows\n", path.c_str(), lineNo, code, row);
+        std::fprintf(stderr, "%s:%d: glyph %d ends after %d of its 8 rows\n", path.c_str(), lineNo,
+                     code, row);
         return exitProblems;
     }
     return problems ? exitProblems : exitOk;
@@ -113,8 +119,9 @@ int datToTxt(const std::string& in, const std::string& out) {
         int32_t v = reader.readNumberItem();
         if (v != 0 && v != 1) {
             if (problems++ < 10)
-                std::fprintf(stderr, "%s: item %d (glyph %d, row %d, column %d) is %d, not 0 or 1\n", in.c_str(),
-                             i + 1, i / 48 + 1, i / 6 % 8 + 1, i % 6 + 1, v);
+                std::fprintf(stderr,
+                             "%s: item %d (glyph %d, row %d, column %d) is %d, not 0 or 1\n",
+                             in.c_str(), i + 1, i / 48 + 1, i / 6 % 8 + 1, i % 6 + 1, v);
             continue;
         }
         glyphs[size_t(i)] = uint8_t(v);
@@ -147,7 +154,8 @@ int cmdFont(int argc, char** argv) {
         return exitOk;
     }
     bool toTxt = args.flag("--to-txt");
-    if (!args.unknownOption().empty()) return usageError("font", "unknown option " + args.unknownOption());
+    if (!args.unknownOption().empty())
+        return usageError("font", "unknown option " + args.unknownOption());
     if (args.words.size() != 2) return usageError("font", "needs an input and an output file");
     return toTxt ? datToTxt(args.words[0], args.words[1]) : txtToDat(args.words[0], args.words[1]);
 }

@@ -13,9 +13,12 @@ namespace {
 const char kHelp[] =
     "usage: gloomfen-tool icon IN.png OUT.png --size N\n"
     "\n"
-    "IN is a square palette PNG of the game's art (the player's figure, drawn with colour 0 as the\n"
-    "background). OUT is an RGBA PNG of N x N pixels: the picture enlarged by a whole factor, each pixel\n"
-    "a block of the same colour (pixel art stays sharp), colour 0 fully transparent. N must be a whole\n"
+    "IN is a square palette PNG of the game's art (the player's figure, drawn with colour 0 as "
+    "the\n"
+    "background). OUT is an RGBA PNG of N x N pixels: the picture enlarged by a whole factor, each "
+    "pixel\n"
+    "a block of the same colour (pixel art stays sharp), colour 0 fully transparent. N must be a "
+    "whole\n"
     "multiple of the picture's size.\n";
 
 }  // namespace
@@ -38,7 +41,8 @@ int cmdIcon(int argc, char** argv) {
             return usageError("icon", "unexpected argument \"" + a + "\" (see icon --help)");
         }
     }
-    if (in.empty() || out.empty() || size <= 0) return usageError("icon", "needs IN.png OUT.png --size N (see icon --help)");
+    if (in.empty() || out.empty() || size <= 0)
+        return usageError("icon", "needs IN.png OUT.png --size N (see icon --help)");
     PngPicture pic;
     std::string reason;
     if (!readPng(in, pic, reason)) return usageError("icon", in + ": " + reason);
@@ -47,17 +51,21 @@ int cmdIcon(int argc, char** argv) {
         return exitProblems;
     }
     if (size % pic.width != 0) {
-        std::fprintf(stderr, "%s: %d is no whole multiple of the picture's %d pixels\n", in.c_str(), size, pic.width);
+        std::fprintf(stderr, "%s: %d is no whole multiple of the picture's %d pixels\n", in.c_str(),
+                     size, pic.width);
         return exitProblems;
     }
     const int factor = size / pic.width;
     std::vector<uint8_t> rgba(size_t(size) * size_t(size) * 4, 0);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const uint8_t index = pic.indices[size_t(y / factor) * size_t(pic.width) + size_t(x / factor)];
+            const uint8_t index =
+                pic.indices[size_t(y / factor) * size_t(pic.width) + size_t(x / factor)];
             if (index == 0) continue;  // the background: see-through
             uint8_t* p = &rgba[(size_t(y) * size_t(size) + size_t(x)) * 4];
-            for (int c = 0; c < 3; ++c) p[c] = size_t(index) * 3 + 2 < pic.plte.size() ? pic.plte[size_t(index) * 3 + c] : 0;
+            for (int c = 0; c < 3; ++c)
+                p[c] =
+                    size_t(index) * 3 + 2 < pic.plte.size() ? pic.plte[size_t(index) * 3 + c] : 0;
             p[3] = 255;
         }
     }

@@ -44,10 +44,12 @@ int cmdLint(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return exitOk;
     }
-    if (!args.unknownOption().empty()) return usageError("lint", "unknown option " + args.unknownOption());
+    if (!args.unknownOption().empty())
+        return usageError("lint", "unknown option " + args.unknownOption());
     if (args.words.size() != 1) return usageError("lint", "needs the data folder");
     if (chdir(args.words[0].c_str()) != 0) {
-        std::fprintf(stderr, "gloomfen-tool lint: %s: not a folder that can be entered\n", args.words[0].c_str());
+        std::fprintf(stderr, "gloomfen-tool lint: %s: not a folder that can be entered\n",
+                     args.words[0].c_str());
         return exitUsage;
     }
     LintReport report;
@@ -58,7 +60,7 @@ int cmdLint(int argc, char** argv) {
     lintScripts(report);
     lintEnemies(report);
     lintSongs(report);
-    std::printf("%d error%s, %d warning%s\n", report.errors, report.errors == 1 ? "" : "s", report.warnings,
-                report.warnings == 1 ? "" : "s");
+    std::printf("%d error%s, %d warning%s\n", report.errors, report.errors == 1 ? "" : "s",
+                report.warnings, report.warnings == 1 ? "" : "s");
     return report.errors ? exitProblems : exitOk;
 }

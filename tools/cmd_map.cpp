@@ -17,9 +17,11 @@ const char kHelp[] =
     "       gloomfen-tool map --to-txt IN.map OUT.txt [--legend legend.txt]\n"
     "\n"
     "The ASCII-art map has one line per map row and one character per cell, every row the same\n"
-    "length; the legend gives each character's tile code. The map's rows and columns come from the\n"
+    "length; the legend gives each character's tile code. The map's rows and columns come from "
+    "the\n"
     "art (1..66 each). The .map file is the number of rows and of columns on the first line, then\n"
-    "one map row per line of comma-separated codes. --to-txt goes back; the round trip is byte for\n"
+    "one map row per line of comma-separated codes. --to-txt goes back; the round trip is byte "
+    "for\n"
     "byte. Without --legend the tool uses legend.txt beside the ASCII-art file.\n";
 
 int txtToMap(const std::string& in, const std::string& out, const MapLegend& legend) {
@@ -41,15 +43,15 @@ int txtToMap(const std::string& in, const std::string& out, const MapLegend& leg
     }
     int problems = 0;
     if (rows.size() > size_t(kMaxMapSide) || rows[0].size() > size_t(kMaxMapSide)) {
-        std::fprintf(stderr, "%s: %zu rows by %zu columns; a map has at most %d of each\n", in.c_str(),
-                     rows.size(), rows[0].size(), kMaxMapSide);
+        std::fprintf(stderr, "%s: %zu rows by %zu columns; a map has at most %d of each\n",
+                     in.c_str(), rows.size(), rows[0].size(), kMaxMapSide);
         return exitProblems;
     }
     std::string map = std::to_string(rows.size()) + "," + std::to_string(rows[0].size()) + "\n";
     for (size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].size() != rows[0].size()) {
-            std::fprintf(stderr, "%s:%zu: row is %zu characters long, row 1 is %zu\n", in.c_str(), r + 1,
-                         rows[r].size(), rows[0].size());
+            std::fprintf(stderr, "%s:%zu: row is %zu characters long, row 1 is %zu\n", in.c_str(),
+                         r + 1, rows[r].size(), rows[0].size());
             ++problems;
             continue;
         }
@@ -57,8 +59,8 @@ int txtToMap(const std::string& in, const std::string& out, const MapLegend& leg
             auto found = legend.codeOf.find(rows[r][c]);
             if (found == legend.codeOf.end()) {
                 if (problems++ < 20)
-                    std::fprintf(stderr, "%s:(%zu,%zu): character '%c' is not in the legend\n", in.c_str(), c + 1,
-                                 r + 1, rows[r][c]);
+                    std::fprintf(stderr, "%s:(%zu,%zu): character '%c' is not in the legend\n",
+                                 in.c_str(), c + 1, r + 1, rows[r][c]);
                 continue;
             }
             if (c) map += ',';
@@ -79,8 +81,8 @@ int mapToTxt(const std::string& in, const std::string& out, const MapLegend& leg
     int rows = reader.readNumberItem();
     int columns = reader.readNumberItem();
     if (rows < 1 || columns < 1 || rows > kMaxMapSide || columns > kMaxMapSide) {
-        std::fprintf(stderr, "%s:1: %d rows by %d columns; each must be 1..%d\n", in.c_str(), rows, columns,
-                     kMaxMapSide);
+        std::fprintf(stderr, "%s:1: %d rows by %d columns; each must be 1..%d\n", in.c_str(), rows,
+                     columns, kMaxMapSide);
         return exitProblems;
     }
     std::string text;
@@ -91,8 +93,8 @@ int mapToTxt(const std::string& in, const std::string& out, const MapLegend& leg
             auto found = legend.charOf.find(code);
             if (found == legend.charOf.end()) {
                 if (problems++ < 20)
-                    std::fprintf(stderr, "%s:(%d,%d): code %d has no character in the legend\n", in.c_str(), c, r,
-                                 code);
+                    std::fprintf(stderr, "%s:(%d,%d): code %d has no character in the legend\n",
+                                 in.c_str(), c, r, code);
                 text += '?';
                 continue;
             }
@@ -116,11 +118,13 @@ int cmdMap(int argc, char** argv) {
     bool toTxt = args.flag("--to-txt");
     std::string legendPath = args.option("--legend");
     if (!args.badOption.empty()) return usageError("map", args.badOption + " needs a file name");
-    if (!args.unknownOption().empty()) return usageError("map", "unknown option " + args.unknownOption());
+    if (!args.unknownOption().empty())
+        return usageError("map", "unknown option " + args.unknownOption());
     if (args.words.size() != 2) return usageError("map", "needs an input and an output file");
     const std::string& ascii = toTxt ? args.words[1] : args.words[0];
     if (legendPath.empty()) legendPath = joinPath(folderOf(ascii), "legend.txt");
     MapLegend legend;
     if (!loadLegend(legendPath, legend)) return exitUsage;
-    return toTxt ? mapToTxt(args.words[0], args.words[1], legend) : txtToMap(args.words[0], args.words[1], legend);
+    return toTxt ? mapToTxt(args.words[0], args.words[1], legend)
+                 : txtToMap(args.words[0], args.words[1], legend);
 }

@@ -30,16 +30,16 @@ const char kHelp[] =
     "correlation is negative. Exit code 0 when they do, 1 when they do not (the lines say which),\n"
     "2 when DATA, a song or the SoundFont cannot be read.\n";
 
-constexpr int kRate = 48000;            // the sound layer renders at the audio device's rate
-constexpr int kBlock = kRate / 70;      // about one retrace of frames at a time, as the game asks
-constexpr int kWindowSeconds = 10;      // the stretch over which left and right must not cancel
-constexpr double kLoudnessSpread = 2.0; // dB: the widest the songs' loudness may differ
+constexpr int kRate = 48000;             // the sound layer renders at the audio device's rate
+constexpr int kBlock = kRate / 70;       // about one retrace of frames at a time, as the game asks
+constexpr int kWindowSeconds = 10;       // the stretch over which left and right must not cancel
+constexpr double kLoudnessSpread = 2.0;  // dB: the widest the songs' loudness may differ
 
 struct Measure {
-    double rmsDb = 0;      // both channels, below full scale
-    double monoDropDb = 0; // how much quieter (L+R)/2 is than the stereo
-    double lowest = 1;     // the lowest window correlation
-    int lowestAt = 0;      // where that window starts, in seconds
+    double rmsDb = 0;       // both channels, below full scale
+    double monoDropDb = 0;  // how much quieter (L+R)/2 is than the stereo
+    double lowest = 1;      // the lowest window correlation
+    int lowestAt = 0;       // where that window starts, in seconds
 };
 
 double toDb(double rms) { return rms > 0 ? 20.0 * std::log10(rms / 32768.0) : -200.0; }
@@ -85,18 +85,21 @@ int cmdMix(int argc, char** argv) {
     const std::string font = args.option("--soundfont");
     const std::string secondsText = args.option("--seconds");
     if (!args.badOption.empty()) return usageError("mix", args.badOption + " needs a value");
-    if (!args.unknownOption().empty()) return usageError("mix", "unknown option " + args.unknownOption());
+    if (!args.unknownOption().empty())
+        return usageError("mix", "unknown option " + args.unknownOption());
     if (args.words.size() != 1) return usageError("mix", "needs the data folder");
     int seconds = 60;
     if (!secondsText.empty()) {
         char* end = nullptr;
         const long n = std::strtol(secondsText.c_str(), &end, 10);
-        if (*end || n < kWindowSeconds || n > 600) return usageError("mix", "--seconds takes 10 to 600");
+        if (*end || n < kWindowSeconds || n > 600)
+            return usageError("mix", "--seconds takes 10 to 600");
         seconds = int(n);
     }
     if (!font.empty()) setSoundFontPath(font);
     if (chdir(args.words[0].c_str()) != 0) {
-        std::fprintf(stderr, "gloomfen-tool mix: %s: not a folder that can be entered\n", args.words[0].c_str());
+        std::fprintf(stderr, "gloomfen-tool mix: %s: not a folder that can be entered\n",
+                     args.words[0].c_str());
         return exitUsage;
     }
     FSOUND_Init(kRate, 32, 0);
@@ -116,7 +119,8 @@ int cmdMix(int argc, char** argv) {
     for (const char* file : kSongFiles) {
         const SongHandle song = FMUSIC_LoadSong(file);
         if (!song) {
-            std::fprintf(stderr, "gloomfen-tool mix: %s: missing or not a song the game can play\n", file);
+            std::fprintf(stderr, "gloomfen-tool mix: %s: missing or not a song the game can play\n",
+                         file);
             code = exitUsage;
             continue;
         }
@@ -126,9 +130,11 @@ int cmdMix(int argc, char** argv) {
             mixMusic(&frames[size_t(done) * 2], std::min(kBlock, seconds * kRate - done), nullptr);
         FMUSIC_StopSong(song);
         const Measure m = measure(frames, seconds);
-        std::printf("%-14s %9.1f %7.1f dB %6.2f at %ds\n", file, m.rmsDb, m.monoDropDb, m.lowest, m.lowestAt);
+        std::printf("%-14s %9.1f %7.1f dB %6.2f at %ds\n", file, m.rmsDb, m.monoDropDb, m.lowest,
+                    m.lowestAt);
         if (m.lowest < 0) {
-            std::printf("%s: left and right cancel from %d s (correlation %.2f)\n", file, m.lowestAt, m.lowest);
+            std::printf("%s: left and right cancel from %d s (correlation %.2f)\n", file,
+                        m.lowestAt, m.lowest);
             if (code == exitOk) code = exitProblems;
         }
         found.push_back(m);
@@ -136,8 +142,9 @@ int cmdMix(int argc, char** argv) {
     }
     FSOUND_Close();
     if (found.size() > 1) {
-        const auto [quiet, loud] = std::minmax_element(found.begin(), found.end(),
-                                                       [](const Measure& a, const Measure& b) { return a.rmsDb < b.rmsDb; });
+        const auto [quiet, loud] = std::minmax_element(
+            found.begin(), found.end(),
+            [](const Measure& a, const Measure& b) { return a.rmsDb < b.rmsDb; });
         const double spread = loud->rmsDb - quiet->rmsDb;
         std::printf("loudness spread %.1f dB (at most %.1f)\n", spread, kLoudnessSpread);
         if (spread > kLoudnessSpread) {

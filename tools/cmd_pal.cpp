@@ -13,8 +13,10 @@ const char kHelp[] =
     "usage: gloomfen-tool pal IN.gpl OUT.pal\n"
     "       gloomfen-tool pal --to-gpl IN.pal OUT.gpl\n"
     "\n"
-    "Converts a GIMP palette of exactly 256 colours (8-bit components) to the game's palette file:\n"
-    "the 7-byte 0xFD header (segment 0, offset 0, length 1024), then 256 entries of red, green, blue\n"
+    "Converts a GIMP palette of exactly 256 colours (8-bit components) to the game's palette "
+    "file:\n"
+    "the 7-byte 0xFD header (segment 0, offset 0, length 1024), then 256 entries of red, green, "
+    "blue\n"
     "as 6-bit values (the 8-bit value divided by 4) and one unused 0 byte.\n"
     "\n"
     "--to-gpl goes back, multiplying each component by 4. It writes the canonical form:\n"
@@ -39,7 +41,8 @@ int parseGpl(const std::string& path, const std::string& text, uint8_t (&rgb)[25
         line = trimRight(line);
         if (lineNo == 1) {
             if (line != "GIMP Palette") {
-                std::fprintf(stderr, "%s:1: not a GIMP palette (the first line must be \"GIMP Palette\")\n",
+                std::fprintf(stderr,
+                             "%s:1: not a GIMP palette (the first line must be \"GIMP Palette\")\n",
                              path.c_str());
                 return exitProblems;
             }
@@ -60,8 +63,8 @@ int parseGpl(const std::string& path, const std::string& text, uint8_t (&rgb)[25
         }
         if (ok && *p != '\0' && *p != ' ' && *p != '\t') ok = false;
         if (!ok) {
-            std::fprintf(stderr, "%s:%d: expected three components 0..255: \"%s\"\n", path.c_str(), lineNo,
-                         line.c_str());
+            std::fprintf(stderr, "%s:%d: expected three components 0..255: \"%s\"\n", path.c_str(),
+                         lineNo, line.c_str());
             ++problems;
             continue;
         }
@@ -74,8 +77,8 @@ int parseGpl(const std::string& path, const std::string& text, uint8_t (&rgb)[25
     }
     if (problems) return exitProblems;
     if (count != 256) {
-        std::fprintf(stderr, "%s:%d: %d colours, the game palette has exactly 256\n", path.c_str(), lineNo,
-                     count);
+        std::fprintf(stderr, "%s:%d: %d colours, the game palette has exactly 256\n", path.c_str(),
+                     lineNo, count);
         return exitProblems;
     }
     return exitOk;
@@ -124,7 +127,8 @@ int cmdPal(int argc, char** argv) {
         return exitOk;
     }
     bool toGpl = args.flag("--to-gpl");
-    if (!args.unknownOption().empty()) return usageError("pal", "unknown option " + args.unknownOption());
+    if (!args.unknownOption().empty())
+        return usageError("pal", "unknown option " + args.unknownOption());
     if (args.words.size() != 2) return usageError("pal", "needs an input and an output file");
     return toGpl ? palToGpl(args.words[0], args.words[1]) : gplToPal(args.words[0], args.words[1]);
 }

@@ -1,13 +1,13 @@
 // tools/cmd_render.cpp - render-map and render-world: maps drawn as the game draws them, into PNG pictures.
 #include <unistd.h>
 
+#include <strings.h>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "commands.h"
@@ -28,16 +28,20 @@ constexpr int kTile = 20;
 const char kMapHelp[] =
     "usage: gloomfen-tool render-map DATA MAPFILE OUT.png [--map-number N]\n"
     "\n"
-    "Draws the whole map MAPFILE (a name in the data folder DATA, or a path) cell by cell with the\n"
-    "game's own drawTile and the images of DATA: people on their ground through their masks, roofs\n"
-    "as drawn over the player. The map number decides the grass under people on grass (10 and above:\n"
+    "Draws the whole map MAPFILE (a name in the data folder DATA, or a path) cell by cell with "
+    "the\n"
+    "game's own drawTile and the images of DATA: people on their ground through their masks, "
+    "roofs\n"
+    "as drawn over the player. The map number decides the grass under people on grass (10 and "
+    "above:\n"
     "grass2); it is taken from the file name (map01..map18, mapinNN, map19 as 18) unless given.\n"
     "The picture is 20 pixels per cell, in the palette of DATA/nmedia.pal.\n";
 
 const char kWorldHelp[] =
     "usage: gloomfen-tool render-world DATA OUT.png [--scale-down K]\n"
     "\n"
-    "Draws the eighteen outdoor maps of DATA on one picture, each where the game's neighbour table\n"
+    "Draws the eighteen outdoor maps of DATA on one picture, each where the game's neighbour "
+    "table\n"
     "puts it (map 1 top right of the three-by-three block of maps 1 to 9, maps 10 to 13 to the\n"
     "left of map 9, 14 below 11, 15 to 18 climbing up from 11). A missing map leaves its place\n"
     "black. --scale-down K (1..20) keeps every K-th pixel, for a smaller picture.\n";
@@ -76,8 +80,9 @@ void drawLoadedMap(std::vector<uint8_t>& picture, int stride, int x0, int y0) {
             for (int y = 0; y < kTile; ++y) std::memset(screenPixels + y * screenWidth, 0, kTile);
             drawTile(0, 0, MapGrid.at(c, r).tile);
             for (int y = 0; y < kTile; ++y)
-                std::memcpy(&picture[size_t(y0 + (r - 1) * kTile + y) * stride + x0 + (c - 1) * kTile],
-                            screenPixels + y * screenWidth, kTile);
+                std::memcpy(
+                    &picture[size_t(y0 + (r - 1) * kTile + y) * stride + x0 + (c - 1) * kTile],
+                    screenPixels + y * screenWidth, kTile);
         }
 }
 
@@ -97,9 +102,12 @@ int cmdRenderMap(int argc, char** argv) {
         return exitOk;
     }
     std::string number = args.option("--map-number");
-    if (!args.badOption.empty()) return usageError("render-map", args.badOption + " needs a number");
-    if (!args.unknownOption().empty()) return usageError("render-map", "unknown option " + args.unknownOption());
-    if (args.words.size() != 3) return usageError("render-map", "needs the data folder, a map file and a PNG");
+    if (!args.badOption.empty())
+        return usageError("render-map", args.badOption + " needs a number");
+    if (!args.unknownOption().empty())
+        return usageError("render-map", "unknown option " + args.unknownOption());
+    if (args.words.size() != 3)
+        return usageError("render-map", "needs the data folder, a map file and a PNG");
     std::string mapFile = args.words[1];
     if (mapFile.find('/') != std::string::npos) mapFile = absolute(mapFile);
     std::string out = absolute(args.words[2]);
@@ -111,7 +119,8 @@ int cmdRenderMap(int argc, char** argv) {
         mapNumber = int(n);
     }
     if (chdir(args.words[0].c_str()) != 0) {
-        std::fprintf(stderr, "gloomfen-tool render-map: %s: not a folder that can be entered\n", args.words[0].c_str());
+        std::fprintf(stderr, "gloomfen-tool render-map: %s: not a folder that can be entered\n",
+                     args.words[0].c_str());
         return exitUsage;
     }
     uint8_t plte[256][3];
@@ -134,9 +143,12 @@ int cmdRenderWorld(int argc, char** argv) {
         return exitOk;
     }
     std::string scaleText = args.option("--scale-down");
-    if (!args.badOption.empty()) return usageError("render-world", args.badOption + " needs a number");
-    if (!args.unknownOption().empty()) return usageError("render-world", "unknown option " + args.unknownOption());
-    if (args.words.size() != 2) return usageError("render-world", "needs the data folder and a PNG");
+    if (!args.badOption.empty())
+        return usageError("render-world", args.badOption + " needs a number");
+    if (!args.unknownOption().empty())
+        return usageError("render-world", "unknown option " + args.unknownOption());
+    if (args.words.size() != 2)
+        return usageError("render-world", "needs the data folder and a PNG");
     int scale = 1;
     if (!scaleText.empty()) {
         char* end;
@@ -178,13 +190,14 @@ int cmdRenderWorld(int argc, char** argv) {
     for (auto& [m, xy] : place) {
         clearMapGrid();
         if (!loadMap(outdoorFile(m), m, 0, 0)) {
-            std::fprintf(stderr, "%s: the map cannot be loaded; its place stays black\n", outdoorFile(m).c_str());
+            std::fprintf(stderr, "%s: the map cannot be loaded; its place stays black\n",
+                         outdoorFile(m).c_str());
             result = exitProblems;
             continue;
         }
         if (MapGrid.columns > kWorldColumns || MapGrid.rows > kWorldRows) {
-            std::fprintf(stderr, "%s: %d by %d is larger than 50 by 30; not drawn\n", outdoorFile(m).c_str(),
-                         MapGrid.columns, MapGrid.rows);
+            std::fprintf(stderr, "%s: %d by %d is larger than 50 by 30; not drawn\n",
+                         outdoorFile(m).c_str(), MapGrid.columns, MapGrid.rows);
             result = exitProblems;
             continue;
         }
@@ -193,7 +206,8 @@ int cmdRenderWorld(int argc, char** argv) {
     const int outW = (width + scale - 1) / scale, outH = (height + scale - 1) / scale;
     std::vector<uint8_t> small(size_t(outW) * outH);
     for (int y = 0; y < outH; ++y)
-        for (int x = 0; x < outW; ++x) small[size_t(y) * outW + x] = picture[size_t(y) * scale * width + size_t(x) * scale];
+        for (int x = 0; x < outW; ++x)
+            small[size_t(y) * outW + x] = picture[size_t(y) * scale * width + size_t(x) * scale];
     if (!writeIndexedPng(out, outW, outH, small.data(), plte)) return exitUsage;
     return result;
 }

@@ -196,18 +196,24 @@ int cmdSimulateBattles(int argc, char** argv) {
         long lo, hi;
     };
     const Option options[] = {
-        {"--trials", &trials, 1, 100000000},   {"--weapon", &player.weapon, -1000000, 1000000},
-        {"--armour", &player.armour, -1000000, 1000000}, {"--attack", &player.attack, -1000000, 1000000},
-        {"--defence", &player.defence, -1000000, 1000000}, {"--hp", &player.hp, 1, 1000000},
-        {"--potions", &player.potions, 0, 1000000}, {"--seed", &seed, 0, 2147483647},
+        {"--trials", &trials, 1, 100000000},
+        {"--weapon", &player.weapon, -1000000, 1000000},
+        {"--armour", &player.armour, -1000000, 1000000},
+        {"--attack", &player.attack, -1000000, 1000000},
+        {"--defence", &player.defence, -1000000, 1000000},
+        {"--hp", &player.hp, 1, 1000000},
+        {"--potions", &player.potions, 0, 1000000},
+        {"--seed", &seed, 0, 2147483647},
     };
     for (const Option& o : options) {
         std::string text = args.option(o.name);
-        if (!args.badOption.empty()) return usageError("simulate-battles", args.badOption + " needs a value");
+        if (!args.badOption.empty())
+            return usageError("simulate-battles", args.badOption + " needs a value");
         if (!text.empty() && !parseNumber(text, o.lo, o.hi, *o.value))
-            return usageError("simulate-battles", std::string(o.name) + " wants a whole number from " +
-                                                      std::to_string(o.lo) + " to " + std::to_string(o.hi) +
-                                                      ", not \"" + text + "\"");
+            return usageError("simulate-battles",
+                              std::string(o.name) + " wants a whole number from " +
+                                  std::to_string(o.lo) + " to " + std::to_string(o.hi) +
+                                  ", not \"" + text + "\"");
     }
     if (!args.unknownOption().empty())
         return usageError("simulate-battles", "unknown option " + args.unknownOption());
@@ -235,10 +241,11 @@ int cmdSimulateBattles(int argc, char** argv) {
     }
     double low, high;
     wilson(wins, trials, low, high);
-    std::printf("player: weapon +%d, armour +%d, attack skill %d, defence skill %d, %d hit points, %d full "
-                "potions; %d encounters, seed %d\n",
-                player.weapon, player.armour, player.attack, player.defence, player.hp, player.potions,
-                trials, seed);
+    std::printf(
+        "player: weapon +%d, armour +%d, attack skill %d, defence skill %d, %d hit points, %d full "
+        "potions; %d encounters, seed %d\n",
+        player.weapon, player.armour, player.attack, player.defence, player.hp, player.potions,
+        trials, seed);
     std::printf("win rate            %6.2f%%  (95%% CI %.2f%% .. %.2f%%)\n", 100.0 * wins / trials,
                 100.0 * low, 100.0 * high);
     std::printf("hit points lost     %8.2f  +- %.2f per battle (potions drunk %.3f per battle)\n",
@@ -246,12 +253,14 @@ int cmdSimulateBattles(int argc, char** argv) {
     std::printf("gold per win        %8.2f  +- %.2f\n", gold.mean(), gold.halfWidth());
     std::printf("scalps per win      %8.3f  +- %.3f\n", scalps.mean(), scalps.halfWidth());
     if (unfinished > 0)
-        std::printf("unfinished          %8.0f  battles that could not end (no blow gets through, or a "
-                    "living enemy beyond the count)\n",
-                    unfinished);
+        std::printf(
+            "unfinished          %8.0f  battles that could not end (no blow gets through, or a "
+            "living enemy beyond the count)\n",
+            unfinished);
 
     // The roster, one record a line, with the hardest blow each can deal this player.
-    std::printf("\nrecord  name                      hp  attack defence poison  gold  hardest blow\n");
+    std::printf(
+        "\nrecord  name                      hp  attack defence poison  gold  hardest blow\n");
     int dangerous = 0;
     equip(player);
     for (int r = 1; r <= kRosterRecords; ++r) {
@@ -260,12 +269,14 @@ int cmdSimulateBattles(int argc, char** argv) {
         int32_t blow = hardestBlow();
         bool kills = blow >= player.hp;
         dangerous += kills;
-        std::printf("%6d  %-22.22s %5d %7d %7d %6d %5d  %12d%s\n", r, e.name.c_str(), e.hitPoints, e.attack,
-                    e.defence, e.poisonous, e.gold, blow, kills ? "  can fell the player in one blow" : "");
+        std::printf("%6d  %-22.22s %5d %7d %7d %6d %5d  %12d%s\n", r, e.name.c_str(), e.hitPoints,
+                    e.attack, e.defence, e.poisonous, e.gold, blow,
+                    kills ? "  can fell the player in one blow" : "");
     }
     overrideRandomSource(nullptr);
     if (dangerous > 0) {
-        std::printf("%d enemies can deal %d or more hit points in one blow\n", dangerous, player.hp);
+        std::printf("%d enemies can deal %d or more hit points in one blow\n", dangerous,
+                    player.hp);
         return exitProblems;
     }
     return exitOk;

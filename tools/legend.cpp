@@ -25,10 +25,12 @@ bool loadLegend(const std::string& path, MapLegend& legend) {
         char c = line[0];
         char* end = nullptr;
         long code = line.size() > 2 ? std::strtol(line.c_str() + 2, &end, 10) : 0;
-        bool formed = c > ' ' && c < 127 && line.size() > 2 && (line[1] == ' ' || line[1] == '\t') &&
-                      end != line.c_str() + 2 && (*end == '\0' || *end == ' ' || *end == '\t');
+        bool formed = c > ' ' && c < 127 && line.size() > 2 &&
+                      (line[1] == ' ' || line[1] == '\t') && end != line.c_str() + 2 &&
+                      (*end == '\0' || *end == ' ' || *end == '\t');
         if (!formed) {
-            std::fprintf(stderr, "%s:%d: expected a character, a blank and a tile code\n", path.c_str(), lineNo);
+            std::fprintf(stderr, "%s:%d: expected a character, a blank and a tile code\n",
+                         path.c_str(), lineNo);
             ok = false;
             continue;
         }
@@ -38,8 +40,8 @@ bool loadLegend(const std::string& path, MapLegend& legend) {
             continue;
         }
         if (legend.charOf.count(int(code))) {
-            std::fprintf(stderr, "%s:%d: code %ld already has the character '%c'\n", path.c_str(), lineNo, code,
-                         legend.charOf[int(code)]);
+            std::fprintf(stderr, "%s:%d: code %ld already has the character '%c'\n", path.c_str(),
+                         lineNo, code, legend.charOf[int(code)]);
             ok = false;
             continue;
         }

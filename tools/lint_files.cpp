@@ -42,7 +42,8 @@ int itemLine(const ItemReader& reader) {
     int line = 1;
     for (size_t i = 0; i < pos; ++i) {
         char c = reader.text[i];
-        if (c == '\n' || (c == '\r' && (i + 1 >= reader.text.size() || reader.text[i + 1] != '\n'))) ++line;
+        if (c == '\n' || (c == '\r' && (i + 1 >= reader.text.size() || reader.text[i + 1] != '\n')))
+            ++line;
     }
     return line;
 }
@@ -65,8 +66,8 @@ std::string at(const std::string& file, int line) { return file + ":" + std::to_
 // The header of an image or palette file as the game reads it: where its data starts and how many
 // bytes it declares. False (after an error) when the game would leave the buffer as it was, or
 // fill it only in part.
-bool imageHeader(const std::string& file, const std::vector<uint8_t>& bytes, size_t& headerSize, size_t& declared,
-                 LintReport& report) {
+bool imageHeader(const std::string& file, const std::vector<uint8_t>& bytes, size_t& headerSize,
+                 size_t& declared, LintReport& report) {
     if (bytes.empty()) {
         report.error(file, "empty file");
         return false;
@@ -74,7 +75,8 @@ bool imageHeader(const std::string& file, const std::vector<uint8_t>& bytes, siz
     if (bytes[0] != 0xFD && bytes[0] != 0xFE) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", bytes[0]);
-        report.error(file, std::string("first byte is ") + hex + ", neither 0xFD nor 0xFE: the game loads nothing");
+        report.error(file, std::string("first byte is ") + hex +
+                               ", neither 0xFD nor 0xFE: the game loads nothing");
         return false;
     }
     headerSize = bytes[0] == 0xFD ? 7 : 5;
@@ -83,16 +85,17 @@ bool imageHeader(const std::string& file, const std::vector<uint8_t>& bytes, siz
         return false;
     }
     declared = bytes[0] == 0xFD ? size_t(bytes[5] | (bytes[6] << 8))
-                                : size_t(bytes[1]) | size_t(bytes[2]) << 8 | size_t(bytes[3]) << 16 |
-                                      size_t(bytes[4]) << 24;
+                                : size_t(bytes[1]) | size_t(bytes[2]) << 8 |
+                                      size_t(bytes[3]) << 16 | size_t(bytes[4]) << 24;
     size_t held = bytes.size() - headerSize;
     if (held < declared) {
-        report.error(file, "the header declares " + std::to_string(declared) + " data bytes, the file holds " +
-                               std::to_string(held));
+        report.error(file, "the header declares " + std::to_string(declared) +
+                               " data bytes, the file holds " + std::to_string(held));
         return false;
     }
     if (held > declared)
-        report.warning(file, std::to_string(held - declared) + " bytes after the declared data are never read");
+        report.warning(file, std::to_string(held - declared) +
+                                 " bytes after the declared data are never read");
     return true;
 }
 
@@ -114,8 +117,9 @@ void lintPalette(LintReport& report) {
     for (int i = 0; i < 256; ++i)
         for (int k = 0; k < 3; ++k)
             if (data[size_t(i) * 4 + k] > 63) {
-                report.error(file, "entry " + std::to_string(i) + " has " + "RGB"[k] + " component " +
-                                       std::to_string(data[size_t(i) * 4 + k]) + ", above 63");
+                report.error(file, "entry " + std::to_string(i) + " has " + "RGB"[k] +
+                                       " component " + std::to_string(data[size_t(i) * 4 + k]) +
+                                       ", above 63");
                 return;
             }
 }
@@ -153,8 +157,8 @@ std::set<int> mapPictures() {
 void lintPlayerSheet(const LoadedImage& img, LintReport& report) {
     const int sheetBytes = kPlayerFrameBytes * kPlayerFrames;
     if (img.stored != sheetBytes) {
-        report.error(img.file, "the player sheet holds " + std::to_string(img.stored) + " bytes, 16 images of 16x16 are " +
-                                   std::to_string(sheetBytes));
+        report.error(img.file, "the player sheet holds " + std::to_string(img.stored) +
+                                   " bytes, 16 images of 16x16 are " + std::to_string(sheetBytes));
         return;
     }
     static const char* const kFacing[4] = {"down", "right", "up", "left"};
@@ -162,7 +166,8 @@ void lintPlayerSheet(const LoadedImage& img, LintReport& report) {
         const uint8_t* image = img.data.data() + size_t(k) * kPlayerFrameBytes;
         std::string frame = "frame " + std::to_string(k) + " (walking " + kFacing[k / 4] + ")";
         if (imageWidth(image) != 16 || imageHeight(image) != 16) {
-            report.error(img.file, frame + " is " + size(imageWidth(image), imageHeight(image)) + ", not 16x16");
+            report.error(img.file, frame + " is " + size(imageWidth(image), imageHeight(image)) +
+                                       ", not 16x16");
             continue;
         }
         // Colour 0 is the see-through ground around the figure; a 0 the figure encloses would
@@ -174,7 +179,8 @@ void lintPlayerSheet(const LoadedImage& img, LintReport& report) {
         for (int i = 0; i < 256; ++i) {
             any = any || px[i] != 0;
             int x = i % 16, y = i / 16;
-            if (px[i] == 0 && (x == 0 || y == 0 || x == 15 || y == 15)) outside[size_t(i)] = true, todo.push_back(i);
+            if (px[i] == 0 && (x == 0 || y == 0 || x == 15 || y == 15))
+                outside[size_t(i)] = true, todo.push_back(i);
         }
         while (!todo.empty()) {
             int i = todo.back();
@@ -190,8 +196,10 @@ void lintPlayerSheet(const LoadedImage& img, LintReport& report) {
         if (!any) report.error(img.file, frame + " is all colour 0: the player would be invisible");
         for (int i = 0; i < 256; ++i)
             if (px[i] == 0 && !outside[size_t(i)]) {
-                report.error(img.file, frame + " pixel " + pixel(i % 16, i / 16) +
-                                           " is colour 0 inside the figure: the map would show through the player");
+                report.error(
+                    img.file,
+                    frame + " pixel " + pixel(i % 16, i / 16) +
+                        " is colour 0 inside the figure: the map would show through the player");
                 break;
             }
     }
@@ -211,7 +219,8 @@ void lintImages(LintReport& report) {
         size_t headerSize = 0, declared = 0;
         if (!imageHeader(file, bytes, headerSize, declared, report)) continue;
         if (declared > tf.capacity) {
-            report.error(file, std::to_string(declared) + " data bytes do not fit the game's buffer of " +
+            report.error(file, std::to_string(declared) +
+                                   " data bytes do not fit the game's buffer of " +
                                    std::to_string(tf.capacity));
             continue;
         }
@@ -221,14 +230,16 @@ void lintImages(LintReport& report) {
         img.file = file;
         if (i == imgGuy) continue;
         if (img.stored < 4) {
-            report.error(file, "holds " + std::to_string(img.stored) + " bytes, too few for an image");
+            report.error(file,
+                         "holds " + std::to_string(img.stored) + " bytes, too few for an image");
             img.file.clear();
             continue;
         }
         long needed = 4 + long(img.width()) * img.height();
         if (needed > img.stored) {
-            report.error(file, "a " + size(img.width(), img.height()) + " image needs " + std::to_string(needed) +
-                                   " bytes, the file holds " + std::to_string(img.stored));
+            report.error(file, "a " + size(img.width(), img.height()) + " image needs " +
+                                   std::to_string(needed) + " bytes, the file holds " +
+                                   std::to_string(img.stored));
             img.file.clear();
         } else if (needed < img.stored) {
             report.warning(file, std::to_string(img.stored - needed) + " bytes after the " +
@@ -241,16 +252,19 @@ void lintImages(LintReport& report) {
     for (int i : mapPictures()) {
         const LoadedImage& img = images[size_t(i)];
         if (!img.file.empty() && (img.width() != 20 || img.height() != 20))
-            report.error(img.file, "map pictures are 20x20, this one is " + size(img.width(), img.height()));
+            report.error(img.file,
+                         "map pictures are 20x20, this one is " + size(img.width(), img.height()));
     }
     const LoadedImage& gold = images[imgGold];
     if (!gold.file.empty() && (gold.width() > 20 || gold.height() > 20))
-        report.error(gold.file, "the gold icon is at most 20x20, this one is " + size(gold.width(), gold.height()));
+        report.error(gold.file, "the gold icon is at most 20x20, this one is " +
+                                    size(gold.width(), gold.height()));
     for (int i : {imgPoti, imgPoti2, imgPoti3, imgPoison1}) {
         const LoadedImage& img = images[size_t(i)];
         if (!img.file.empty() && (img.width() > 18 || img.height() > 10))
-            report.error(img.file, "inventory icons are drawn 10 pixels apart: at most 18x10, this one is " +
-                                       size(img.width(), img.height()));
+            report.error(img.file,
+                         "inventory icons are drawn 10 pixels apart: at most 18x10, this one is " +
+                             size(img.width(), img.height()));
     }
 
     // People: the mask is 0 on the figure and 255 around it, the person 0 wherever the mask is 255.
@@ -268,14 +282,16 @@ void lintImages(LintReport& report) {
             for (int p = 0; p < 400; ++p)
                 if (mask.pixels()[p] != 0 && mask.pixels()[p] != 255) {
                     report.error(mask.file, "mask pixel " + pixel(p % 20, p / 20) + " is " +
-                                                std::to_string(mask.pixels()[p]) + "; a mask holds only 0 and 255");
+                                                std::to_string(mask.pixels()[p]) +
+                                                "; a mask holds only 0 and 255");
                     break;
                 }
         if (person.file.empty() || person.width() != 20 || person.height() != 20) continue;
         for (int p = 0; p < 400; ++p)
             if (mask.pixels()[p] == 255 && person.pixels()[p] != 0) {
                 report.error(person.file, "pixel " + pixel(p % 20, p / 20) + " is " +
-                                              std::to_string(person.pixels()[p]) + " where its mask " + mask.file +
+                                              std::to_string(person.pixels()[p]) +
+                                              " where its mask " + mask.file +
                                               " is 255; it would show mixed with the ground");
                 break;
             }
@@ -293,11 +309,13 @@ void lintFont(LintReport& report) {
         int32_t v = reader.readNumberItem();
         ++count;
         if (v != 0 && v != 1 && bad++ < 5)
-            report.error(at(file, line), "item " + std::to_string(count) + " is " + std::to_string(v) +
-                                             "; glyph cells are 0 or 1 (the game shows its font error screen)");
+            report.error(at(file, line),
+                         "item " + std::to_string(count) + " is " + std::to_string(v) +
+                             "; glyph cells are 0 or 1 (the game shows its font error screen)");
     }
     if (count != 6048)
-        report.error(file, "holds " + std::to_string(count) + " items, 126 glyphs of 8 rows of 6 are 6048");
+        report.error(
+            file, "holds " + std::to_string(count) + " items, 126 glyphs of 8 rows of 6 are 6048");
 }
 
 namespace {
@@ -312,12 +330,13 @@ std::vector<std::string> scriptNames() {
     QuestGiverTable givers = questGivers();
     for (int i = 0; i < givers.count; ++i) {
         if (givers.rows[i].script && *givers.rows[i].script) names.insert(givers.rows[i].script);
-        if (givers.rows[i].otherwise && *givers.rows[i].otherwise) names.insert(givers.rows[i].otherwise);
+        if (givers.rows[i].otherwise && *givers.rows[i].otherwise)
+            names.insert(givers.rows[i].otherwise);
     }
     for (const char* name : kGenericRemarks) names.insert(name);
     // The scenes name these themselves.
-    for (const char* name : {"item1.npc", "item2.npc", "item3.npc", "item4.npc", "item5.npc", "killer01.npc",
-                             "killer02.npc", "intro.npc", "help.npc"})
+    for (const char* name : {"item1.npc", "item2.npc", "item3.npc", "item4.npc", "item5.npc",
+                             "killer01.npc", "killer02.npc", "intro.npc", "help.npc"})
         names.insert(name);
     return std::vector<std::string>(names.begin(), names.end());
 }
@@ -339,8 +358,9 @@ void lintScript(const std::string& file, LintReport& report) {
         return;
     }
     if (items % kPageRecordItems != 0)
-        report.error(at(file, lines.back()), "the last page has " + std::to_string(items % kPageRecordItems) +
-                                                 " of its 12 items");
+        report.error(
+            at(file, lines.back()),
+            "the last page has " + std::to_string(items % kPageRecordItems) + " of its 12 items");
     const int count = int(pages.size());
     for (int p = 0; p < count; ++p) {
         const ScriptPage& page = pages[size_t(p)];
@@ -349,14 +369,17 @@ void lintScript(const std::string& file, LintReport& report) {
         for (int k = 0; k < kPageLines; ++k)
             if (page.lines[k].size() > kLineWidth)
                 report.error(where, name + " line " + std::to_string(k + 1) + " is " +
-                                        std::to_string(page.lines[k].size()) + " characters; 39 fit the window");
+                                        std::to_string(page.lines[k].size()) +
+                                        " characters; 39 fit the window");
         for (int k = 0; k < kPageAnswers; ++k)
             if (page.answers[k].size() > kLineWidth)
                 report.error(where, name + " answer " + std::to_string(k + 1) + " is " +
-                                        std::to_string(page.answers[k].size()) + " characters; 39 fit the window");
+                                        std::to_string(page.answers[k].size()) +
+                                        " characters; 39 fit the window");
         if (!page.hasAnswers()) {
             if (!page.answers[1].empty() || !page.answers[2].empty())
-                report.warning(where, name + " has no answer 1, so its other answers are never shown");
+                report.warning(where,
+                               name + " has no answer 1, so its other answers are never shown");
             continue;
         }
         if (page.answers[1].empty() && !page.answers[2].empty())
@@ -365,10 +388,12 @@ void lintScript(const std::string& file, LintReport& report) {
             int32_t t = page.targets[k];
             if (t < 0)
                 report.error(where, name + " answer " + std::to_string(k + 1) + " leads to page " +
-                                        std::to_string(t) + "; pages count from 1, 0 ends the script");
+                                        std::to_string(t) +
+                                        "; pages count from 1, 0 ends the script");
             else if (t > count)
                 report.error(where, name + " answer " + std::to_string(k + 1) + " leads to page " +
-                                        std::to_string(t) + ", but the script has " + std::to_string(count));
+                                        std::to_string(t) + ", but the script has " +
+                                        std::to_string(count));
         }
     }
 
@@ -390,7 +415,8 @@ void lintScript(const std::string& file, LintReport& report) {
     }
     for (int p = 2; p <= count; ++p)
         if (!reached[size_t(p)])
-            report.error(at(file, lines[size_t(p - 1)]), "page " + std::to_string(p) + " is never reached from page 1");
+            report.error(at(file, lines[size_t(p - 1)]),
+                         "page " + std::to_string(p) + " is never reached from page 1");
 
     // Choosing answer 1 over and over must end the script: each loop is named once.
     std::vector<int> state(size_t(count) + 1, 0);  // 0 unseen, 1 on the current path, 2 done
@@ -406,8 +432,8 @@ void lintScript(const std::string& file, LintReport& report) {
                     if (inLoop) loop += std::to_string(q) + " -> ";
                 }
                 report.error(at(file, lines[size_t(p - 1)]),
-                             "choosing answer 1 again and again never ends the script: pages " + loop +
-                                 std::to_string(p));
+                             "choosing answer 1 again and again never ends the script: pages " +
+                                 loop + std::to_string(p));
                 break;
             }
             state[size_t(p)] = 1;
@@ -447,32 +473,42 @@ void lintEnemies(LintReport& report) {
     if (file.empty()) return;
     constexpr int kRecords = 28;
     int items = countItems(file);
-    if (items % 6 != 0) report.error(file, "holds " + std::to_string(items) + " items, not a whole number of 6-item records");
+    if (items % 6 != 0)
+        report.error(file, "holds " + std::to_string(items) +
+                               " items, not a whole number of 6-item records");
     if (items / 6 < kRecords)
-        report.error(file, "holds " + std::to_string(items / 6) + " whole records; the encounter roll needs 28");
+        report.error(file, "holds " + std::to_string(items / 6) +
+                               " whole records; the encounter roll needs 28");
     ItemReader reader;
     reader.open(file);
     struct Field {
         const char* name;
         int32_t low, high;
     };
-    static const Field kFields[5] = {
-        {"hit points", 1, 9999}, {"attack", 0, 999}, {"defence", 0, 999}, {"poisonous", 0, 1}, {"gold", 0, 9999}};
+    static const Field kFields[5] = {{"hit points", 1, 9999},
+                                     {"attack", 0, 999},
+                                     {"defence", 0, 999},
+                                     {"poisonous", 0, 1},
+                                     {"gold", 0, 9999}};
     for (int r = 1; r <= kRecords && !sourceEnded(reader); ++r) {
         std::string where = at(file, itemLine(reader));
         std::string record = "record " + std::to_string(r);
         std::string name = reader.readTextItem();
-        if (name.empty()) report.error(where, record + " has no name");
-        else if (name.size() > 20) report.warning(where, record + " name \"" + name + "\" is long for the battle's lines");
+        if (name.empty())
+            report.error(where, record + " has no name");
+        else if (name.size() > 20)
+            report.warning(where, record + " name \"" + name + "\" is long for the battle's lines");
         for (const Field& f : kFields) {
             std::string item = reader.readTextItem();
             int32_t v = 0;
             if (!wholeNumber(item, v))
-                report.error(where, record + " " + f.name + " \"" + item + "\" is not a number (it reads as " +
+                report.error(where, record + " " + f.name + " \"" + item +
+                                        "\" is not a number (it reads as " +
                                         std::to_string(numberValue(item)) + ")");
             else if (v < f.low || v > f.high)
-                report.error(where, record + " " + f.name + " " + std::to_string(v) + " is outside " +
-                                        std::to_string(f.low) + ".." + std::to_string(f.high));
+                report.error(where, record + " " + f.name + " " + std::to_string(v) +
+                                        " is outside " + std::to_string(f.low) + ".." +
+                                        std::to_string(f.high));
         }
     }
 }

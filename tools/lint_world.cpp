@@ -27,10 +27,13 @@ std::string codeText(int code) { return "code " + std::to_string(code); }
 // What the talk key acts on: every code the event table or the quest rows give a role.
 bool talksBack(int code) {
     switch (tileInfo(code).role) {
-        case roleSign: case roleClerk: case roleCounter: case rolePerson: case roleQuestGiver: case roleDragon:
-            return true;
-        default:
-            return false;
+        case roleSign:
+        case roleClerk:
+        case roleCounter:
+        case rolePerson:
+        case roleQuestGiver:
+        case roleDragon: return true;
+        default: return false;
     }
 }
 
@@ -49,14 +52,18 @@ void lintMapFile(WorldMap& m, LintReport& report) {
     int items = countItems(m.file);
     long needed = 2 + long(m.rows) * m.columns;
     if (items < needed)
-        report.error(m.file, "holds " + std::to_string(items - 2) + " tile codes; " + std::to_string(m.rows) + " rows by " +
-                                 std::to_string(m.columns) + " columns need " + std::to_string(needed - 2) +
+        report.error(m.file, "holds " + std::to_string(items - 2) + " tile codes; " +
+                                 std::to_string(m.rows) + " rows by " + std::to_string(m.columns) +
+                                 " columns need " + std::to_string(needed - 2) +
                                  " (the rest read as 0, black map edge)");
     else if (items > needed)
-        report.warning(m.file, std::to_string(items - needed) + " items after the last row are never read");
+        report.warning(m.file,
+                       std::to_string(items - needed) + " items after the last row are never read");
     if (m.rows != kWorldRows || m.columns != kWorldColumns)
         report.error(m.file, std::to_string(m.columns) + " columns by " + std::to_string(m.rows) +
-                                 " rows; " + (m.interior ? "an interior shares its outdoor map's grid of " : "outdoor maps are ") +
+                                 " rows; " +
+                                 (m.interior ? "an interior shares its outdoor map's grid of "
+                                             : "outdoor maps are ") +
                                  "50 by 30");
 }
 
@@ -70,16 +77,20 @@ void lintInteriorDarkness(const WorldMap& m, LintReport& report) {
                 int tc = c + kStep[d][0], tr = r + kStep[d][1];
                 if (m.tile(tc, tr) != 0 || !named.insert({tc, tr}).second) continue;
                 CellExit exit = cellExit(m, true, 0, d, c, r);
-                std::string edge = tc < 1 || tr < 1 || tc > m.columns || tr > m.rows ? "the map edge beyond " : "code 0 at ";
+                std::string edge = tc < 1 || tr < 1 || tc > m.columns || tr > m.rows
+                                       ? "the map edge beyond "
+                                       : "code 0 at ";
                 if (exit.changes)
-                    report.error(cell(m.file, c, r), "walking " + std::string(kDirectionName[d]) + " bumps " + edge +
-                                                         "(" + std::to_string(tc) + "," + std::to_string(tr) +
-                                                         ") and leaves the building for " + exit.file +
-                                                         "; use a blocking black code (82, 90-93)");
+                    report.error(cell(m.file, c, r),
+                                 "walking " + std::string(kDirectionName[d]) + " bumps " + edge +
+                                     "(" + std::to_string(tc) + "," + std::to_string(tr) +
+                                     ") and leaves the building for " + exit.file +
+                                     "; use a blocking black code (82, 90-93)");
                 else
-                    report.warning(cell(m.file, c, r), "walking " + std::string(kDirectionName[d]) + " bumps " + edge +
-                                                           "(" + std::to_string(tc) + "," + std::to_string(tr) +
-                                                           "), code 0 inside a building; use 82 or 90-93");
+                    report.warning(cell(m.file, c, r),
+                                   "walking " + std::string(kDirectionName[d]) + " bumps " + edge +
+                                       "(" + std::to_string(tc) + "," + std::to_string(tr) +
+                                       "), code 0 inside a building; use 82 or 90-93");
             }
         }
 }
@@ -96,9 +107,11 @@ void lintEdges(const World& world, const WorldMap& m, LintReport& report) {
                 if (!target) continue;
                 int code = target->tile(exit.c, exit.r);
                 if (!tileWalkable(code))
-                    report.error(cell(m.file, c, r), "walking " + std::string(kDirectionName[d]) + " arrives on " +
-                                                         target->file + " at (" + std::to_string(exit.c) + "," +
-                                                         std::to_string(exit.r) + "), which blocks (" + codeText(code) + ")");
+                    report.error(cell(m.file, c, r),
+                                 "walking " + std::string(kDirectionName[d]) + " arrives on " +
+                                     target->file + " at (" + std::to_string(exit.c) + "," +
+                                     std::to_string(exit.r) + "), which blocks (" + codeText(code) +
+                                     ")");
             }
         }
 }
@@ -139,20 +152,23 @@ void lintDoors(const World& world, const WorldMap& m, LintReport& report) {
             TileRole role = tileInfo(code).role;
             if (!exit.changes) {
                 if (!m.interior && (role == roleDoor || role == roleEntrance))
-                    report.warning(cell(m.file, c, r), "door (" + codeText(code) + ") leads nowhere: map " +
-                                                           std::to_string(m.mapNumber) + " has no interior");
+                    report.warning(cell(m.file, c, r),
+                                   "door (" + codeText(code) + ") leads nowhere: map " +
+                                       std::to_string(m.mapNumber) + " has no interior");
                 continue;
             }
             const WorldMap* target = world.find(exit.file);
             if (!target) continue;
             const char* what = m.interior ? "way out" : "door";
-            std::string where = target->file + " at (" + std::to_string(exit.c) + "," + std::to_string(exit.r) + ")";
+            std::string where = target->file + " at (" + std::to_string(exit.c) + "," +
+                                std::to_string(exit.r) + ")";
             int arrival = target->tile(exit.c, exit.r);
             if (!tileWalkable(arrival))
-                report.error(cell(m.file, c, r), std::string(what) + " leads to " + where + ", which blocks (" +
-                                                     codeText(arrival) + ")");
+                report.error(cell(m.file, c, r), std::string(what) + " leads to " + where +
+                                                     ", which blocks (" + codeText(arrival) + ")");
             else if (!m.interior && !roomHasWayOut(*target, exit.c, exit.r))
-                report.error(cell(m.file, c, r), std::string(what) + " leads to " + where + ", a room with no way out");
+                report.error(cell(m.file, c, r),
+                             std::string(what) + " leads to " + where + ", a room with no way out");
         }
 }
 
@@ -163,9 +179,11 @@ void lintWalk(const World& world, LintReport& report) {
     if (!start) return;
     if (!tileWalkable(start->tile(kStartColumn, kStartRow)))
         report.error(cell(start->file, kStartColumn, kStartRow),
-                     "a new game starts here, but the cell blocks (" + codeText(start->tile(kStartColumn, kStartRow)) + ")");
+                     "a new game starts here, but the cell blocks (" +
+                         codeText(start->tile(kStartColumn, kStartRow)) + ")");
     else if (!roomHasWayOut(*start, kStartColumn, kStartRow))
-        report.error(cell(start->file, kStartColumn, kStartRow), "a new game starts here, in a room with no way out");
+        report.error(cell(start->file, kStartColumn, kStartRow),
+                     "a new game starts here, in a room with no way out");
     WorldWalk walk = walkWorld(world);
     if (world.maps.size() == worldMapNames().size()) lintEventRows(world, walk, report);
     for (size_t i = 0; i < world.maps.size(); ++i) {
@@ -173,11 +191,14 @@ void lintWalk(const World& world, LintReport& report) {
         int count = 0, firstC = 0, firstR = 0;
         for (int r = 1; r <= m.rows; ++r)
             for (int c = 1; c <= m.columns; ++c)
-                if (walk.stranded[i][size_t(r - 1) * m.columns + (c - 1)] && count++ == 0) firstC = c, firstR = r;
+                if (walk.stranded[i][size_t(r - 1) * m.columns + (c - 1)] && count++ == 0)
+                    firstC = c, firstR = r;
         if (count)
-            report.error(cell(m.file, firstC, firstR),
-                         "the player can get here but never back to the first outdoor cell of a new game (" +
-                             std::to_string(count) + " such cell" + (count == 1 ? "" : "s") + " on this map)");
+            report.error(
+                cell(m.file, firstC, firstR),
+                "the player can get here but never back to the first outdoor cell of a new game (" +
+                    std::to_string(count) + " such cell" + (count == 1 ? "" : "s") +
+                    " on this map)");
     }
     for (const WorldMap& m : world.maps) {
         for (int r = 1; r <= m.rows; ++r)
@@ -193,19 +214,22 @@ void lintWalk(const World& world, LintReport& report) {
                     if (script.empty()) script = scriptFor(code, m.mapNumber, sc - 8, sr - 5);
                 }
                 if (!reached)
-                    report.error(cell(m.file, c, r), std::string(talkerName(code)) + " (" + codeText(code) +
-                                                         ") cannot be reached from the new-game position");
+                    report.error(cell(m.file, c, r),
+                                 std::string(talkerName(code)) + " (" + codeText(code) +
+                                     ") cannot be reached from the new-game position");
                 else if (tileInfo(code).role == roleSign && script.empty())
-                    report.warning(cell(m.file, c, r), "sign (" + codeText(code) +
-                                                           ") says nothing from where it can be read on map " +
-                                                           std::to_string(m.mapNumber));
+                    report.warning(cell(m.file, c, r),
+                                   "sign (" + codeText(code) +
+                                       ") says nothing from where it can be read on map " +
+                                       std::to_string(m.mapNumber));
             }
     }
 }
 
 // A cell of code `code` on map number `mapNumber` (0: any) that a reached cell faces, and the
 // script the event table gives there.
-bool facedSomewhere(const World& world, const WorldWalk& walk, int code, int mapNumber, const std::string& script) {
+bool facedSomewhere(const World& world, const WorldWalk& walk, int code, int mapNumber,
+                    const std::string& script) {
     for (const WorldMap& m : world.maps) {
         if (mapNumber != 0 && m.mapNumber != mapNumber) continue;
         for (int r = 1; r <= m.rows; ++r)
@@ -214,7 +238,8 @@ bool facedSomewhere(const World& world, const WorldWalk& walk, int code, int map
                 for (int d = 1; d <= 4; ++d) {
                     int sc = c - kStep[d][0], sr = r - kStep[d][1];
                     if (!walk.reached(m, sc, sr)) continue;
-                    if (script.empty() || scriptFor(code, m.mapNumber, sc - 8, sr - 5) == script) return true;
+                    if (script.empty() || scriptFor(code, m.mapNumber, sc - 8, sr - 5) == script)
+                        return true;
                 }
             }
     }
@@ -228,18 +253,21 @@ void lintEventRows(const World& world, const WorldWalk& walk, LintReport& report
         const EventRow& row = table.rows[i];
         std::string script = row.action == actionScript && row.script ? row.script : "";
         if (facedSomewhere(world, walk, row.code, row.mapNumber, script)) continue;
-        std::string what = script.empty() ? std::string("the ") + talkerName(row.code) + "'s action" : "\"" + script + "\"";
+        std::string what = script.empty() ? std::string("the ") + talkerName(row.code) + "'s action"
+                                          : "\"" + script + "\"";
         std::string where = row.mapNumber ? "on map " + std::to_string(row.mapNumber) : "anywhere";
         report.warning("event table", what + " (" + codeText(row.code) + " " + where +
-                                          ") never happens: no reachable cell faces such a " + talkerName(row.code) +
+                                          ") never happens: no reachable cell faces such a " +
+                                          talkerName(row.code) +
                                           (row.test != anyPosition ? " from the right place" : ""));
     }
     QuestGiverTable givers = questGivers();
     for (int i = 0; i < givers.count; ++i)
         if (!facedSomewhere(world, walk, givers.rows[i].code, 0, ""))
-            report.error("event table", std::string(talkerName(givers.rows[i].code)) + " (" +
-                                            codeText(givers.rows[i].code) +
-                                            ") stands reachable on no map: the story cannot be finished");
+            report.error("event table",
+                         std::string(talkerName(givers.rows[i].code)) + " (" +
+                             codeText(givers.rows[i].code) +
+                             ") stands reachable on no map: the story cannot be finished");
 }
 
 }  // namespace
@@ -251,15 +279,18 @@ void lintWorld(LintReport& report) {
         if (file.empty()) continue;
         WorldMap m;
         if (!loadWorldMap(file, name, m)) {
-            report.error(file, "the map loader refuses it (its size must be 1..66 rows and columns)");
+            report.error(file,
+                         "the map loader refuses it (its size must be 1..66 rows and columns)");
             continue;
         }
         world.maps.push_back(m);
     }
     for (WorldMap& m : world.maps) lintMapFile(m, report);
     for (const WorldMap& m : world.maps) {
-        if (m.interior) lintInteriorDarkness(m, report);
-        else lintEdges(world, m, report);
+        if (m.interior)
+            lintInteriorDarkness(m, report);
+        else
+            lintEdges(world, m, report);
         lintDoors(world, m, report);
     }
     lintWalk(world, report);

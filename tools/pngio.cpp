@@ -54,7 +54,8 @@ bool readPng(const std::string& path, PngPicture& picture, std::string& reason) 
     }
     png_init_io(png, f);
     png_set_sig_bytes(png, 8);
-    png_set_user_limits(png, 4096, 4096);  // the game's pictures are tiny; this keeps memory bounded
+    png_set_user_limits(png, 4096,
+                        4096);  // the game's pictures are tiny; this keeps memory bounded
     png_read_info(png, info);
     int width = int(png_get_image_width(png, info));
     int height = int(png_get_image_height(png, info));
@@ -88,14 +89,16 @@ bool readPng(const std::string& path, PngPicture& picture, std::string& reason) 
         for (size_t i = 0; i < picture.indices.size(); ++i) {
             size_t e = picture.indices[i];
             for (int k = 0; k < 3; ++k)
-                picture.rgba[i * 4 + k] = e * 3 + k < picture.plte.size() ? picture.plte[e * 3 + k] : 0;
+                picture.rgba[i * 4 + k] =
+                    e * 3 + k < picture.plte.size() ? picture.plte[e * 3 + k] : 0;
         }
         // Transparency of palette entries, where the PNG gives it.
         png_bytep trans = nullptr;
         int transCount = 0;
         if (png_get_tRNS(png, info, &trans, &transCount, nullptr) && trans)
             for (size_t i = 0; i < picture.indices.size(); ++i)
-                if (picture.indices[i] < transCount) picture.rgba[i * 4 + 3] = trans[picture.indices[i]];
+                if (picture.indices[i] < transCount)
+                    picture.rgba[i * 4 + 3] = trans[picture.indices[i]];
     } else {
         if (bitDepth == 16) png_set_strip_16(png);
         if (bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -143,8 +146,8 @@ bool writePng(const std::string& path, int width, int height, const uint8_t* pix
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colourType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette) {
         png_color plte[256];
         for (int i = 0; i < 256; ++i) plte[i] = {palette[i][0], palette[i][1], palette[i][2]};
@@ -153,7 +156,8 @@ bool writePng(const std::string& path, int width, int height, const uint8_t* pix
     png_set_compression_level(png, 9);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
-        rows[size_t(y)] = const_cast<png_bytep>(pixels + size_t(y) * size_t(width) * size_t(bytesPerPixel));
+        rows[size_t(y)] =
+            const_cast<png_bytep>(pixels + size_t(y) * size_t(width) * size_t(bytesPerPixel));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -7,10 +7,10 @@
 
 struct PngPicture {
     int width = 0, height = 0;
-    bool indexed = false;            // a palette PNG: indices holds one index per pixel
-    std::vector<uint8_t> indices;    // indexed only
-    std::vector<uint8_t> plte;       // indexed only: 3 bytes per entry of the PNG's own palette
-    std::vector<uint8_t> rgba;       // every PNG: 4 bytes per pixel
+    bool indexed = false;          // a palette PNG: indices holds one index per pixel
+    std::vector<uint8_t> indices;  // indexed only
+    std::vector<uint8_t> plte;     // indexed only: 3 bytes per entry of the PNG's own palette
+    std::vector<uint8_t> rgba;     // every PNG: 4 bytes per pixel
 };
 
 // Reads any PNG; false with a one-line reason when it cannot.

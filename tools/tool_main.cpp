@@ -27,8 +27,9 @@ const Subcommand kSubcommands[] = {
 };
 
 void printUsage(std::FILE* out) {
-    std::fputs("usage: gloomfen-tool SUBCOMMAND [ARGS...]   (SUBCOMMAND --help for its own help)\n\n",
-               out);
+    std::fputs(
+        "usage: gloomfen-tool SUBCOMMAND [ARGS...]   (SUBCOMMAND --help for its own help)\n\n",
+        out);
     for (const Subcommand& s : kSubcommands) std::fprintf(out, "  %-17s %s\n", s.name, s.summary);
     std::fputs("\nexit codes: 0 all well, 1 problems found, 2 usage or I/O error\n", out);
 }
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
         printUsage(stderr);
         return 2;
     }
-    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
+    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
+        !std::strcmp(argv[1], "help")) {
         printUsage(stdout);
         return 0;
     }

@@ -15,8 +15,8 @@ struct ToolArgs {
     std::string badOption;  // set when an option wanted a value and had none
 
     ToolArgs(int argc, char** argv);
-    bool flag(const char* name);                 // removes it; true when it was there
-    std::string option(const char* name);        // removes "--name VALUE"; "" when absent
+    bool flag(const char* name);           // removes it; true when it was there
+    std::string option(const char* name);  // removes "--name VALUE"; "" when absent
     bool wantsHelp() const;
     // The first word starting with "--" that no one took, or "".
     std::string unknownOption() const;

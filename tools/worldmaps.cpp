@@ -41,7 +41,8 @@ bool loadWorldMap(const std::string& file, const WorldMapName& name, WorldMap& m
     map.columns = MapGrid.columns;
     map.tiles.resize(size_t(map.rows) * map.columns);
     for (int r = 1; r <= map.rows; ++r)
-        for (int c = 1; c <= map.columns; ++c) map.tiles[size_t(r - 1) * map.columns + (c - 1)] = MapGrid.at(c, r).tile;
+        for (int c = 1; c <= map.columns; ++c)
+            map.tiles[size_t(r - 1) * map.columns + (c - 1)] = MapGrid.at(c, r).tile;
     return true;
 }
 
@@ -76,17 +77,20 @@ struct Place {
 WorldWalk walkWorld(const World& world) {
     WorldWalk walk;
     walk.world = &world;
-    for (const WorldMap& m : world.maps) walk.standOn.emplace_back(size_t(m.rows) * m.columns, false);
+    for (const WorldMap& m : world.maps)
+        walk.standOn.emplace_back(size_t(m.rows) * m.columns, false);
     // Seen states: per map, cell and the inside flag (a map edge keeps the flag as it was).
     std::vector<std::vector<uint8_t>> seen;
     for (const WorldMap& m : world.maps) seen.emplace_back(size_t(m.rows) * m.columns, 0);
     // Every state (map, cell, inside) has a number, so that the steps taken can be walked back.
     std::vector<size_t> firstState;
     size_t states = 0;
-    for (const WorldMap& m : world.maps) firstState.push_back(states), states += size_t(m.rows) * m.columns * 2;
+    for (const WorldMap& m : world.maps)
+        firstState.push_back(states), states += size_t(m.rows) * m.columns * 2;
     auto stateOf = [&](const Place& p) {
         const WorldMap& m = world.maps[size_t(p.map)];
-        return firstState[size_t(p.map)] + (size_t(p.r - 1) * m.columns + (p.c - 1)) * 2 + (p.inside ? 1 : 0);
+        return firstState[size_t(p.map)] + (size_t(p.r - 1) * m.columns + (p.c - 1)) * 2 +
+               (p.inside ? 1 : 0);
     };
     std::vector<std::vector<size_t>> cameFrom(states);
     std::deque<Place> todo;
@@ -117,7 +121,8 @@ WorldWalk walkWorld(const World& world) {
             int code = m.tile(tc, tr);
             // A bump leaves the player where it stood; the exits still see the code bumped into.
             bool moves = tileWalkable(code);
-            CellExit exit = moves ? cellExit(m, p.inside, code, d, tc, tr) : cellExit(m, p.inside, code, d, p.c, p.r);
+            CellExit exit = moves ? cellExit(m, p.inside, code, d, tc, tr)
+                                  : cellExit(m, p.inside, code, d, p.c, p.r);
             if (exit.changes) {
                 // A map missing from the world (named by the lint of the files) is followed no further.
                 int target = world.indexOf(exit.file);
@@ -132,7 +137,8 @@ WorldWalk walkWorld(const World& world) {
     // outdoor cell reached but not met this way is a dead end. (Rooms without a way out, and the
     // outdoor maps entered by a bump inside a building, are named by their own checks.)
     walk.stranded.clear();
-    for (const WorldMap& map : world.maps) walk.stranded.emplace_back(size_t(map.rows) * map.columns, false);
+    for (const WorldMap& map : world.maps)
+        walk.stranded.emplace_back(size_t(map.rows) * map.columns, false);
     if (home == SIZE_MAX) return walk;
     std::vector<bool> returns(states, false);
     std::vector<size_t> back = {home};

@@ -23,15 +23,16 @@ struct WorldMapName {
 std::vector<WorldMapName> worldMapNames();
 
 struct WorldMap {
-    std::string file;        // as found in the data folder
-    std::string gameName;    // as the game names it
+    std::string file;      // as found in the data folder
+    std::string gameName;  // as the game names it
     int mapNumber = 0;
     bool interior = false;
     int rows = 0, columns = 0;
     std::vector<int> tiles;  // row by row
     // The code of a cell; the margin and everything beyond read as 0.
     int tile(int c, int r) const {
-        return c < 1 || r < 1 || c > columns || r > rows ? 0 : tiles[size_t(r - 1) * columns + (c - 1)];
+        return c < 1 || r < 1 || c > columns || r > rows ? 0
+                                                         : tiles[size_t(r - 1) * columns + (c - 1)];
     }
 };
 

@@ -31,9 +31,9 @@ struct Floor {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Surface* picture = nullptr;  // the 8-bit picture with its palette
-    uint32_t lut[256] = {};     // the palette as ARGB, for the texture
-    uint32_t mapped[256] = {};  // the palette in the window surface's format
-    std::vector<int> columns;   // the source column of each column of the window's picture
+    uint32_t lut[256] = {};          // the palette as ARGB, for the texture
+    uint32_t mapped[256] = {};       // the palette in the window surface's format
+    std::vector<int> columns;        // the source column of each column of the window's picture
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
     int frame = 0;
@@ -56,7 +56,9 @@ bool startMusic() {
     fluid_settings_setnum(settings, "synth.gain", 0.5);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     floor_.synth = new_fluid_synth(settings);
-    if (!floor_.synth || fluid_synth_sfload(floor_.synth, floor_.soundFont.c_str(), 1) == FLUID_FAILED) return false;
+    if (!floor_.synth ||
+        fluid_synth_sfload(floor_.synth, floor_.soundFont.c_str(), 1) == FLUID_FAILED)
+        return false;
     floor_.player = new_fluid_player(floor_.synth);
     if (fluid_player_add(floor_.player, floor_.song.c_str()) != FLUID_OK) return false;
     fluid_player_set_loop(floor_.player, -1);
@@ -69,7 +71,8 @@ void drawPicture() {
     auto* pixels = static_cast<uint8_t*>(floor_.picture->pixels);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            pixels[y * floor_.picture->pitch + x] = uint8_t((x + floor_.frame) / 20 * 7 + y / 20 * 13);
+            pixels[y * floor_.picture->pitch + x] =
+                uint8_t((x + floor_.frame) / 20 * 7 + y / 20 * 13);
     ++floor_.frame;
 }
 
@@ -101,8 +104,11 @@ void present() {
         const auto* in = static_cast<const uint8_t*>(floor_.picture->pixels);
         for (int y = 0; y < dst.h; ++y) {
             const uint8_t* source = in + (y * kHeight / dst.h) * floor_.picture->pitch;
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + (dst.y + y) * out->pitch) + dst.x;
-            for (int x = 0; x < dst.w; ++x) row[x] = floor_.mapped[source[floor_.columns[size_t(x)]]];
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                                    (dst.y + y) * out->pitch) +
+                        dst.x;
+            for (int x = 0; x < dst.w; ++x)
+                row[x] = floor_.mapped[source[floor_.columns[size_t(x)]]];
         }
         SDL_UpdateWindowSurface(floor_.window);
         return;
@@ -126,8 +132,8 @@ void present() {
 
 bool handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT) return false;
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
         present();
     return true;
 }
@@ -144,12 +150,18 @@ bool parse(int argc, char** argv) {
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!value) return false;
         ++i;
-        if (arg == "--present") floor_.surface = std::strcmp(value, "surface") == 0;
-        else if (arg == "--pace") floor_.frames = std::strcmp(value, "wait") != 0;
-        else if (arg == "--scale") floor_.scale = std::atoi(value);
-        else if (arg == "--song") floor_.song = value;
-        else if (arg == "--soundfont") floor_.soundFont = value;
-        else return false;
+        if (arg == "--present")
+            floor_.surface = std::strcmp(value, "surface") == 0;
+        else if (arg == "--pace")
+            floor_.frames = std::strcmp(value, "wait") != 0;
+        else if (arg == "--scale")
+            floor_.scale = std::atoi(value);
+        else if (arg == "--song")
+            floor_.song = value;
+        else if (arg == "--soundfont")
+            floor_.soundFont = value;
+        else
+            return false;
     }
     return floor_.scale > 0;
 }
@@ -158,22 +170,26 @@ bool parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!parse(argc, argv)) {
-        std::fprintf(stderr, "usage: gloomfen-floor [--present texture|surface] [--pace frames|wait] [--scale N] "
-                             "[--song FILE --soundfont FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: gloomfen-floor [--present texture|surface] [--pace frames|wait] [--scale N] "
+            "[--song FILE --soundfont FILE]\n");
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "gloomfen-floor: %s\n", SDL_GetError());
         return 1;
     }
-    floor_.window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * floor_.scale,
-                                     240 * floor_.scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    floor_.window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     320 * floor_.scale, 240 * floor_.scale,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!floor_.window) return 1;
     floor_.picture = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_Color colours[256];
     for (int i = 0; i < 256; ++i) {
         colours[i] = {Uint8(i), Uint8(i * 3), Uint8(255 - i), 255};
-        floor_.lut[i] = 0xFF000000u | uint32_t(colours[i].r) << 16 | uint32_t(colours[i].g) << 8 | colours[i].b;
+        floor_.lut[i] =
+            0xFF000000u | uint32_t(colours[i].r) << 16 | uint32_t(colours[i].g) << 8 | colours[i].b;
     }
     SDL_SetPaletteColors(floor_.picture->format->palette, colours, 0, 256);
     // The window's surface is the windowing system's own memory (asked for with acceleration
@@ -181,16 +197,18 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!floor_.surface) {
         floor_.renderer = SDL_CreateRenderer(floor_.window, -1, SDL_RENDERER_SOFTWARE);
-        floor_.texture = floor_.renderer ? SDL_CreateTexture(floor_.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                             SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                                         : nullptr;
+        floor_.texture = floor_.renderer
+                             ? SDL_CreateTexture(floor_.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+                             : nullptr;
         if (!floor_.texture) return 1;
     }
     drawPicture();
     present();
 
     if (!startMusic()) {
-        std::fprintf(stderr, "gloomfen-floor: cannot play %s with %s\n", floor_.song.c_str(), floor_.soundFont.c_str());
+        std::fprintf(stderr, "gloomfen-floor: cannot play %s with %s\n", floor_.song.c_str(),
+                     floor_.soundFont.c_str());
         return 1;
     }
     SDL_AudioSpec want{};

@@ -65,7 +65,8 @@ int SDL_UpdateWindowSurface(SDL_Window* window) {
 }
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
-    static auto real = next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    static auto real =
+        next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
     const int status = real(window, rects, count);
     noteFrame();
     return status;

@@ -21,15 +21,18 @@ void drawPlayerSide() {
     drawFrame(1, 1, 318, 192);
     drawText(" A BATTLE APPROCHES...", 4, 10, 10, 1);
     drawText("Your Status:", 14, 15, 25, 1);
-    drawText("Hit Points:" + numText(GameState.hitPoints) + "/" + numText(GameState.maxHitPoints), 15,
-             15, 35, 1);
+    drawText("Hit Points:" + numText(GameState.hitPoints) + "/" + numText(GameState.maxHitPoints),
+             15, 15, 35, 1);
     drawText("Gold:" + numText(GameState.gold), 15, 15, 45, 1);
-    drawText("Weapon:" + GameState.weaponName + " + " + numText(GameState.weaponBonus), 15, 15, 55, 1);
-    drawText("Armour:" + GameState.armourName + " + " + numText(GameState.armourBonus), 15, 15, 65, 1);
-    drawText("Total Attack Skill:" + numText(heldSum(GameState.attackSkill, GameState.weaponBonus)), 15, 15, 75,
+    drawText("Weapon:" + GameState.weaponName + " + " + numText(GameState.weaponBonus), 15, 15, 55,
              1);
-    drawText("Total Defence Skill:" + numText(heldSum(GameState.defenceSkill, GameState.armourBonus)), 15, 15,
-             85, 1);
+    drawText("Armour:" + GameState.armourName + " + " + numText(GameState.armourBonus), 15, 15, 65,
+             1);
+    drawText("Total Attack Skill:" + numText(heldSum(GameState.attackSkill, GameState.weaponBonus)),
+             15, 15, 75, 1);
+    drawText(
+        "Total Defence Skill:" + numText(heldSum(GameState.defenceSkill, GameState.armourBonus)),
+        15, 15, 85, 1);
     drawText("A) Fight", 14, 15, 95, 1);
     drawText("B) Run", 14, 15, 105, 1);
     drawText("C) Use", 14, 15, 115, 1);
@@ -40,8 +43,9 @@ void drawEnemySide() {
     drawText("Enemy Rapport:", 4, 165, 25, 1);
     for (int slot = 1; slot <= 3; ++slot)
         if (enemyAlive(slot))
-            drawText(numText(slot) + ": " + enemies[slot].name + " /" + numText(enemies[slot].hitPoints),
-                     4, 165, 25 + 10 * slot, 1);
+            drawText(
+                numText(slot) + ": " + enemies[slot].name + " /" + numText(enemies[slot].hitPoints),
+                4, 165, 25 + 10 * slot, 1);
 }
 
 void drawTargetPrompt() { drawText("Attack which enemy ?", 14, 165, 75, 1); }
@@ -66,8 +70,8 @@ void fight() {
     drawText("You hit " + targetName + "," + numText(turn.playerBlow) + " dmg.", 15, 15, 125, 1);
     for (int slot = 1; slot <= 3; ++slot)
         if (turn.struck[slot])
-            drawText(enemies[slot].name + " hit's you," + numText(turn.enemyBlow[slot]) + " dmg.", 15, 15,
-                     125 + 10 * slot, 1);
+            drawText(enemies[slot].name + " hit's you," + numText(turn.enemyBlow[slot]) + " dmg.",
+                     15, 15, 125 + 10 * slot, 1);
     if (turn.poisonTookHold) {
         drawText("You got Poisoned !", 12, 15, 165, 1);
         waitKeyWithMusic();
@@ -135,15 +139,11 @@ void runBattle() {
         }
         drawEnemySide();
         switch (readCommand()) {
-            case commandFight:
-                fight();
-                break;
+            case commandFight: fight(); break;
             case commandRun:
                 if (run()) return;
                 break;
-            case commandUse:
-                showInventory();
-                break;
+            case commandUse: showInventory(); break;
         }
     }
 }

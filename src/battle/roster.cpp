@@ -51,7 +51,8 @@ void rollEncounter() {
         ItemReader roster;
         // Anything in the file's place but no file has been named already.
         if (!roster.open("enemy.dat") && errno == ENOENT && !missingTold) {
-            std::fputs("enemy.dat: cannot be opened; every enemy of an encounter is empty\n", stderr);
+            std::fputs("enemy.dat: cannot be opened; every enemy of an encounter is empty\n",
+                       stderr);
             missingTold = true;
         }
         for (int n = 1; n <= record[i]; ++n) readRecord(roster, enemies[i]);

@@ -31,11 +31,11 @@ int32_t blowAfterGuard(int32_t blow, int32_t guard);
 
 // What one fight turn did, for the screen to show.
 struct FightTurn {
-    int32_t playerBlow = 0;         // dealt to the target, after its guard
-    bool struck[4] = {};            // slot i was alive after the player's blow and struck back
-    int32_t enemyBlow[4] = {};      // what slot i dealt, after the player's guard
-    bool poisonTookHold = false;    // the player was poisoned this turn (and not hurt by it)
-    bool poisonHurt = false;        // the poison dealt poisonDamage this turn
+    int32_t playerBlow = 0;       // dealt to the target, after its guard
+    bool struck[4] = {};          // slot i was alive after the player's blow and struck back
+    int32_t enemyBlow[4] = {};    // what slot i dealt, after the player's guard
+    bool poisonTookHold = false;  // the player was poisoned this turn (and not hurt by it)
+    bool poisonHurt = false;      // the poison dealt poisonDamage this turn
     int32_t poisonDamage = 0;
 };
 

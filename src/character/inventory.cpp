@@ -40,8 +40,10 @@ struct PotionRow {
 const PotionRow kPotions[] = {
     {&GameStateRecord::fullPotions, imgPoti, "Full Potions: ", "A) Use Full Potion", 30, 80},
     {&GameStateRecord::smallPotions, imgPoti2, "Half Potions: ", "B) Use Small Potion", 40, 90},
-    {&GameStateRecord::antidotes, imgPoison1, "Poison Antidote: ", "C) Use Poison Antidote", 50, 100},
-    {&GameStateRecord::agilityPotions, imgPoti3, "Agility Potion: ", "D) Use Agility Potion", 60, 110},
+    {&GameStateRecord::antidotes, imgPoison1, "Poison Antidote: ", "C) Use Poison Antidote", 50,
+     100},
+    {&GameStateRecord::agilityPotions, imgPoti3, "Agility Potion: ", "D) Use Agility Potion", 60,
+     110},
 };
 
 void drawInventory() {
@@ -52,7 +54,8 @@ void drawInventory() {
     drawText("Potions/Herbs", 9, 20, 5, 1);
     drawText("Items", 9, 230, 5, 1);
     for (const OwnedItem& item : kItems) {
-        if (GameState.*item.flag == item.ownedValue) drawText(item.text, item.colour, 210, item.y, 1);
+        if (GameState.*item.flag == item.ownedValue)
+            drawText(item.text, item.colour, 210, item.y, 1);
     }
     for (const PotionRow& row : kPotions) {
         int32_t count = GameState.*row.count;
@@ -71,7 +74,8 @@ void drink(int which) {
         case 0: GameState.hitPoints = GameState.maxHitPoints; break;
         case 1:
             GameState.hitPoints = heldSum(GameState.hitPoints, 10);
-            if (GameState.hitPoints > GameState.maxHitPoints) GameState.hitPoints = GameState.maxHitPoints;
+            if (GameState.hitPoints > GameState.maxHitPoints)
+                GameState.hitPoints = GameState.maxHitPoints;
             break;
         case 2: GameState.poisoned = 0; break;
         default: GameState.agilityActive = 1; break;
@@ -82,10 +86,14 @@ void drink(int which) {
 int potionForKey(const std::string& key) {
     if (key.size() != 1) return -1;
     switch (key[0]) {
-        case 'A': case 'a': return 0;
-        case 'B': case 'b': return 1;
-        case 'C': case 'c': return 2;
-        case 'D': case 'd': return 3;
+        case 'A':
+        case 'a': return 0;
+        case 'B':
+        case 'b': return 1;
+        case 'C':
+        case 'c': return 2;
+        case 'D':
+        case 'd': return 3;
         default: return -1;
     }
 }

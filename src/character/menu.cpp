@@ -41,7 +41,8 @@ void drawStatusPanel() {
     drawText("Name: " + GameState.playerName, 175, 6, 145, 1);
     drawImage(8, 155, tileImage(imgGold), drawOpaque);
     drawText("= " + numText(GameState.gold), 15, 30, 164, 1);
-    drawText("Hp:" + numText(GameState.hitPoints) + "/" + numText(GameState.maxHitPoints), 15, 145, 140, 1);
+    drawText("Hp:" + numText(GameState.hitPoints) + "/" + numText(GameState.maxHitPoints), 15, 145,
+             140, 1);
     drawBox(120, 150, 220, 157, 172, false);
     // Without a maximum (only a hand-edited save holds one of 0 or less) the bar stays empty.
     if (GameState.maxHitPoints > 0) {

@@ -17,7 +17,6 @@
 #include "world/movement.h"
 #include "world/view.h"
 
-
 namespace {
 
 const char* const kSaveFile = "save.dat";
@@ -30,16 +29,36 @@ struct SavedField {
 
 using S = GameStateRecord;
 const SavedField kSavedFields[30] = {
-    {&S::playerName, nullptr},    {nullptr, &S::mapNumber},       {nullptr, &S::playerColumn},
-    {nullptr, &S::playerRow},     {nullptr, &S::hitPoints},       {nullptr, &S::maxHitPoints},
-    {nullptr, &S::gold},          {nullptr, &S::fullPotions},     {nullptr, &S::smallPotions},
-    {nullptr, &S::antidotes},     {nullptr, &S::agilityPotions},  {nullptr, &S::poisoned},
-    {nullptr, &S::agilityActive}, {&S::weaponName, nullptr},      {nullptr, &S::weaponBonus},
-    {&S::armourName, nullptr},    {nullptr, &S::armourBonus},     {nullptr, &S::attackSkill},
-    {nullptr, &S::defenceSkill},  {nullptr, &S::hasRingOfFire},   {nullptr, &S::hasGoldenDiadem},
-    {nullptr, &S::hasBlackAmulet}, {nullptr, &S::hasElfRing},     {nullptr, &S::questState},
-    {nullptr, &S::ringOfFireGiven}, {nullptr, &S::goldenDiademGiven}, {nullptr, &S::blackAmuletGiven},
-    {nullptr, &S::elfRingGiven},  {nullptr, &S::dragonSpearGiven}, {nullptr, &S::scalps},
+    {&S::playerName, nullptr},
+    {nullptr, &S::mapNumber},
+    {nullptr, &S::playerColumn},
+    {nullptr, &S::playerRow},
+    {nullptr, &S::hitPoints},
+    {nullptr, &S::maxHitPoints},
+    {nullptr, &S::gold},
+    {nullptr, &S::fullPotions},
+    {nullptr, &S::smallPotions},
+    {nullptr, &S::antidotes},
+    {nullptr, &S::agilityPotions},
+    {nullptr, &S::poisoned},
+    {nullptr, &S::agilityActive},
+    {&S::weaponName, nullptr},
+    {nullptr, &S::weaponBonus},
+    {&S::armourName, nullptr},
+    {nullptr, &S::armourBonus},
+    {nullptr, &S::attackSkill},
+    {nullptr, &S::defenceSkill},
+    {nullptr, &S::hasRingOfFire},
+    {nullptr, &S::hasGoldenDiadem},
+    {nullptr, &S::hasBlackAmulet},
+    {nullptr, &S::hasElfRing},
+    {nullptr, &S::questState},
+    {nullptr, &S::ringOfFireGiven},
+    {nullptr, &S::goldenDiademGiven},
+    {nullptr, &S::blackAmuletGiven},
+    {nullptr, &S::elfRingGiven},
+    {nullptr, &S::dragonSpearGiven},
+    {nullptr, &S::scalps},
 };
 
 // A one-line message in the save window, then a key.
@@ -67,7 +86,8 @@ struct ProblemText {
 const ProblemText kProblemTexts[] = {
     {"", 0},
     {"No saved game found.", 110},
-    {"Saved game unreadable.", 104},  // there, but no file or not to be read: the reason is on stderr
+    {"Saved game unreadable.",
+     104},  // there, but no file or not to be read: the reason is on stderr
     {"Saved game is damaged.", 104},
 };
 
@@ -75,7 +95,8 @@ const ProblemText kProblemTexts[] = {
 // a building, with the player on a cell of its map, so a save of an area without one, or of a
 // place off every map, was not written by the game; refusing it keeps the running state as it was.
 SaveProblem readPlayableSave(const std::string& path, GameStateRecord& state) {
-    if (!readSaveFile(path, state)) return errno == ENOENT ? SaveProblem::missing : SaveProblem::unreadable;
+    if (!readSaveFile(path, state))
+        return errno == ENOENT ? SaveProblem::missing : SaveProblem::unreadable;
     if (interiorFile(state.mapNumber).empty() || !onAMapCell(state)) return SaveProblem::damaged;
     return SaveProblem::none;
 }
@@ -118,8 +139,8 @@ bool writeSaveFile(const std::string& fileName, const GameStateRecord& state) {
         std::fprintf(stderr, "gloomfen: cannot create a new save beside %s: %s\n", fileName.c_str(),
                      std::strerror(errno));
     } else if (failed != WriteStep::none) {
-        std::fprintf(stderr, "gloomfen: saving %s failed (%s); the previous save is kept\n", fileName.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "gloomfen: saving %s failed (%s); the previous save is kept\n",
+                     fileName.c_str(), std::strerror(errno));
     }
     return failed == WriteStep::none;
 }

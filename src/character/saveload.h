@@ -27,4 +27,3 @@ bool readSaveFile(const std::string& fileName, GameStateRecord& state);
 // save untouched and no new file behind, when a step fails. Two games saving into one folder at
 // once each write a whole save; the later rename is the save that stays.
 bool writeSaveFile(const std::string& fileName, const GameStateRecord& state);
-

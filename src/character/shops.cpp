@@ -7,8 +7,10 @@
 #include "screen/window.h"
 
 const Shop kPotionShop = {
-    {{" A) Full Potion  -50 gold", 50, &GameStateRecord::fullPotions, nullptr, 0, " You Bought a Full Potion"},
-     {" B) Small Potion  -10 gold", 10, &GameStateRecord::smallPotions, nullptr, 0, " You Bought a Small Potion"},
+    {{" A) Full Potion  -50 gold", 50, &GameStateRecord::fullPotions, nullptr, 0,
+      " You Bought a Full Potion"},
+     {" B) Small Potion  -10 gold", 10, &GameStateRecord::smallPotions, nullptr, 0,
+      " You Bought a Small Potion"},
      {" C) Poison Antidote  -20 gold", 20, &GameStateRecord::antidotes, nullptr, 0,
       " You Bought a Poison Antidote"},
      {" D) Agility Potion  -25 gold ", 25, &GameStateRecord::agilityPotions, nullptr, 0,
@@ -18,24 +20,32 @@ const Shop kPotionShop = {
 };
 
 const Shop kWeaponShop = {
-    {{" A) Broad Sword  (+2)  -200 gold", 200, nullptr, "Broad Sword", 2, " You Bought a Broad Sword"},
-     {" B) Long Sword   (+3)  -400 gold", 400, nullptr, "Long Sword", 3, " You Bought a Long Sword"},
-     {" C) Battle Axe   (+4)  -500 gold", 500, nullptr, "Battle Axe", 4, " You Bought a Battle Axe"},
-     {" D) Elf Sword    (+6)  -1000 gold", 1000, nullptr, "Elf Sword", 6, " You Bought a Elf Sword"}},
+    {{" A) Broad Sword  (+2)  -200 gold", 200, nullptr, "Broad Sword", 2,
+      " You Bought a Broad Sword"},
+     {" B) Long Sword   (+3)  -400 gold", 400, nullptr, "Long Sword", 3,
+      " You Bought a Long Sword"},
+     {" C) Battle Axe   (+4)  -500 gold", 500, nullptr, "Battle Axe", 4,
+      " You Bought a Battle Axe"},
+     {" D) Elf Sword    (+6)  -1000 gold", 1000, nullptr, "Elf Sword", 6,
+      " You Bought a Elf Sword"}},
     &GameStateRecord::weaponName,
     &GameStateRecord::weaponBonus,
 };
 
 const Shop kArmourShop = {
-    {{" A) Leather Cloak (+2)  -150 gold", 150, nullptr, "Leather Cloak", 2, " You Bought a Leather Cloak"},
+    {{" A) Leather Cloak (+2)  -150 gold", 150, nullptr, "Leather Cloak", 2,
+      " You Bought a Leather Cloak"},
      {" B) Ring Mail     (+3)  -350 gold", 350, nullptr, "Ring Mail", 3, " You Bought a Ring Mail"},
-     {" C) Plate Mail    (+4)  -450 gold", 450, nullptr, "Plate Mail", 4, " You Bought a Plate Mail"},
-     {" D) Bear Cloak    (+6)  -900 gold", 900, nullptr, "Bear Cloak", 6, " You Bought a Bear Cloak"}},
+     {" C) Plate Mail    (+4)  -450 gold", 450, nullptr, "Plate Mail", 4,
+      " You Bought a Plate Mail"},
+     {" D) Bear Cloak    (+6)  -900 gold", 900, nullptr, "Bear Cloak", 6,
+      " You Bought a Bear Cloak"}},
     &GameStateRecord::armourName,
     &GameStateRecord::armourBonus,
 };
 
-const InnTable kInn = {30, "      The Lonely Souls Inn", "Thank's.Enjoy your sleep.", "Sorry,not enough Gold!"};
+const InnTable kInn = {30, "      The Lonely Souls Inn", "Thank's.Enjoy your sleep.",
+                       "Sorry,not enough Gold!"};
 
 namespace {
 

@@ -16,8 +16,10 @@ void showStatus() {
     drawText("Gold:" + numText(s.gold), 15, 15, 45, 1);
     drawText("Weapon:" + s.weaponName + " + " + numText(s.weaponBonus), 79, 15, 65, 1);
     drawText("Armour:" + s.armourName + " + " + numText(s.armourBonus), 79, 15, 75, 1);
-    drawText("Total Attack Skill:" + numText(heldSum(s.attackSkill, s.weaponBonus)), 108, 15, 95, 1);
-    drawText("Total Defence Skill:" + numText(heldSum(s.defenceSkill, s.armourBonus)), 109, 15, 105, 1);
+    drawText("Total Attack Skill:" + numText(heldSum(s.attackSkill, s.weaponBonus)), 108, 15, 95,
+             1);
+    drawText("Total Defence Skill:" + numText(heldSum(s.defenceSkill, s.armourBonus)), 109, 15, 105,
+             1);
     drawText("Scalps:" + numText(s.scalps), 4, 220, 105, 1);
     waitKeyWithMusic();
     refreshView();

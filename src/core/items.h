@@ -16,8 +16,8 @@ struct ItemReader {
     void close();
     bool isOpen() const;
 
-    int32_t readNumberItem();   // at most 11 characters; 0 when not a number or past the end
-    std::string readTextItem(); // at most 1024 characters; "" past the end
+    int32_t readNumberItem();    // at most 11 characters; 0 when not a number or past the end
+    std::string readTextItem();  // at most 1024 characters; "" past the end
 
     // internals: the whole source is held in memory, at most kTextFileLimit bytes of it (files.h)
     std::string text;
@@ -33,7 +33,7 @@ constexpr size_t kTextItemLimit = 1024;
 
 // The item writer of the save file.
 std::string textItem(const std::string& value);  // between double quotes, nothing escaped
-std::string numberItem(int32_t value);            // decimal, minus sign when negative
+std::string numberItem(int32_t value);           // decimal, minus sign when negative
 // One line of the save file: the items joined by commas, then a carriage return and line feed.
 std::string itemLine(const std::vector<std::string>& items);
 // The number rules applied to stored characters: optional sign, leading digits, else 0.

@@ -61,7 +61,7 @@ struct ScreenSource {
     uint64_t drawings = 0;
 };
 const ScreenSource& screenSource();
-uint64_t screenHash();                     // of the source's pixels and palette
+uint64_t screenHash();                          // of the source's pixels and palette
 bool writeScreenShot(const std::string& path);  // the source as a PNG, palette applied
 // The source as a new PNG: base.png, else base-2.png, base-3.png ..., the first name under which
 // nothing exists. Created exclusively, so no file or link already there (one that leads nowhere
@@ -93,10 +93,10 @@ void noteHeldNow();  // at every input point, after the backend brought its held
 // A key the game read; padAction: the pad action that typed it (-1: a key of the keyboard or a script).
 void noteKeyRead(const std::string& key, int padAction = -1);
 void notePadPress(int action);  // a pad press that typed nothing (it worked the on-screen keyboard)
-void noteEmptyPoll();  // a key poll that found no key
-void noteRetrace(uint32_t retrace);  // after the retrace, held keys already taken
-void reseed(uint32_t seed);          // a "seed" line of a script
-void setForcedSeed(uint32_t seed);   // the seed a headless run starts with
+void noteEmptyPoll();           // a key poll that found no key
+void noteRetrace(uint32_t retrace);                // after the retrace, held keys already taken
+void reseed(uint32_t seed);                        // a "seed" line of a script
+void setForcedSeed(uint32_t seed);                 // the seed a headless run starts with
 std::string resolvePath(const std::string& path);  // relative to the folder the program started in
 const std::string& launchDir();                    // that folder
 struct ScriptChecks;

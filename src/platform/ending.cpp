@@ -57,7 +57,8 @@ using X11ConnectionHandler = int (*)(void*);
 
 void catchStopSignals() {
     // The handler must never block on the pipe, the waiting reader must.
-    if (gStopPipe[0] < 0 && pipe2(gStopPipe, O_CLOEXEC) == 0) fcntl(gStopPipe[1], F_SETFL, O_NONBLOCK);
+    if (gStopPipe[0] < 0 && pipe2(gStopPipe, O_CLOEXEC) == 0)
+        fcntl(gStopPipe[1], F_SETFL, O_NONBLOCK);
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a wait on the host returns at once, and the next input point sees the flag.
@@ -75,7 +76,8 @@ void watchX11Connection() {
     void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!x11) return;
     using SetHandler = X11ConnectionHandler (*)(X11ConnectionHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(onX11ConnectionLost);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler")))
+        set(onX11ConnectionLost);
 }
 
 int stopSignal() { return gStopSignal; }

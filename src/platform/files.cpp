@@ -110,8 +110,8 @@ bool readGameFile(const std::string& name, size_t limit, std::string& bytes) {
            (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), file)) > 0)
         bytes.append(chunk, got);
     if (bytes.size() >= limit && std::fgetc(file) != EOF)
-        std::fprintf(stderr, "gloomfen: %s is larger than %zu bytes; the rest of it is ignored\n", name.c_str(),
-                     limit);
+        std::fprintf(stderr, "gloomfen: %s is larger than %zu bytes; the rest of it is ignored\n",
+                     name.c_str(), limit);
     std::fclose(file);
     return true;
 }
@@ -159,17 +159,20 @@ WriteStep writeFileSafely(const std::string& path, const std::string& bytes) {
     // A file that replaces one keeps its permissions (a shared folder stays shared); a first one
     // is the player's own.
     struct stat earlier {};
-    if (stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) fchmod(fd, earlier.st_mode & 0666);
+    if (stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode))
+        fchmod(fd, earlier.st_mode & 0666);
     WriteStep failed = WriteStep::none;
     if (failing(WriteStep::write) || !writeAll(fd, bytes)) failed = WriteStep::write;
     if (failed == WriteStep::none && fileFaults.beforeFlush) fileFaults.beforeFlush();
-    if (failed == WriteStep::none && (failing(WriteStep::flush) || fsync(fd) != 0)) failed = WriteStep::flush;
+    if (failed == WriteStep::none && (failing(WriteStep::flush) || fsync(fd) != 0))
+        failed = WriteStep::flush;
     int error = errno;
     if (close(fd) != 0 && failed == WriteStep::none) {
         failed = WriteStep::flush;
         error = errno;
     }
-    if (failed == WriteStep::none && (failing(WriteStep::rename) || std::rename(fresh.c_str(), path.c_str()) != 0)) {
+    if (failed == WriteStep::none &&
+        (failing(WriteStep::rename) || std::rename(fresh.c_str(), path.c_str()) != 0)) {
         failed = WriteStep::rename;
         error = errno;
     }

@@ -8,14 +8,15 @@ namespace platform {
 // What a game key puts in the typed-key queue, and the DOS scan code it holds (0: none). Every
 // build reads it: the desktop's settings and keyboard, the pads and the browser host.
 struct GameKeyInfo {
-    const char* name;      // its name in the [keys] section
-    const char* typed;     // the typed key it gives
+    const char* name;   // its name in the [keys] section
+    const char* typed;  // the typed key it gives
     int heldScanCode;
     const char* defaults;  // the built-in host keys, by SDL name
 };
 
 // The arrows type character 255 and their scan code.
-static_assert('\x48' == kScanUp && '\x50' == kScanDown && '\x4b' == kScanLeft && '\x4d' == kScanRight);
+static_assert('\x48' == kScanUp && '\x50' == kScanDown && '\x4b' == kScanLeft &&
+              '\x4d' == kScanRight);
 inline constexpr GameKeyInfo kGameKeys[kGameKeyCount] = {
     {"up", "\xff\x48", kScanUp, "Up, Keypad 8"},
     {"down", "\xff\x50", kScanDown, "Down, Keypad 2"},

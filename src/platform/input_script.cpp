@@ -15,17 +15,19 @@ namespace {
 
 struct NamedKey {
     const char* name;
-    int code;       // the character, or the scan code of an extended key
+    int code;  // the character, or the scan code of an extended key
     bool extended;
 };
 
 const NamedKey kNamedKeys[] = {
-    {"Enter", 13, false},   {"Escape", 27, false},  {"Space", 32, false},   {"Backspace", 8, false},
-    {"Tab", 9, false},      {"Up", kScanUp, true},  {"Down", kScanDown, true}, {"Left", kScanLeft, true},
-    {"Right", kScanRight, true},    {"Home", 71, true},     {"End", 79, true},      {"PageUp", 73, true},
-    {"PageDown", 81, true}, {"Insert", 82, true},   {"Delete", 83, true},   {"F1", 59, true},
-    {"F2", 60, true},       {"F3", 61, true},       {"F4", 62, true},       {"F5", 63, true},
-    {"F6", 64, true},       {"F7", 65, true},       {"F8", 66, true},       {"F9", 67, true},
+    {"Enter", 13, false},      {"Escape", 27, false},     {"Space", 32, false},
+    {"Backspace", 8, false},   {"Tab", 9, false},         {"Up", kScanUp, true},
+    {"Down", kScanDown, true}, {"Left", kScanLeft, true}, {"Right", kScanRight, true},
+    {"Home", 71, true},        {"End", 79, true},         {"PageUp", 73, true},
+    {"PageDown", 81, true},    {"Insert", 82, true},      {"Delete", 83, true},
+    {"F1", 59, true},          {"F2", 60, true},          {"F3", 61, true},
+    {"F4", 62, true},          {"F5", 63, true},          {"F6", 64, true},
+    {"F7", 65, true},          {"F8", 66, true},          {"F9", 67, true},
     {"F10", 68, true},
 };
 
@@ -72,8 +74,8 @@ bool isCalendarTime(const TimeOfDay& t) {
     if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12) return false;
     const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
     const int days = t.month == 2 && !leap ? 28 : kDaysInMonth[t.month - 1];
-    return t.day >= 1 && t.day <= days && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
-           t.second >= 0 && t.second <= 60;
+    return t.day >= 1 && t.day <= days && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
+           t.minute <= 59 && t.second >= 0 && t.second <= 60;
 }
 
 // "#@hash R HEX", "#@final R HEX", "#@time YYYY-MM-DD HH:MM:SS": the checks of a recording.
@@ -91,8 +93,8 @@ bool parseCheck(const std::string& line, ScriptChecks& checks) {
         // Field widths keep every number within its digits, so none can overflow.
         TimeOfDay t{};
         int end = 0;
-        if (std::sscanf(line.c_str(), "#@time %4d-%2d-%2d %2d:%2d:%2d%n", &t.year, &t.month, &t.day, &t.hour,
-                        &t.minute, &t.second, &end) != 6 ||
+        if (std::sscanf(line.c_str(), "#@time %4d-%2d-%2d %2d:%2d:%2d%n", &t.year, &t.month, &t.day,
+                        &t.hour, &t.minute, &t.second, &end) != 6 ||
             line.find_first_not_of(" \t", size_t(end)) != std::string::npos || !isCalendarTime(t))
             return false;
         checks.hasTime = true;
@@ -114,7 +116,8 @@ bool keyFromName(const std::string& name, std::string& key) {
             return true;
         }
     long code = 0;
-    if (name.rfind("Code", 0) == 0 && parseCount(name.substr(4), code) && code >= 0 && code <= 255) {
+    if (name.rfind("Code", 0) == 0 && parseCount(name.substr(4), code) && code >= 0 &&
+        code <= 255) {
         key = std::string(1, char(code));
         return true;
     }
@@ -154,8 +157,8 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
         if (line.empty()) continue;
         if (line[0] == '#') {
             if (line.rfind("#@", 0) == 0 && !parseCheck(line, checks)) {
-                message = "line " + std::to_string(lineNo) + ": #@time needs a real date and time, " +
-                          "YYYY-MM-DD HH:MM:SS: " + line;
+                message = "line " + std::to_string(lineNo) +
+                          ": #@time needs a real date and time, " + "YYYY-MM-DD HH:MM:SS: " + line;
                 return false;
             }
             continue;
@@ -193,8 +196,10 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             std::stringstream parts(rest);
             std::string keys, count, extra;
             parts >> keys >> count >> extra;
-            if (!parseHeld(keys, c.held)) return fail("hold needs arrow keys such as Up or Right+Up");
-            if (!parseCount(count, value) || !extra.empty()) return fail("hold needs a count of retraces");
+            if (!parseHeld(keys, c.held))
+                return fail("hold needs arrow keys such as Up or Right+Up");
+            if (!parseCount(count, value) || !extra.empty())
+                return fail("hold needs a count of retraces");
             c.op = ScriptOp::Hold;
             c.count = value;
             commands.push_back(c);
@@ -214,13 +219,16 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             parts >> button >> second >> extra;
             c.button = padButtonFromName(button);
             if (c.button < 0)
-                return fail(word + " needs a pad button: a, b, x, y, back, start, leftshoulder, rightshoulder, "
-                                   "dpup, dpdown, dpleft or dpright");
+                return fail(
+                    word +
+                    " needs a pad button: a, b, x, y, back, start, leftshoulder, rightshoulder, "
+                    "dpup, dpdown, dpleft or dpright");
             if (word == "pad") {
                 if (!second.empty()) return fail("pad takes one button");
                 c.op = ScriptOp::Pad;
             } else if (word == "padhold") {
-                if (!parseCount(second, value) || !extra.empty()) return fail("padhold needs a count of retraces");
+                if (!parseCount(second, value) || !extra.empty())
+                    return fail("padhold needs a count of retraces");
                 c.op = ScriptOp::PadHold;
                 c.count = value;
             } else {
@@ -364,8 +372,8 @@ bool ScriptRunner::poll(std::string& key, int* padAction) {
         advance();
         if (!settle()) return false;
     }
-    if (!pending_.empty() ||
-        (pos_ < commands_.size() && (commands_[pos_].op == ScriptOp::Key || commands_[pos_].op == ScriptOp::Pad)))
+    if (!pending_.empty() || (pos_ < commands_.size() && (commands_[pos_].op == ScriptOp::Key ||
+                                                          commands_[pos_].op == ScriptOp::Pad)))
         return poll(key, padAction);
     return false;
 }

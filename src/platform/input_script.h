@@ -22,13 +22,13 @@ enum class ScriptOp { Seed, Key, Hold, Wait, Shot, Pad, PadHold, PadBind, ViewSh
 
 struct ScriptCommand {
     ScriptOp op;
-    std::string key;      // Key: the typed-key text
-    unsigned held = 0;    // Hold: arrow bits (kHoldUp ...)
-    long count = 0;       // Hold, Wait: retraces
-    uint32_t seed = 0;    // Seed
-    std::string path;     // Shot, ViewShot
-    int button = 0;       // Pad, PadHold, PadBind: the pad button (kPadA ...)
-    int action = 0;       // PadBind: what the button does from here on
+    std::string key;    // Key: the typed-key text
+    unsigned held = 0;  // Hold: arrow bits (kHoldUp ...)
+    long count = 0;     // Hold, Wait: retraces
+    uint32_t seed = 0;  // Seed
+    std::string path;   // Shot, ViewShot
+    int button = 0;     // Pad, PadHold, PadBind: the pad button (kPadA ...)
+    int action = 0;     // PadBind: what the button does from here on
     int line = 0;
 };
 
@@ -54,7 +54,7 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
 // Home, End, PageUp, PageDown, Insert, Delete, F1..F10, or CodeN for the character of code N.
 bool keyFromName(const std::string& name, std::string& key);
 std::string nameOfKey(const std::string& key);  // the name a recording writes
-std::string nameOfHeld(unsigned held);           // "Up+Right"
+std::string nameOfHeld(unsigned held);          // "Up+Right"
 
 // Plays a script against the game's calls. Commands advance only at the game's input points:
 // a key poll or a retrace wait. Shots and seeds run at the first input point that reaches them.
@@ -80,9 +80,9 @@ public:
     // retrace between them mean the game is blocked waiting for a key: a running wait or hold
     // ends at once. Call only after settle() returned true.
     bool poll(std::string& key, int* padAction = nullptr);
-    void retrace();           // one retrace passed
+    void retrace();                                       // one retrace passed
     void append(const std::vector<ScriptCommand>& more);  // lines given while the run goes on
-    unsigned held() const;    // arrow bits held now, by hold lines and the pad
+    unsigned held() const;  // arrow bits held now, by hold lines and the pad
     bool ended() const { return pos_ >= commands_.size() && pending_.empty(); }
     const PadInput& pad() const { return pad_; }
 
@@ -90,10 +90,11 @@ private:
     bool timed(const ScriptCommand& c) const {
         return c.op == ScriptOp::Hold || c.op == ScriptOp::Wait || c.op == ScriptOp::PadHold;
     }
-    void advance();                // past the current command, letting go of a pad button it held
+    void advance();  // past the current command, letting go of a pad button it held
     void padTyped(int action, const std::string& typed);  // a press's key to the pending keys
-    void notePadPresses();  // the presses that typed nothing, at the front of the pending keys, to the recording
-    void repeatHeld();      // a retrace of the current padhold
+    void
+    notePadPresses();  // the presses that typed nothing, at the front of the pending keys, to the recording
+    void repeatHeld();  // a retrace of the current padhold
     struct PendingKey {
         std::string key;
         int action;

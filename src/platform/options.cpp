@@ -53,9 +53,11 @@ std::string resolvePath(const std::string& path) {
 
 std::string usageText() {
     return "usage: gloomfen [--window] [--scale N] [--integer-scale] [--pace monitor]\n"
-           "                [--data DIR] [--save-dir DIR] [--config FILE] [--soundfont FILE] [--seed N]\n"
+           "                [--data DIR] [--save-dir DIR] [--config FILE] [--soundfont FILE] "
+           "[--seed N]\n"
            "                [--record FILE | --replay FILE]\n"
-           "       gloomfen --headless --input FILE [--data DIR] [--save-dir DIR] [--config FILE] [--seed N]\n"
+           "       gloomfen --headless --input FILE [--data DIR] [--save-dir DIR] [--config FILE] "
+           "[--seed N]\n"
            "                [--final-shot FILE.png] [--audio-out FILE.wav]\n"
            "       either with [--speech [--speech-rate N] [--speech-voice V]] [--text-log FILE]\n"
            "  --window          play in a window instead of full screen (Alt+Enter switches)\n"
@@ -63,12 +65,15 @@ std::string usageText() {
            "  --integer-scale   whole-number pixel sizes with black borders\n"
            "  --pace monitor    run at the monitor's refresh rate instead of a steady 70 Hz\n"
            "  --data DIR        the data folder (default: searched for; data/ here first)\n"
-           "  --save-dir DIR    the folder of the save and screenshots (default: ~/.local/share/gloomfen)\n"
-           "  --config FILE     the settings file (default: ~/.config/gloomfen/gloomfen.ini; headless: none)\n"
+           "  --save-dir DIR    the folder of the save and screenshots (default: "
+           "~/.local/share/gloomfen)\n"
+           "  --config FILE     the settings file (default: ~/.config/gloomfen/gloomfen.ini; "
+           "headless: none)\n"
            "  --soundfont FILE  the SoundFont for the music\n"
            "  --seed N          seed for the random generator\n"
            "  --record FILE     record this session for --replay\n"
-           "  --replay FILE     play a recording back and check its screens (with --window: shown as it plays)\n"
+           "  --replay FILE     play a recording back and check its screens (with --window: shown "
+           "as it plays)\n"
            "  --headless        no window, no sound device; input comes from --input\n"
            "  --input FILE      the input script of a headless run\n"
            "  --final-shot F    write the last screen of a headless run as a PNG\n"
@@ -76,7 +81,8 @@ std::string usageText() {
            "  --speech          speak the words of every screen through speech-dispatcher\n"
            "  --speech-rate N   how fast: -100 (slowest) to 100 (fastest), 0 the default\n"
            "  --speech-voice V  the speech-dispatcher voice to speak with\n"
-           "  --text-log FILE   write the words of every screen to FILE, each line after its retrace\n";
+           "  --text-log FILE   write the words of every screen to FILE, each line after its "
+           "retrace\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& opts) {
@@ -106,8 +112,11 @@ bool parseOptions(int argc, char** argv, Options& opts) {
             char* end = nullptr;
             errno = 0;
             const long rate = std::strtol(value, &end, 10);
-            if (errno != 0 || *end != 0 || !*value || rate < kSlowestSpeech || rate > kFastestSpeech) {
-                std::fprintf(stderr, "gloomfen: --speech-rate needs a number from -100 to 100, not '%s'\n", value);
+            if (errno != 0 || *end != 0 || !*value || rate < kSlowestSpeech ||
+                rate > kFastestSpeech) {
+                std::fprintf(stderr,
+                             "gloomfen: --speech-rate needs a number from -100 to 100, not '%s'\n",
+                             value);
                 return false;
             }
             opts.speechRate = int(rate);
@@ -119,7 +128,8 @@ bool parseOptions(int argc, char** argv, Options& opts) {
         } else if (arg == "--scale") {
             if (!needValue("a number from 1 to 16")) return false;
             if (!readNumber(value, 16, number) || number < 1) {
-                std::fprintf(stderr, "gloomfen: --scale needs a number from 1 to 16, not '%s'\n", value);
+                std::fprintf(stderr, "gloomfen: --scale needs a number from 1 to 16, not '%s'\n",
+                             value);
                 return false;
             }
             opts.scale = int(number);
@@ -135,32 +145,42 @@ bool parseOptions(int argc, char** argv, Options& opts) {
         } else if (arg == "--seed") {
             if (!needValue("a number")) return false;
             if (!readNumber(value, 0xFFFFFFFFull, number)) {
-                std::fprintf(stderr, "gloomfen: --seed needs a number from 0 to 4294967295, not '%s'\n",
+                std::fprintf(stderr,
+                             "gloomfen: --seed needs a number from 0 to 4294967295, not '%s'\n",
                              value);
                 return false;
             }
             opts.seedGiven = true;
             opts.seed = uint32_t(number);
             ++i;
-        } else if (arg == "--data" || arg == "--soundfont" || arg == "--input" || arg == "--final-shot" ||
-                   arg == "--audio-out" || arg == "--record" || arg == "--replay" || arg == "--save-dir" ||
-                   arg == "--config" || arg == "--text-log") {
+        } else if (arg == "--data" || arg == "--soundfont" || arg == "--input" ||
+                   arg == "--final-shot" || arg == "--audio-out" || arg == "--record" ||
+                   arg == "--replay" || arg == "--save-dir" || arg == "--config" ||
+                   arg == "--text-log") {
             if (!needValue("a file or folder name")) return false;
             const std::string path = value;
             ++i;
-            if (arg == "--data") opts.dataDir = path;
-            else if (arg == "--soundfont") opts.soundFont = detail::resolvePath(path);
-            else if (arg == "--input") opts.inputScript = detail::resolvePath(path);
-            else if (arg == "--final-shot") opts.finalShot = detail::resolvePath(path);
-            else if (arg == "--audio-out") opts.audioOut = detail::resolvePath(path);
-            else if (arg == "--record") opts.recordFile = detail::resolvePath(path);
-            else if (arg == "--save-dir") opts.saveDir = detail::resolvePath(path);
-            else if (arg == "--text-log") opts.textLog = detail::resolvePath(path);
+            if (arg == "--data")
+                opts.dataDir = path;
+            else if (arg == "--soundfont")
+                opts.soundFont = detail::resolvePath(path);
+            else if (arg == "--input")
+                opts.inputScript = detail::resolvePath(path);
+            else if (arg == "--final-shot")
+                opts.finalShot = detail::resolvePath(path);
+            else if (arg == "--audio-out")
+                opts.audioOut = detail::resolvePath(path);
+            else if (arg == "--record")
+                opts.recordFile = detail::resolvePath(path);
+            else if (arg == "--save-dir")
+                opts.saveDir = detail::resolvePath(path);
+            else if (arg == "--text-log")
+                opts.textLog = detail::resolvePath(path);
             else if (arg == "--config") {
                 opts.configFile = detail::resolvePath(path);
                 opts.configNamed = true;
-            }
-            else opts.replayFile = detail::resolvePath(path);
+            } else
+                opts.replayFile = detail::resolvePath(path);
         } else {
             std::fprintf(stderr, "gloomfen: unknown option '%s' (try --help)\n", arg.c_str());
             return false;
@@ -168,7 +188,8 @@ bool parseOptions(int argc, char** argv, Options& opts) {
     }
     if (!opts.replayFile.empty()) {
         if (!opts.recordFile.empty() || !opts.inputScript.empty()) {
-            std::fprintf(stderr, "gloomfen: --replay plays a recording; it takes no --record or --input\n");
+            std::fprintf(stderr,
+                         "gloomfen: --replay plays a recording; it takes no --record or --input\n");
             return false;
         }
         opts.headless = true;
@@ -190,8 +211,11 @@ bool configure(int argc, char** argv, Options& opts) {
     if (!parseOptions(argc, argv, given)) return false;
     Options merged;
     // Headless runs stay exact: they read a settings file only when --config names one.
-    merged.configFile = given.configNamed ? given.configFile : given.headless ? "" : defaultSettingsPath();
-    if (given.configNamed || (!merged.configFile.empty() && access(merged.configFile.c_str(), F_OK) == 0))
+    merged.configFile = given.configNamed ? given.configFile
+                        : given.headless  ? ""
+                                          : defaultSettingsPath();
+    if (given.configNamed ||
+        (!merged.configFile.empty() && access(merged.configFile.c_str(), F_OK) == 0))
         loadSettings(merged.configFile, merged);
     if (!parseOptions(argc, argv, merged)) return false;
     opts = merged;

@@ -51,7 +51,8 @@ bool makeFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (fs::is_directory(folder)) return true;
-    std::fprintf(stderr, "gloomfen: cannot make the folder %s: %s\n", folder.c_str(), error.message().c_str());
+    std::fprintf(stderr, "gloomfen: cannot make the folder %s: %s\n", folder.c_str(),
+                 error.message().c_str());
     return false;
 }
 
@@ -86,11 +87,11 @@ void copyOldSave(const std::string& dataFolder, const std::string& saveFolder) {
     if (fs::equivalent(dataFolder, saveFolder, error)) return;
     if (!makeFolder(saveFolder)) return;
     if (fs::copy_file(old, fresh, error))
-        std::fprintf(stderr, "gloomfen: copied the old save %s to %s (the original stays)\n", old.c_str(),
-                     fresh.c_str());
+        std::fprintf(stderr, "gloomfen: copied the old save %s to %s (the original stays)\n",
+                     old.c_str(), fresh.c_str());
     else
-        std::fprintf(stderr, "gloomfen: cannot copy the old save %s to %s: %s\n", old.c_str(), fresh.c_str(),
-                     error.message().c_str());
+        std::fprintf(stderr, "gloomfen: cannot copy the old save %s to %s: %s\n", old.c_str(),
+                     fresh.c_str(), error.message().c_str());
 }
 
 }  // namespace
@@ -112,11 +113,13 @@ std::string defaultSaveFolder() {
     return data.empty() ? "" : data + "/" + kGameFolder;
 }
 
-std::vector<std::string> dataSearchList(const std::string& currentFolder, const std::string& programFolder) {
+std::vector<std::string> dataSearchList(const std::string& currentFolder,
+                                        const std::string& programFolder) {
     const std::string installed = std::string("games/") + kGameFolder + "/data";
     std::vector<std::string> list = {currentFolder + "/data"};
     if (!programFolder.empty())
-        list.push_back(fs::path(programFolder + "/../share/" + installed).lexically_normal().string());
+        list.push_back(
+            fs::path(programFolder + "/../share/" + installed).lexically_normal().string());
     const std::string dataHome = defaultSaveFolder();
     if (!dataHome.empty()) list.push_back(dataHome + "/data");
     const char* dirs = std::getenv("XDG_DATA_DIRS");

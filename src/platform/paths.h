@@ -17,7 +17,8 @@ std::string defaultSaveFolder();    // $XDG_DATA_HOME/gloomfen
 // The folders searched for the game's data when none is named, in order: data/ in the current
 // folder, the data installed beside the program (programFolder/../share/games/gloomfen/data),
 // $XDG_DATA_HOME/gloomfen/data, then each $XDG_DATA_DIRS entry + /games/gloomfen/data.
-std::vector<std::string> dataSearchList(const std::string& currentFolder, const std::string& programFolder);
+std::vector<std::string> dataSearchList(const std::string& currentFolder,
+                                        const std::string& programFolder);
 std::string programFolder();  // the folder of the running program
 
 // Settles the run's folders before anything is shown: the data folder (searched for when none is

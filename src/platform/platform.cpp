@@ -89,9 +89,10 @@ bool start(const Options& opts) {
     detail::Backend* backend = detail::makeWebBackend();
 #else
     detail::catchStopSignals();
-    detail::Backend* backend = opts.headless
-                                   ? detail::makeHeadlessBackend({detail::openReplayViewer, detail::showReplayFrame})
-                                   : detail::makeSdlBackend();
+    detail::Backend* backend =
+        opts.headless
+            ? detail::makeHeadlessBackend({detail::openReplayViewer, detail::showReplayFrame})
+            : detail::makeSdlBackend();
 #endif
     if (!backend->start(gOptions)) {
         delete backend;
@@ -101,7 +102,8 @@ bool start(const Options& opts) {
     if (!opts.recordFile.empty()) {
         // A recording fixes the seed and the clock, so its replay starts from the same state.
         const uint32_t seed = gSeedForced ? gForcedSeed : uint32_t(std::time(nullptr) % 86400);
-        if (!detail::openRecording(opts.recordFile, seed, opts.headless ? backend->now() : localNow())) {
+        if (!detail::openRecording(opts.recordFile, seed,
+                                   opts.headless ? backend->now() : localNow())) {
             gBackend->shutdown();
             gBackend = nullptr;
             delete backend;
@@ -111,7 +113,8 @@ bool start(const Options& opts) {
         gForcedSeed = seed;
     }
     // The first start with a display leaves a settings file of defaults for the player to edit.
-    if (!opts.headless && !opts.configNamed && !opts.configFile.empty() && writeDefaultSettings(opts.configFile))
+    if (!opts.headless && !opts.configNamed && !opts.configFile.empty() &&
+        writeDefaultSettings(opts.configFile))
         std::fprintf(stderr, "gloomfen: wrote the settings file %s\n", opts.configFile.c_str());
     std::atexit(finishRun);
     return true;
@@ -139,7 +142,8 @@ void openDisplay(ScreenMode mode) {
 }
 
 void present(const uint8_t* pixels, int width, int height, const Rgb6* palette) {
-    if (pixels != gSource.pixels || width != gSource.width || height != gSource.height || palette != gSource.palette)
+    if (pixels != gSource.pixels || width != gSource.width || height != gSource.height ||
+        palette != gSource.palette)
         gSource = {pixels, width, height, palette, gSource.drawings + 1};
     if (gBackend) gBackend->present();
 }
@@ -218,7 +222,6 @@ void releaseHost() {
     gBackend->shutdown();
 }
 
-
 const ScreenSource& screenSource() { return gSource; }
 
 std::string saveFilePath() { return gSavePath ? gSavePath() : std::string(); }
@@ -253,15 +256,19 @@ std::string writeNewScreenShot(const std::string& base) {
     constexpr int kMostNames = 1000;  // far more shots than a second can take
     for (int n = 1; n <= kMostNames; ++n) {
         const std::string path = base + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".png";
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd =
+            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;
         std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
         if (!file) {
-            std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", path.c_str(),
+                         std::strerror(errno));
             if (fd >= 0) close(fd);
             return "";
         }
-        if (!writePalettePngTo(file, path, gSource.pixels, gSource.width, gSource.height, gSource.palette)) return "";
+        if (!writePalettePngTo(file, path, gSource.pixels, gSource.width, gSource.height,
+                               gSource.palette))
+            return "";
         return path;
     }
     std::fprintf(stderr, "gloomfen: no free name for another screenshot %s.png\n", base.c_str());
@@ -309,12 +316,13 @@ void setForcedSeed(uint32_t seed) {
     gForcedSeed = seed;
 }
 
-
 void reportIncompleteFile(const std::string& path, int error) {
     // Only a file is removed: a run told to write into a device (/dev/full) leaves it be.
     struct stat info {};
-    const bool removed = lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0;
-    std::fprintf(stderr, "gloomfen: writing %s failed: %s%s\n", path.c_str(), error ? std::strerror(error) : "PNG error",
+    const bool removed =
+        lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0;
+    std::fprintf(stderr, "gloomfen: writing %s failed: %s%s\n", path.c_str(),
+                 error ? std::strerror(error) : "PNG error",
                  removed ? "; the incomplete file is removed" : "");
 }
 

@@ -55,30 +55,31 @@ struct Options {
     bool window = false;
     bool integerScale = false;
     bool paceMonitor = false;
-    int scale = 0;               // 0: the largest that fits
-    std::string dataDir;         // empty: the first folder of the data search that holds the game
-    std::string saveDir;         // empty: $XDG_DATA_HOME/gloomfen
-    std::string configFile;      // the settings file read (or to be written on the first start)
-    bool configNamed = false;    // --config named it
-    bool musicOff = false;       // the game starts with its music switched off
-    int volume = 100;            // percent of the full level
+    int scale = 0;             // 0: the largest that fits
+    std::string dataDir;       // empty: the first folder of the data search that holds the game
+    std::string saveDir;       // empty: $XDG_DATA_HOME/gloomfen
+    std::string configFile;    // the settings file read (or to be written on the first start)
+    bool configNamed = false;  // --config named it
+    bool musicOff = false;     // the game starts with its music switched off
+    int volume = 100;          // percent of the full level
     // The host keys (SDL key codes) that give each game key; an empty list keeps the built-in keys.
     std::vector<int32_t> keys[kGameKeyCount];
     PadLayout padLayout = PadLayout::Auto;
-    int padActions[kPadButtonCount] = {kPadDefault, kPadDefault, kPadDefault, kPadDefault, kPadDefault, kPadDefault,
-                                       kPadDefault, kPadDefault, kPadDefault, kPadDefault, kPadDefault, kPadDefault};
-    std::string soundFont;       // empty: search
-    std::string inputScript;     // headless only
-    std::string finalShot;       // headless only
-    std::string audioOut;        // headless only
+    int padActions[kPadButtonCount] = {kPadDefault, kPadDefault, kPadDefault, kPadDefault,
+                                       kPadDefault, kPadDefault, kPadDefault, kPadDefault,
+                                       kPadDefault, kPadDefault, kPadDefault, kPadDefault};
+    std::string soundFont;    // empty: search
+    std::string inputScript;  // headless only
+    std::string finalShot;    // headless only
+    std::string audioOut;     // headless only
     std::string recordFile;
     std::string replayFile;
     bool seedGiven = false;
     uint32_t seed = 0;
     // The words of the screens, for players who cannot read them (platform/speech.h).
     bool speech = false;
-    int speechRate = 0;          // -100 to 100
-    std::string speechVoice;     // empty: the server's default
+    int speechRate = 0;       // -100 to 100
+    std::string speechVoice;  // empty: the server's default
     std::string textLog;
 };
 
@@ -146,12 +147,12 @@ bool popTypedKey(std::string& key);  // false when the queue is empty
 // loop sees one state, and a recording replays it exactly.
 constexpr int kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
 bool isHeld(int scanCode);
-void waitForNextRetrace();           // 70 Hz, whatever the monitor does
+void waitForNextRetrace();  // 70 Hz, whatever the monitor does
 // An empty key poll: shows what was drawn (at most once a retrace), then sleeps until something
 // can happen: a host event (a key, the window), the next due presentation, a timed note.
 void idle();
-uint32_t retraceCount();             // retraces since start
-uint64_t screenHash();               // of the screen last presented, as recordings write it
+uint32_t retraceCount();  // retraces since start
+uint64_t screenHash();    // of the screen last presented, as recordings write it
 
 // The clock.
 struct TimeOfDay {

@@ -83,13 +83,15 @@ public:
     explicit HeadlessBackend(const ReplayViewer& viewer) : viewer_(viewer) {}
 
     bool start(const Options& opts) override {
-        const std::string& scriptPath = opts.replayFile.empty() ? opts.inputScript : opts.replayFile;
+        const std::string& scriptPath =
+            opts.replayFile.empty() ? opts.inputScript : opts.replayFile;
         const char* what = opts.replayFile.empty() ? "the input script" : "the recording";
         std::string text;
         if (!readGameFile(scriptPath, kScriptFileLimit, text)) {
             // Anything but a plainly missing file has been named already.
             if (errno == ENOENT)
-                std::fprintf(stderr, "gloomfen: cannot read %s %s: %s\n", what, scriptPath.c_str(), std::strerror(errno));
+                std::fprintf(stderr, "gloomfen: cannot read %s %s: %s\n", what, scriptPath.c_str(),
+                             std::strerror(errno));
             return false;
         }
         std::vector<ScriptCommand> commands;
@@ -102,7 +104,8 @@ public:
         if (checks.hasTime) startTime_ = checks.startTime;
         if (!opts.replayFile.empty()) setReplayChecks(checks);
         runner_ = ScriptRunner(
-            std::move(commands), [](const std::string& path) { writeScreenShot(resolvePath(path)); },
+            std::move(commands),
+            [](const std::string& path) { writeScreenShot(resolvePath(path)); },
             [](uint32_t seed) { reseed(seed); });
         runner_.setViewShot([](const std::string& path) { writePresentedShot(resolvePath(path)); });
         showPad(&runner_.pad());
@@ -114,7 +117,8 @@ public:
         // A replay asked for in a window is shown as it plays; it is checked all the same.
         if (!opts.replayFile.empty() && opts.window) viewing_ = viewer_.open(opts.scale);
         if (!opts.audioOut.empty() && !wav_.open(opts.audioOut)) {
-            std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", opts.audioOut.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", opts.audioOut.c_str(),
+                         std::strerror(errno));
             return false;
         }
         renderAudio_ = !opts.audioOut.empty();

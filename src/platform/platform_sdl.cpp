@@ -30,8 +30,10 @@ namespace {
 constexpr int64_t kNanosPerSecond = 1000000000;
 constexpr int64_t kNanosPerMilli = 1000000;
 
-constexpr int64_t kFailingSoundNanos = 5 * kNanosPerSecond;  // a reopened device lost sooner is failing
-constexpr int64_t kTitleNoteNanos = 2 * kNanosPerSecond;  // how long the title says a screenshot was saved
+constexpr int64_t kFailingSoundNanos =
+    5 * kNanosPerSecond;  // a reopened device lost sooner is failing
+constexpr int64_t kTitleNoteNanos =
+    2 * kNanosPerSecond;  // how long the title says a screenshot was saved
 
 // Sends stderr to /dev/null while it lives.
 class QuietStderr {
@@ -68,13 +70,16 @@ public:
             status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         }
         if (status != 0) {
-            std::fprintf(stderr, "gloomfen: cannot open a display (%s); try --headless for a run without one\n",
-                         SDL_GetError());
+            std::fprintf(
+                stderr,
+                "gloomfen: cannot open a display (%s); try --headless for a run without one\n",
+                SDL_GetError());
             return false;
         }
         if (!sdlHasDisplay()) {
-            std::fprintf(stderr, "gloomfen: no display to show the game on (is DISPLAY set?); "
-                                 "--headless runs without one\n");
+            std::fprintf(stderr,
+                         "gloomfen: no display to show the game on (is DISPLAY set?); "
+                         "--headless runs without one\n");
             SDL_Quit();
             return false;
         }
@@ -193,7 +198,8 @@ public:
         }
         const int64_t left = wake - monotonicNanos();
         if (left <= 0) return;
-        if (SDL_WaitEventTimeout(&e, int((left + kNanosPerMilli - 1) / kNanosPerMilli))) handleEvent(e);
+        if (SDL_WaitEventTimeout(&e, int((left + kNanosPerMilli - 1) / kNanosPerMilli)))
+            handleEvent(e);
         padTicks();
     }
 
@@ -223,7 +229,8 @@ private:
             return false;
         }
         const size_t count = size_t(src.width) * size_t(src.height);
-        if (restKept_ && restPixels_.size() == count && std::memcmp(restPixels_.data(), src.pixels, count) == 0 &&
+        if (restKept_ && restPixels_.size() == count &&
+            std::memcmp(restPixels_.data(), src.pixels, count) == 0 &&
             std::memcmp(restPalette_, src.palette, sizeof restPalette_) == 0)
             return true;
         restPixels_.assign(src.pixels, src.pixels + count);
@@ -234,35 +241,29 @@ private:
 
     void handleEvent(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_QUIT:
-            quitPending_ = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED)
-                video_.needRedraw();
-            break;
-        case SDL_KEYDOWN:
-            input_.keyEvent(e.key.keysym.scancode, true);
-            switch (input_.keyDown(e.key)) {
-            case HostKey::toggleFullscreen: video_.toggleFullscreen(); break;
-            case HostKey::screenshot: screenshot(); break;
-            case HostKey::none: break;
-            }
-            break;
-        case SDL_KEYUP:
-            input_.keyEvent(e.key.keysym.scancode, false);
-            break;
-        case SDL_TEXTINPUT:
-            input_.textInput(e.text.text);
-            break;
-        case SDL_AUDIODEVICEREMOVED:
-            if (!e.adevice.iscapture && audio_ && e.adevice.which == audio_) soundDeviceLost();
-            break;
-        default:
-            pads_.handle(e, input_);
-            break;
+            case SDL_QUIT: quitPending_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    video_.needRedraw();
+                break;
+            case SDL_KEYDOWN:
+                input_.keyEvent(e.key.keysym.scancode, true);
+                switch (input_.keyDown(e.key)) {
+                    case HostKey::toggleFullscreen: video_.toggleFullscreen(); break;
+                    case HostKey::screenshot: screenshot(); break;
+                    case HostKey::none: break;
+                }
+                break;
+            case SDL_KEYUP: input_.keyEvent(e.key.keysym.scancode, false); break;
+            case SDL_TEXTINPUT: input_.textInput(e.text.text); break;
+            case SDL_AUDIODEVICEREMOVED:
+                if (!e.adevice.iscapture && audio_ && e.adevice.which == audio_) soundDeviceLost();
+                break;
+            default: pads_.handle(e, input_); break;
         }
         // The on-screen keyboard is shown the moment it opens, moves or closes, whether or not
         // the game draws.
@@ -310,7 +311,8 @@ private:
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = openSoundDevice();
         }
         if (!audio_) {
-            std::fprintf(stderr, "gloomfen: no sound device (%s); playing without sound\n", SDL_GetError());
+            std::fprintf(stderr, "gloomfen: no sound device (%s); playing without sound\n",
+                         SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = openSoundDevice();
@@ -347,7 +349,10 @@ private:
         reopened_ = audio_ != 0;
         audioOpenedAt_ = monotonicNanos();
         if (audio_)
-            std::fputs("gloomfen: the sound device went away; the sound goes on through the default device\n", stderr);
+            std::fputs(
+                "gloomfen: the sound device went away; the sound goes on through the default "
+                "device\n",
+                stderr);
         else
             std::fputs("gloomfen: the sound device went away; playing on without sound\n", stderr);
     }
@@ -377,8 +382,8 @@ private:
     int64_t titleNoteUntil_ = 0;  // when the screenshot note leaves the title (0: none shown)
     RetraceClock clock_;
     int64_t lastPresentNanos_ = -1;  // when a picture was last shown (-1: never)
-    uint32_t retracesAtIdle_ = 0;      // the retrace count at the last empty key poll
-    bool restKept_ = false;            // restPixels_ holds the picture of a paced loop's last pass
+    uint32_t retracesAtIdle_ = 0;    // the retrace count at the last empty key poll
+    bool restKept_ = false;          // restPixels_ holds the picture of a paced loop's last pass
     std::vector<uint8_t> restPixels_;
     Rgb6 restPalette_[256] = {};
     uint32_t retraces_ = 0;

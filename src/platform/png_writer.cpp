@@ -23,8 +23,8 @@ bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, 
     return writePalettePngTo(file, path, pixels, width, height, palette);
 }
 
-bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* pixels, int width, int height,
-                       const Rgb6* palette) {
+bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* pixels, int width,
+                       int height, const Rgb6* palette) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> row(size_t(width) * 3);

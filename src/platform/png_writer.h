@@ -13,6 +13,6 @@ namespace platform::detail {
 bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, int height,
                      const Rgb6* palette);
 // The same into a file already open for writing, named path in messages; closes it.
-bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* pixels, int width, int height,
-                       const Rgb6* palette);
-}
+bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* pixels, int width,
+                       int height, const Rgb6* palette);
+}  // namespace platform::detail

@@ -31,7 +31,8 @@ bool gReplaying = false;
 bool gDiverged = false;
 
 void recordLine(const std::string& line) {
-    if (gRecord && std::fprintf(gRecord, "%s\n", line.c_str()) < 0 && gRecordError == 0) gRecordError = errno;
+    if (gRecord && std::fprintf(gRecord, "%s\n", line.c_str()) < 0 && gRecordError == 0)
+        gRecordError = errno;
 }
 
 // Ends the run of retraces with one held state: "wait N" or "hold KEYS N" (a hold of 0 retraces
@@ -69,14 +70,16 @@ std::string padLine(int action) {
 bool openRecording(const std::string& path, uint32_t seed, const TimeOfDay& start) {
     gRecord = std::fopen(path.c_str(), "w");
     if (!gRecord) {
-        std::fprintf(stderr, "gloomfen: cannot write the recording %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "gloomfen: cannot write the recording %s: %s\n", path.c_str(),
+                     std::strerror(errno));
         return false;
     }
     gRecordPath = path;
     gRecordStart = start;
     char when[40];
-    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", gRecordStart.year, gRecordStart.month,
-                  gRecordStart.day, gRecordStart.hour, gRecordStart.minute, gRecordStart.second);
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", gRecordStart.year,
+                  gRecordStart.month, gRecordStart.day, gRecordStart.hour, gRecordStart.minute,
+                  gRecordStart.second);
     recordLine("# Gloomfen session recording: gloomfen --replay FILE plays it back and checks it.");
     recordLine("seed " + std::to_string(seed));
     recordLine(std::string("#@time ") + when);
@@ -102,10 +105,12 @@ bool replayDiverged(uint32_t retraces) {
     // or the recording ends before the line that closes every whole recording.
     if (!gReplaying || gDiverged) return gDiverged;
     if (!gChecks.hasFinal) {
-        std::fprintf(stderr, "replay failed: the recording is incomplete (it has no #@final line)\n");
+        std::fprintf(stderr,
+                     "replay failed: the recording is incomplete (it has no #@final line)\n");
         gDiverged = true;
     } else if (gChecks.finalRetrace != retraces || gChecks.finalHash != screenHash()) {
-        std::fprintf(stderr, "replay diverged: the recording ended at retrace %u with another screen\n",
+        std::fprintf(stderr,
+                     "replay diverged: the recording ended at retrace %u with another screen\n",
                      gChecks.finalRetrace);
         gDiverged = true;
     } else {

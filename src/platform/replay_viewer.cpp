@@ -25,12 +25,14 @@ RetraceClock gClock;
 
 bool openReplayViewer(int scale) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "gloomfen: cannot show the replay in a window (%s); playing it without one\n",
+        std::fprintf(stderr,
+                     "gloomfen: cannot show the replay in a window (%s); playing it without one\n",
                      SDL_GetError());
         return false;
     }
     if (!sdlHasDisplay()) {
-        std::fprintf(stderr, "gloomfen: no display to show the replay on; playing it without a window\n");
+        std::fprintf(stderr,
+                     "gloomfen: no display to show the replay on; playing it without a window\n");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -55,7 +57,8 @@ void showReplayFrame(const ScreenSource& source) {
         if (event.type == SDL_QUIT) std::exit(0);
         if (event.type == SDL_WINDOWEVENT) gVideo.needRedraw();
     }
-    if (source.pixels && source.palette && source.width > 0 && source.height > 0) gVideo.showFrame(false);
+    if (source.pixels && source.palette && source.width > 0 && source.height > 0)
+        gVideo.showFrame(false);
     gClock.waitForNextTick();  // the 70 Hz of the recording, whatever the monitor does
 }
 

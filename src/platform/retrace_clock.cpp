@@ -45,6 +45,8 @@ void RetraceClock::waitForNextTick() {
     sleepUntil(deadline);
 }
 
-int64_t RetraceClock::currentTick() const { return (monotonicNanos() - start_) * kRetraceHz / kNanosPerSecond; }
+int64_t RetraceClock::currentTick() const {
+    return (monotonicNanos() - start_) * kRetraceHz / kNanosPerSecond;
+}
 
 }  // namespace platform::detail

@@ -13,8 +13,8 @@ int64_t monotonicNanos();
 // suspended laptop) starts a fresh count instead of racing to catch up.
 class RetraceClock {
 public:
-    void start();          // tick 0 is now
-    void waitForNextTick();  // sleeps until the next tick's deadline
+    void start();                 // tick 0 is now
+    void waitForNextTick();       // sleeps until the next tick's deadline
     int64_t currentTick() const;  // ticks since the start, by the clock alone
 
 private:

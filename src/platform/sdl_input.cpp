@@ -18,10 +18,10 @@ struct ExtendedKey {
     int scanCode;
 };
 const ExtendedKey kExtendedKeys[] = {
-    {SDLK_HOME, 71},   {SDLK_END, 79},      {SDLK_PAGEUP, 73},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82},
-    {SDLK_DELETE, 83}, {SDLK_F1, 59},       {SDLK_F2, 60},       {SDLK_F3, 61},       {SDLK_F4, 62},
-    {SDLK_F5, 63},     {SDLK_F6, 64},       {SDLK_F7, 65},       {SDLK_F8, 66},       {SDLK_F9, 67},
-    {SDLK_F10, 68},
+    {SDLK_HOME, 71},   {SDLK_END, 79},    {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81},
+    {SDLK_INSERT, 82}, {SDLK_DELETE, 83}, {SDLK_F1, 59},     {SDLK_F2, 60},
+    {SDLK_F3, 61},     {SDLK_F4, 62},     {SDLK_F5, 63},     {SDLK_F6, 64},
+    {SDLK_F7, 65},     {SDLK_F8, 66},     {SDLK_F9, 67},     {SDLK_F10, 68},
 };
 
 // The keypad keys that type digits while Num Lock is on.
@@ -56,7 +56,8 @@ HostKey SdlInput::keyDown(const SDL_KeyboardEvent& k) {
     if (binding != bound_.end()) {
         // A key that types a character gives it through text input; with Num Lock on, the
         // keypad types its digits.
-        const bool typesText = (sym >= 32 && sym < 127) || (typesWithNumLock(sym) && (k.keysym.mod & KMOD_NUM));
+        const bool typesText =
+            (sym >= 32 && sym < 127) || (typesWithNumLock(sym) && (k.keysym.mod & KMOD_NUM));
         if (typesText) return HostKey::none;
         // On the open on-screen keyboard the arrows, confirm and back work the panel, as the pad's do.
         const int action = binding->second;
@@ -67,9 +68,9 @@ HostKey SdlInput::keyDown(const SDL_KeyboardEvent& k) {
         return HostKey::none;
     }
     switch (sym) {
-    case SDLK_BACKSPACE: keys_.push_back({"\b"}); return HostKey::none;
-    case SDLK_TAB: keys_.push_back({"\t"}); return HostKey::none;
-    default: break;
+        case SDLK_BACKSPACE: keys_.push_back({"\b"}); return HostKey::none;
+        case SDLK_TAB: keys_.push_back({"\t"}); return HostKey::none;
+        default: break;
     }
     for (const ExtendedKey& x : kExtendedKeys) {
         if (x.key != sym) continue;
@@ -90,7 +91,8 @@ void SdlInput::textInput(const char* text) {
             while ((*p & 0xC0) == 0x80) ++p;
             continue;
         }
-        if ((code >= 32 && code < 127) || (code >= 160 && code <= 255)) keys_.push_back({std::string(1, char(code))});
+        if ((code >= 32 && code < 127) || (code >= 160 && code <= 255))
+            keys_.push_back({std::string(1, char(code))});
     }
 }
 
@@ -117,9 +119,7 @@ void SdlInput::padPress(int action, std::string typed) {
     keys_.push_back({std::move(typed), action});
 }
 
-void SdlInput::padDown(int action) {
-    padPress(action, pad_.buttonDown(action));
-}
+void SdlInput::padDown(int action) { padPress(action, pad_.buttonDown(action)); }
 
 void SdlInput::padUp(int action) { pad_.buttonUp(action); }
 

@@ -27,7 +27,8 @@ public:
     // The oldest typed key, with the pad action that typed it (-1: the keyboard); false when none.
     // Pad presses that typed nothing before it are handed to the recording on the way.
     bool popKey(std::string& key, int& padAction);
-    void notePadPresses();  // the pad presses that typed nothing, at the front of the queue, to the recording
+    void
+    notePadPresses();  // the pad presses that typed nothing, at the front of the queue, to the recording
     bool isHeld(int scanCode) const;
     void takeHeldKeys();  // the held-key table as the events left it, taken at each retrace
     // Whether a host key that holds a game key is down, or was at the last retrace.
@@ -41,16 +42,16 @@ public:
 
 private:
     struct Typed {
-        std::string key;     // "": a pad press that typed nothing (it worked the on-screen keyboard)
+        std::string key;  // "": a pad press that typed nothing (it worked the on-screen keyboard)
         int padAction = -1;  // the pad action that gave it; -1: the keyboard
     };
     void padPress(int action, std::string typed);
     std::deque<Typed> keys_;
     PadInput pad_;
-    std::map<int32_t, int> bound_;                     // host key code -> game key
+    std::map<int32_t, int> bound_;                      // host key code -> game key
     std::vector<SDL_Scancode> holders_[kGameKeyCount];  // the host keys that hold each game key
-    bool down_[SDL_NUM_SCANCODES] = {};                // keys down, as the events say
-    bool held_[SDL_NUM_SCANCODES] = {};                // taken from down_ at each retrace
+    bool down_[SDL_NUM_SCANCODES] = {};                 // keys down, as the events say
+    bool held_[SDL_NUM_SCANCODES] = {};                 // taken from down_ at each retrace
 };
 
 }  // namespace platform::detail

@@ -56,9 +56,13 @@ void pickIntegerFactors(int outW, int outH, int w, int h, int& bestA, int& bestB
             const long area = long(w * a) * long(h * b);
             const bool good = error <= 0.05, bestGood = bestError <= 0.05;
             bool better;
-            if (good != bestGood) better = good;
-            else if (good) better = area > bestArea;
-            else better = error < bestError - 1e-9 || (std::fabs(error - bestError) < 1e-9 && area > bestArea);
+            if (good != bestGood)
+                better = good;
+            else if (good)
+                better = area > bestArea;
+            else
+                better = error < bestError - 1e-9 ||
+                         (std::fabs(error - bestError) < 1e-9 && area > bestArea);
             if (better) {
                 bestError = error;
                 bestArea = area;
@@ -129,7 +133,8 @@ void SdlVideo::newScreen(bool errorScreen) {
 }
 
 bool SdlVideo::createWindow(int width, int height, uint32_t flags) {
-    window_ = SDL_CreateWindow(settings_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ = SDL_CreateWindow(settings_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, flags);
     if (!window_) std::fprintf(stderr, "gloomfen: cannot open a window (%s)\n", SDL_GetError());
     return window_ != nullptr;
 }
@@ -162,8 +167,9 @@ bool SdlVideo::createWindowAndRenderer() {
         const Uint32 vsync = settings_.paceMonitor ? SDL_RENDERER_PRESENTVSYNC : 0;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
         SDL_RendererInfo info{};
-        if (renderer_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
-                          (std::strncmp(info.name, "opengl", 6) == 0 && glIsSoftware()))) {
+        if (renderer_ &&
+            (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+             (std::strncmp(info.name, "opengl", 6) == 0 && glIsSoftware()))) {
             // Drawn by the processor after all: the window's own surface costs less. A window
             // that had a renderer cannot give its surface, so it is made again.
             SDL_DestroyRenderer(renderer_);
@@ -172,7 +178,8 @@ bool SdlVideo::createWindowAndRenderer() {
             window_ = nullptr;
             if (!createWindow(width, height, flags)) return false;
         }
-        vsyncPacing_ = renderer_ && settings_.paceMonitor && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        vsyncPacing_ =
+            renderer_ && settings_.paceMonitor && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     }
     if (!renderer_) {
         // The window's surface is the windowing system's own memory; asking SDL for it with
@@ -184,7 +191,8 @@ bool SdlVideo::createWindowAndRenderer() {
         }
     }
     if (settings_.paceMonitor && !vsyncPacing_)
-        std::fprintf(stderr, "gloomfen: this display cannot pace by the monitor; using the 70 Hz clock\n");
+        std::fprintf(stderr,
+                     "gloomfen: this display cannot pace by the monitor; using the 70 Hz clock\n");
     if (fullscreen_) SDL_ShowCursor(SDL_DISABLE);
     return true;
 }
@@ -203,8 +211,8 @@ void SdlVideo::toggleFullscreen() {
 bool SdlVideo::frameWanted() const {
     const ScreenSource& src = presentedSource();
     if (!src.pixels || !window_) return false;
-    return needRedraw_ || !haveLast_ || src.drawings != lastDrawings_ || src.pixels != lastPixels_ ||
-           src.width != lastWidth_ || src.height != lastHeight_;
+    return needRedraw_ || !haveLast_ || src.drawings != lastDrawings_ ||
+           src.pixels != lastPixels_ || src.width != lastWidth_ || src.height != lastHeight_;
 }
 
 // Shows the array when something was drawn on it since the last frame, or when the window needs
@@ -235,7 +243,8 @@ void SdlVideo::makeLut(const ScreenSource& src, const void* format) {
     const auto* f = static_cast<const SDL_PixelFormat*>(format);
     for (int i = 0; i < 256; ++i) {
         const Rgb8 c = toRgb8(src.palette[i]);
-        lut_[i] = f ? SDL_MapRGB(f, c.r, c.g, c.b) : 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+        lut_[i] = f ? SDL_MapRGB(f, c.r, c.g, c.b)
+                    : 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
     }
 }
 
@@ -243,8 +252,8 @@ void SdlVideo::makeLut(const ScreenSource& src, const void* format) {
 void SdlVideo::convertFrame(const ScreenSource& src) {
     if (!frame_ || src.width != lastWidth_ || src.height != lastHeight_) {
         if (frame_) SDL_DestroyTexture(frame_);
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, src.width,
-                                   src.height);
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   src.width, src.height);
         if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
         lastWidth_ = src.width;
         lastHeight_ = src.height;
@@ -255,7 +264,8 @@ void SdlVideo::convertFrame(const ScreenSource& src) {
     if (frame_ && SDL_LockTexture(frame_, nullptr, &out, &pitch) == 0) {
         for (int y = 0; y < src.height; ++y) {
             const uint8_t* in = src.pixels + size_t(y) * size_t(src.width);
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(y) * size_t(pitch));
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(y) * size_t(pitch));
             for (int x = 0; x < src.width; ++x) row[x] = lut_[in[x]];
         }
         SDL_UnlockTexture(frame_);
@@ -269,7 +279,8 @@ void SdlVideo::render() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);  // a graphics card's back buffer is undefined
     if (!frame_ || outW <= 0 || outH <= 0) return;
-    const PictureRect fit = pictureRect(outW, outH, lastWidth_, lastHeight_, settings_.integerScale);
+    const PictureRect fit =
+        pictureRect(outW, outH, lastWidth_, lastHeight_, settings_.integerScale);
     const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
     const int w = lastWidth_, h = lastHeight_;
     const int m = std::max(1, dst.w / w), n = std::max(1, dst.h / h);
@@ -279,7 +290,8 @@ void SdlVideo::render() {
     }
     if (!sharp_ || sharpW_ != m * w || sharpH_ != n * h) {
         if (sharp_) SDL_DestroyTexture(sharp_);
-        sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m * w, n * h);
+        sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   m * w, n * h);
         if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
         sharpW_ = m * w;
         sharpH_ = n * h;
@@ -298,33 +310,38 @@ void SdlVideo::render() {
 void SdlVideo::presentSurface(const ScreenSource& src) {
     SDL_Surface* out = SDL_GetWindowSurface(window_);
     if (!out || out->w <= 0 || out->h <= 0) return;
-    const PictureRect fit = pictureRect(out->w, out->h, src.width, src.height, settings_.integerScale);
+    const PictureRect fit =
+        pictureRect(out->w, out->h, src.width, src.height, settings_.integerScale);
     if (fit.w <= 0 || fit.h <= 0) return;
     SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
     const bool direct = out->format->BytesPerPixel == 4;
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
     // A new surface (the window was resized) holds nothing yet.
-    const bool whole = needRedraw_ || out != lastSurface_ || out->w != lastSurfaceW_ || out->h != lastSurfaceH_;
+    const bool whole =
+        needRedraw_ || out != lastSurface_ || out->w != lastSurfaceW_ || out->h != lastSurfaceH_;
     lastSurface_ = out;
     lastSurfaceW_ = out->w;
     lastSurfaceH_ = out->h;
     if (whole) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
     if (direct) {
         makeLut(src, out->format);
-        auto* at = static_cast<uint8_t*>(out->pixels) + size_t(dst.y) * size_t(out->pitch) + size_t(dst.x) * 4;
-        enlargePicture(src.pixels, src.width, src.height, lut_, at, out->pitch, dst.w, dst.h, columns_);
+        auto* at = static_cast<uint8_t*>(out->pixels) + size_t(dst.y) * size_t(out->pitch) +
+                   size_t(dst.x) * 4;
+        enlargePicture(src.pixels, src.width, src.height, lut_, at, out->pitch, dst.w, dst.h,
+                       columns_);
     }
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     if (!direct) {
         // An unusual window format: enlarged in 32 bits, then converted by SDL's blitter.
         if (!staging_ || staging_->w != dst.w || staging_->h != dst.h) {
             if (staging_) SDL_FreeSurface(staging_);
-            staging_ = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            staging_ =
+                SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!staging_) return;
         }
         makeLut(src, nullptr);
-        enlargePicture(src.pixels, src.width, src.height, lut_, staging_->pixels, staging_->pitch, dst.w, dst.h,
-                       columns_);
+        enlargePicture(src.pixels, src.width, src.height, lut_, staging_->pixels, staging_->pitch,
+                       dst.w, dst.h, columns_);
         SDL_BlitSurface(staging_, nullptr, out, &dst);
     }
     if (whole)
@@ -333,11 +350,13 @@ void SdlVideo::presentSurface(const ScreenSource& src) {
         SDL_UpdateWindowSurfaceRects(window_, &dst, 1);
 }
 
-void enlargePicture(const uint8_t* pixels, int w, int h, const uint32_t* lut, void* out, int pitch, int dw, int dh,
-                    std::vector<int>& columns) {
-    const uint32_t stepX = (uint32_t(w) << 16) / uint32_t(dw), stepY = (uint32_t(h) << 16) / uint32_t(dh);
+void enlargePicture(const uint8_t* pixels, int w, int h, const uint32_t* lut, void* out, int pitch,
+                    int dw, int dh, std::vector<int>& columns) {
+    const uint32_t stepX = (uint32_t(w) << 16) / uint32_t(dw),
+                   stepY = (uint32_t(h) << 16) / uint32_t(dh);
     columns.resize(size_t(dw));
-    for (int x = 0; x < dw; ++x) columns[size_t(x)] = std::min(w - 1, int((stepX / 2 + uint32_t(x) * stepX) >> 16));
+    for (int x = 0; x < dw; ++x)
+        columns[size_t(x)] = std::min(w - 1, int((stepX / 2 + uint32_t(x) * stepX) >> 16));
     auto* base = static_cast<uint8_t*>(out);
     int madeRow = -1;
     const uint32_t* made = nullptr;

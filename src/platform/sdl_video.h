@@ -71,17 +71,17 @@ private:
     SDL_Texture* frame_ = nullptr;
     SDL_Texture* sharp_ = nullptr;
     int sharpW_ = 0, sharpH_ = 0;
-    SDL_Surface* staging_ = nullptr;    // the enlarged picture for a window surface not of 32 bits
+    SDL_Surface* staging_ = nullptr;  // the enlarged picture for a window surface not of 32 bits
     const SDL_Surface* lastSurface_ = nullptr;  // the window surface last drawn into, and its size
     int lastSurfaceW_ = 0, lastSurfaceH_ = 0;
-    std::vector<int> columns_;          // the source column of each column of the enlarged picture
-    uint32_t lut_[256] = {};            // the palette in the pixel format drawn into
+    std::vector<int> columns_;  // the source column of each column of the enlarged picture
+    uint32_t lut_[256] = {};    // the palette in the pixel format drawn into
     int windowWidth_ = 960, windowHeight_ = 720;  // the size in a window
     bool fullscreen_ = true;
     bool vsyncPacing_ = false;
     bool needRedraw_ = true;
     bool haveLast_ = false;
-    uint64_t lastDrawings_ = 0;         // the source's drawing count when it was last shown
+    uint64_t lastDrawings_ = 0;  // the source's drawing count when it was last shown
     const uint8_t* lastPixels_ = nullptr;
     int lastWidth_ = 0, lastHeight_ = 0;
 };
@@ -89,7 +89,7 @@ private:
 // Enlarges a w x h picture of palette indices to dw x dh 32-bit pixels by nearest neighbour, picking
 // source pixels as SDL's stretch does (16.16 steps, sampled at pixel centres); a source row is
 // looked up once and repeated by copying. columns is scratch space.
-void enlargePicture(const uint8_t* pixels, int w, int h, const uint32_t* lut, void* out, int pitch, int dw, int dh,
-                    std::vector<int>& columns);
+void enlargePicture(const uint8_t* pixels, int w, int h, const uint32_t* lut, void* out, int pitch,
+                    int dw, int dh, std::vector<int>& columns);
 
 }  // namespace platform::detail

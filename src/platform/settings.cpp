@@ -48,7 +48,8 @@ std::string lower(std::string text) {
     return text;
 }
 
-bool pickBool(const std::string& value, const char* yes, const char* no, bool& out, std::string& why) {
+bool pickBool(const std::string& value, const char* yes, const char* no, bool& out,
+              std::string& why) {
     const std::string v = lower(value);
     if (v == yes || v == no) {
         out = v == yes;
@@ -146,7 +147,8 @@ bool applySpeechVoice(const std::string& value, int, Reading& r, std::string&) {
 }
 
 // Host keys by SDL name, separated by commas.
-bool parseKeyList(const std::string& text, GameKey key, std::vector<int32_t>& out, std::string& why) {
+bool parseKeyList(const std::string& text, GameKey key, std::vector<int32_t>& out,
+                  std::string& why) {
     const GameKeyInfo& info = kGameKeys[int(key)];
     std::stringstream list(text);
     std::string name;
@@ -157,7 +159,9 @@ bool parseKeyList(const std::string& text, GameKey key, std::vector<int32_t>& ou
         name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
         const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
         if (name.empty() || code == SDLK_UNKNOWN) {
-            why = "'" + name + "' is no key name (names as SDL writes them: A, Space, Return, Left, Keypad 8, F1)";
+            why =
+                "'" + name +
+                "' is no key name (names as SDL writes them: A, Space, Return, Left, Keypad 8, F1)";
             return false;
         }
         if (code == SDLK_F12) {
@@ -169,7 +173,8 @@ bool parseKeyList(const std::string& text, GameKey key, std::vector<int32_t>& ou
         const bool typesItself = code >= 32 && code < 127;
         const bool ownCharacter = std::tolower(static_cast<unsigned char>(info.typed[0])) == code;
         if (typesItself && int(key) > int(GameKey::Right) && !ownCharacter) {
-            why = "'" + name + "' types a character and can be bound only to up, down, left or right";
+            why =
+                "'" + name + "' types a character and can be bound only to up, down, left or right";
             return false;
         }
         out.push_back(int32_t(code));
@@ -193,7 +198,8 @@ bool applyPadLayout(const std::string& value, int, Reading& r, std::string& why)
     const struct {
         const char* name;
         PadLayout layout;
-    } kLayouts[] = {{"auto", PadLayout::Auto}, {"xbox", PadLayout::Xbox}, {"nintendo", PadLayout::Nintendo}};
+    } kLayouts[] = {
+        {"auto", PadLayout::Auto}, {"xbox", PadLayout::Xbox}, {"nintendo", PadLayout::Nintendo}};
     for (const auto& l : kLayouts)
         if (v == l.name) {
             r.opts->padLayout = l.layout;
@@ -206,53 +212,67 @@ bool applyPadLayout(const std::string& value, int, Reading& r, std::string& why)
 bool applyPadButton(const std::string& value, int arg, Reading& r, std::string& why) {
     const int action = detail::padActionFromName(lower(value));
     if (action < 0) {
-        why = "takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit), keyboard, read or none";
+        why =
+            "takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit), "
+            "keyboard, read or none";
         return false;
     }
     r.opts->padActions[arg] = action;
     return true;
 }
 
-const char* defaultPadAction(int button) { return detail::padActionName(detail::defaultPadMap().action[button]); }
+const char* defaultPadAction(int button) {
+    return detail::padActionName(detail::defaultPadMap().action[button]);
+}
 
 // Every setting, section by section, in the order the file of defaults lists them. A new section
 // is a few rows here.
 const Setting kSettings[] = {
-    {"video", "fullscreen", "true", "full screen (true) or a window (false); Alt+Enter switches while playing",
-     applyFullscreen, 0},
-    {"video", "scale", "auto", "the window's size, 1 to 16 times 320x240 (auto: the largest that fits)", applyScale, 0},
-    {"video", "integer_scale", "false", "whole-number pixel sizes with black borders instead of filling at 4:3",
-     applyIntegerScale, 0},
-    {"video", "pace", "70hz", "70hz: the steady pace of the original screen mode; monitor: the monitor's refresh",
-     applyPace, 0},
-    {"audio", "soundfont", "", "the SoundFont for the music (empty: the first system SoundFont found)", applySoundFont,
+    {"video", "fullscreen", "true",
+     "full screen (true) or a window (false); Alt+Enter switches while playing", applyFullscreen,
      0},
+    {"video", "scale", "auto",
+     "the window's size, 1 to 16 times 320x240 (auto: the largest that fits)", applyScale, 0},
+    {"video", "integer_scale", "false",
+     "whole-number pixel sizes with black borders instead of filling at 4:3", applyIntegerScale, 0},
+    {"video", "pace", "70hz",
+     "70hz: the steady pace of the original screen mode; monitor: the monitor's refresh", applyPace,
+     0},
+    {"audio", "soundfont", "",
+     "the SoundFont for the music (empty: the first system SoundFont found)", applySoundFont, 0},
     {"audio", "music", "on", "music at the start (M switches it while playing)", applyMusic, 0},
     {"audio", "volume", "100", "the loudness of music and sounds, 0 to 100", applyVolume, 0},
     {"paths", "data", "", "the data folder (empty: searched for)", applyDataDir, 0},
-    {"paths", "saves", "", "the folder of the save and the screenshots (empty: ~/.local/share/gloomfen)", applySaveDir,
+    {"paths", "saves", "",
+     "the folder of the save and the screenshots (empty: ~/.local/share/gloomfen)", applySaveDir,
      0},
-    {"access", "speech", "off", "speak the words of every screen through speech-dispatcher (Tab reads hit points and gold)",
+    {"access", "speech", "off",
+     "speak the words of every screen through speech-dispatcher (Tab reads hit points and gold)",
      applySpeech, 0},
-    {"access", "rate", "0", "how fast the voice speaks, -100 (slowest) to 100 (fastest)", applySpeechRate, 0},
-    {"access", "voice", "", "the speech-dispatcher voice (empty: its default; spd-say -L lists them)", applySpeechVoice,
+    {"access", "rate", "0", "how fast the voice speaks, -100 (slowest) to 100 (fastest)",
+     applySpeechRate, 0},
+    {"access", "voice", "",
+     "the speech-dispatcher voice (empty: its default; spd-say -L lists them)", applySpeechVoice,
      0},
-    {"keys", kGameKeys[0].name, kGameKeys[0].defaults, "walking and choosing; letters here hold the arrow for walking",
-     applyKey, 0},
+    {"keys", kGameKeys[0].name, kGameKeys[0].defaults,
+     "walking and choosing; letters here hold the arrow for walking", applyKey, 0},
     {"keys", kGameKeys[1].name, kGameKeys[1].defaults, nullptr, applyKey, 1},
     {"keys", kGameKeys[2].name, kGameKeys[2].defaults, nullptr, applyKey, 2},
     {"keys", kGameKeys[3].name, kGameKeys[3].defaults, nullptr, applyKey, 3},
     {"keys", kGameKeys[4].name, kGameKeys[4].defaults, "talk, read, use the counter", applyKey, 4},
     {"keys", kGameKeys[5].name, kGameKeys[5].defaults, "the game menu", applyKey, 5},
     {"keys", kGameKeys[6].name, kGameKeys[6].defaults, "choose in menus", applyKey, 6},
-    {"keys", kGameKeys[7].name, kGameKeys[7].defaults, "help, music on and off, quit without saving", applyKey, 7},
+    {"keys", kGameKeys[7].name, kGameKeys[7].defaults,
+     "help, music on and off, quit without saving", applyKey, 7},
     {"keys", kGameKeys[8].name, kGameKeys[8].defaults, nullptr, applyKey, 8},
     {"keys", kGameKeys[9].name, kGameKeys[9].defaults, nullptr, applyKey, 9},
     {"gamepad", "layout", "auto",
-     "which face button confirms: auto (the right one on a Nintendo pad), xbox (the bottom one), nintendo",
+     "which face button confirms: auto (the right one on a Nintendo pad), xbox (the bottom one), "
+     "nintendo",
      applyPadLayout, 0},
     {"gamepad", detail::padButtonName(0), nullptr,
-     "what each button does (by position: a bottom, b right, x left, y top): a [keys] name, keyboard, read or none",
+     "what each button does (by position: a bottom, b right, x left, y top): a [keys] name, "
+     "keyboard, read or none",
      applyPadButton, 0, defaultPadAction},
     {"gamepad", detail::padButtonName(1), nullptr, nullptr, applyPadButton, 1, defaultPadAction},
     {"gamepad", detail::padButtonName(2), nullptr, nullptr, applyPadButton, 2, defaultPadAction},
@@ -286,7 +306,8 @@ void complain(const Reading& r, const std::string& what) {
             shown += code;
         }
     }
-    std::fprintf(stderr, "gloomfen: %s:%d: %s; the line is skipped\n", r.path.c_str(), r.line, shown.c_str());
+    std::fprintf(stderr, "gloomfen: %s:%d: %s; the line is skipped\n", r.path.c_str(), r.line,
+                 shown.c_str());
 }
 
 // The file's text line by line for the parser, counting lines so each complaint names its line.
@@ -306,9 +327,11 @@ char* readLine(char* out, int size, void* stream) {
     const size_t start = line.find_first_not_of(" \t");
     if (start != std::string::npos && line[start] == '[') {
         const size_t end = line.find(']', start);
-        const std::string name = line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        const std::string name =
+            line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
         r.sectionKnown = end != std::string::npos && knownSection(name);
-        if (!r.sectionKnown) complain(r, "unknown section [" + name + "] (its lines are skipped too)");
+        if (!r.sectionKnown)
+            complain(r, "unknown section [" + name + "] (its lines are skipped too)");
     }
     if (line.size() + 2 > size_t(size)) {
         complain(r, "line too long");
@@ -334,7 +357,8 @@ int takeEntry(void* user, const char* section, const char* name, const char* val
         std::string why;
         // A key list names its bad key itself; other values are quoted after the reason.
         if (!s.apply(value, s.arg, r, why))
-            complain(r, std::string(name) + " " + why + (why.rfind("'", 0) == 0 ? "" : ", not '" + std::string(value) + "'"));
+            complain(r, std::string(name) + " " + why +
+                            (why.rfind("'", 0) == 0 ? "" : ", not '" + std::string(value) + "'"));
         return 1;
     }
     complain(r, std::string("unknown setting '") + name + "' in [" + section + "]");
@@ -343,13 +367,13 @@ int takeEntry(void* user, const char* section, const char* name, const char* val
 
 }  // namespace
 
-
 bool loadSettings(const std::string& path, Options& opts) {
     std::string whole;
     if (!readGameFile(path, kTextFileLimit, whole)) {
         // Anything but a plainly missing file has been named already.
         if (errno == ENOENT)
-            std::fprintf(stderr, "gloomfen: cannot read the settings file %s: %s\n", path.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "gloomfen: cannot read the settings file %s: %s\n", path.c_str(),
+                         std::strerror(errno));
         return false;
     }
     Reading reading;
@@ -368,7 +392,8 @@ bool loadSettings(const std::string& path, Options& opts) {
 
 std::string defaultSettingsText() {
     std::string text =
-        "# Gloomfen settings. Remove the \"#\" in front of a setting to change it; lines starting with\n"
+        "# Gloomfen settings. Remove the \"#\" in front of a setting to change it; lines starting "
+        "with\n"
         "# \"#\" are comments. Options given on the command line win over this file.\n";
     const char* section = "";
     for (const Setting& s : kSettings) {
@@ -376,9 +401,13 @@ std::string defaultSettingsText() {
             section = s.section;
             text += std::string("\n[") + section + "]\n";
             if (!std::strcmp(section, "keys"))
-                text += "# One or more key names (as SDL names them) for each game key, separated by commas.\n";
+                text +=
+                    "# One or more key names (as SDL names them) for each game key, separated by "
+                    "commas.\n";
             if (!std::strcmp(section, "gamepad"))
-                text += "# A pad SDL does not know is described by a gamecontrollerdb.txt beside this file.\n";
+                text +=
+                    "# A pad SDL does not know is described by a gamecontrollerdb.txt beside this "
+                    "file.\n";
         }
         if (s.comment) text += std::string("# ") + s.comment + "\n";
         const std::string value = s.defaultOf ? s.defaultOf(s.arg) : s.defaultValue;

@@ -22,5 +22,4 @@ bool writeDefaultSettings(const std::string& path);
 // The host keys (SDL key codes) that give a game key: the settings file's, else the built-in ones.
 std::vector<int32_t> keysFor(const Options& opts, GameKey key);
 
-
 }  // namespace platform

@@ -17,7 +17,8 @@ bool gOpened = false;
 
 // A server that stops answering is given up once, with one line, and the game goes on silent.
 void speechLost() {
-    std::fprintf(stderr, "gloomfen: speech-dispatcher stopped answering; the game goes on without speech\n");
+    std::fprintf(
+        stderr, "gloomfen: speech-dispatcher stopped answering; the game goes on without speech\n");
     speechLibrary.close();
     gSpeaking = false;
 }
@@ -31,8 +32,8 @@ bool openWords(const Options& opts) {
     if (!opts.textLog.empty()) {
         gLog = std::fopen(opts.textLog.c_str(), "w");
         if (!gLog) {
-            std::fprintf(stderr, "gloomfen: cannot write the text log %s: %s\n", opts.textLog.c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "gloomfen: cannot write the text log %s: %s\n",
+                         opts.textLog.c_str(), std::strerror(errno));
             return false;
         }
     }
@@ -40,7 +41,9 @@ bool openWords(const Options& opts) {
         std::string problem;
         gSpeaking = speechLibrary.open(opts.speechRate, opts.speechVoice, problem);
         if (!gSpeaking)
-            std::fprintf(stderr, "gloomfen: speech-dispatcher cannot be reached (%s); the game goes on without speech\n",
+            std::fprintf(stderr,
+                         "gloomfen: speech-dispatcher cannot be reached (%s); the game goes on "
+                         "without speech\n",
                          problem.c_str());
     }
     gOpened = true;
@@ -52,7 +55,8 @@ bool wordsWanted() { return gLog || gSpeaking; }
 
 void sayLines(const std::vector<std::string>& lines, bool interrupt) {
     if (gLog) {
-        for (const std::string& line : lines) std::fprintf(gLog, "%u %s\n", retraceCount(), line.c_str());
+        for (const std::string& line : lines)
+            std::fprintf(gLog, "%u %s\n", retraceCount(), line.c_str());
         std::fflush(gLog);  // a game that is killed keeps what it said
     }
     if (!gSpeaking) return;

@@ -28,7 +28,7 @@ void closeWords();
 struct SpeechLibrary {
     // false, with the reason in problem, when no speech server can be reached
     bool (*open)(int rate, const std::string& voice, std::string& problem);
-    bool (*say)(const std::string& text);        // false when the server stopped answering
+    bool (*say)(const std::string& text);  // false when the server stopped answering
     bool (*sayLetter)(const std::string& letter);
     void (*cancel)();
     void (*close)();

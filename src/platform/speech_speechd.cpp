@@ -21,7 +21,8 @@ bool speechdOpen(int rate, const std::string& voice, std::string& problem) {
         std::free(error);
         for (char& c : problem)
             if (c == '\n' || c == '\r') c = ' ';
-        while (!problem.empty() && (problem.back() == ' ' || problem.back() == ':')) problem.pop_back();
+        while (!problem.empty() && (problem.back() == ' ' || problem.back() == ':'))
+            problem.pop_back();
         return false;
     }
     std::free(error);
@@ -30,7 +31,9 @@ bool speechdOpen(int rate, const std::string& voice, std::string& problem) {
     return true;
 }
 
-bool speechdSay(const std::string& text) { return gConnection && spd_say(gConnection, SPD_TEXT, text.c_str()) >= 0; }
+bool speechdSay(const std::string& text) {
+    return gConnection && spd_say(gConnection, SPD_TEXT, text.c_str()) >= 0;
+}
 
 bool speechdLetter(const std::string& letter) {
     return gConnection && spd_char(gConnection, SPD_TEXT, letter.c_str()) >= 0;
@@ -48,7 +51,8 @@ void speechdClose() {
 }  // namespace
 
 const SpeechLibrary& realSpeechLibrary() {
-    static const SpeechLibrary speechd = {speechdOpen, speechdSay, speechdLetter, speechdCancel, speechdClose};
+    static const SpeechLibrary speechd = {speechdOpen, speechdSay, speechdLetter, speechdCancel,
+                                          speechdClose};
     return speechd;
 }
 

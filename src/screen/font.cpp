@@ -87,14 +87,15 @@ void drawText(const std::string& text, int colour, int x, int y, int scale) {
                 drawBox(static_cast<int>(px), static_cast<int>(py), static_cast<int>(px + s - 1),
                         static_cast<int>(py + s - 1), colour, true);
                 if (noting)
-                    points.push_back({static_cast<int16_t>(px < 0 ? 0 : px), static_cast<int16_t>(py < 0 ? 0 : py)});
+                    points.push_back({static_cast<int16_t>(px < 0 ? 0 : px),
+                                      static_cast<int16_t>(py < 0 ? 0 : py)});
             }
         }
     }
     if (noting) {
         const long long width = 6LL * s * static_cast<long long>(text.size());
-        noteText(text, x, y, static_cast<int>(std::min<long long>(width, 1 << 20)), 8 * s, colour & 0xFF,
-                 std::move(points));
+        noteText(text, x, y, static_cast<int>(std::min<long long>(width, 1 << 20)), 8 * s,
+                 colour & 0xFF, std::move(points));
     }
 }
 

@@ -19,4 +19,3 @@ void drawText(const std::string& text, int colour, int x, int y, int scale);
 // it is the highlighted one.
 void drawEntry(const std::string& text, int colour, int x, int y, bool chosen);
 std::string numText(int32_t n);
-

@@ -13,8 +13,10 @@ int screenWidth = kScreenWidth;
 int screenHeight = kScreenHeight;
 platform::Rgb6 screenPalette[256];
 
-const std::string kKeyUp = std::string("\xff") + char(kScanUp), kKeyDown = std::string("\xff") + char(kScanDown),
-                  kKeyLeft = std::string("\xff") + char(kScanLeft), kKeyRight = std::string("\xff") + char(kScanRight);
+const std::string kKeyUp = std::string("\xff") + char(kScanUp),
+                  kKeyDown = std::string("\xff") + char(kScanDown),
+                  kKeyLeft = std::string("\xff") + char(kScanLeft),
+                  kKeyRight = std::string("\xff") + char(kScanRight);
 
 namespace {
 
@@ -93,15 +95,15 @@ void setDefaultPalette() {
     // The sixteen text colours, then sixteen greys, then nine rings of 24 hues (three intensities,
     // each at three saturations), then eight blacks: the palette a VGA card starts its 256-colour
     // mode with.
-    static const uint8_t kText[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    static const uint8_t kText[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                         {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                         {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                         {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
     static const uint8_t kGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
     static const uint8_t kLevels[9][5] = {
-        {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-        {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-        {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+        {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+        {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+        {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
     int index = 0;
     for (const auto& c : kText) screenPalette[index++] = {c[0], c[1], c[2]};
     for (uint8_t g : kGreys) screenPalette[index++] = {g, g, g};
@@ -109,12 +111,31 @@ void setDefaultPalette() {
         // Around the ring from blue through magenta, red, yellow, green and cyan back to blue.
         for (int k = 0; k < 24; ++k) {
             uint8_t r, g, b;
-            if (k < 5) { r = L[k]; g = L[0]; b = L[4]; }
-            else if (k < 8) { r = L[4]; g = L[0]; b = L[8 - k]; }
-            else if (k < 13) { r = L[4]; g = L[k - 8]; b = L[0]; }
-            else if (k < 16) { r = L[16 - k]; g = L[4]; b = L[0]; }
-            else if (k < 21) { r = L[0]; g = L[4]; b = L[k - 16]; }
-            else { r = L[0]; g = L[24 - k]; b = L[4]; }
+            if (k < 5) {
+                r = L[k];
+                g = L[0];
+                b = L[4];
+            } else if (k < 8) {
+                r = L[4];
+                g = L[0];
+                b = L[8 - k];
+            } else if (k < 13) {
+                r = L[4];
+                g = L[k - 8];
+                b = L[0];
+            } else if (k < 16) {
+                r = L[16 - k];
+                g = L[4];
+                b = L[0];
+            } else if (k < 21) {
+                r = L[0];
+                g = L[4];
+                b = L[k - 16];
+            } else {
+                r = L[0];
+                g = L[24 - k];
+                b = L[4];
+            }
             screenPalette[index++] = {r, g, b};
         }
     }
@@ -216,9 +237,12 @@ inline void drawRow(uint8_t* dst, const uint8_t* src, int n) {
         uint32_t p, d;
         std::memcpy(&p, src + i, 4);
         std::memcpy(&d, dst + i, 4);
-        if (mode == drawOpaque) d = p;
-        else if (mode == drawAnd) d &= p;
-        else if (mode == drawOr) d |= p;
+        if (mode == drawOpaque)
+            d = p;
+        else if (mode == drawAnd)
+            d &= p;
+        else if (mode == drawOr)
+            d |= p;
         else {
             const uint32_t keep = uint32_t(nonZeroBytes(p));
             d = (p & keep) | (d & ~keep);
@@ -227,16 +251,21 @@ inline void drawRow(uint8_t* dst, const uint8_t* src, int n) {
         i += 4;
     }
     for (; i < n; ++i) {
-        if (mode == drawOpaque) dst[i] = src[i];
-        else if (mode == drawAnd) dst[i] &= src[i];
-        else if (mode == drawOr) dst[i] |= src[i];
-        else if (src[i]) dst[i] = src[i];
+        if (mode == drawOpaque)
+            dst[i] = src[i];
+        else if (mode == drawAnd)
+            dst[i] &= src[i];
+        else if (mode == drawOr)
+            dst[i] |= src[i];
+        else if (src[i])
+            dst[i] = src[i];
     }
 }
 
 template <DrawMode mode>
 void drawRows(uint8_t* dst, const uint8_t* src, int span, int rows, int srcStride, int dstStride) {
-    for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride) drawRow<mode>(dst, src, span);
+    for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride)
+        drawRow<mode>(dst, src, span);
 }
 
 }  // namespace
@@ -258,10 +287,12 @@ void drawImage(int x, int y, const uint8_t* image, DrawMode mode) {
     const uint8_t* src = image + 4 + size_t(skipTop) * size_t(width) + size_t(skipLeft);
     uint8_t* dst = screenPixels + size_t(y + skipTop) * size_t(screenWidth) + size_t(x + skipLeft);
     switch (mode) {
-    case drawOpaque: drawRows<drawOpaque>(dst, src, span, rows, width, screenWidth); break;
-    case drawAnd: drawRows<drawAnd>(dst, src, span, rows, width, screenWidth); break;
-    case drawOr: drawRows<drawOr>(dst, src, span, rows, width, screenWidth); break;
-    case drawTransparent: drawRows<drawTransparent>(dst, src, span, rows, width, screenWidth); break;
+        case drawOpaque: drawRows<drawOpaque>(dst, src, span, rows, width, screenWidth); break;
+        case drawAnd: drawRows<drawAnd>(dst, src, span, rows, width, screenWidth); break;
+        case drawOr: drawRows<drawOr>(dst, src, span, rows, width, screenWidth); break;
+        case drawTransparent:
+            drawRows<drawTransparent>(dst, src, span, rows, width, screenWidth);
+            break;
     }
 }
 

@@ -193,7 +193,8 @@ void noteWindow(int x1, int y1, int x2, int y2) {
     if (!textChannelOn()) return;
     changed = true;
     if (windows.size() >= kMaxWindows) windows.erase(windows.begin());
-    windows.push_back({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), nextOrder++});
+    windows.push_back(
+        {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), nextOrder++});
 }
 
 void forgetScreenText() {
@@ -240,7 +241,8 @@ void sayWords(const std::vector<std::string>& lines) {
 void settleScreenText() {
     if (!textChannelOn() || !changed) return;
     changed = false;
-    shown.erase(std::remove_if(shown.begin(), shown.end(), [](const ShownText& t) { return !stillShown(t); }),
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [](const ShownText& t) { return !stillShown(t); }),
                 shown.end());
 
     std::vector<const ShownText*> order;
@@ -268,7 +270,8 @@ void settleScreenText() {
     bool anyAdded = !added.empty();
     for (const ShownText* t : entries) anyAdded = anyAdded || !known(said, {t->text, t->x, t->y});
 
-    const SaidText chosenId = chosen ? SaidText{chosen->text, chosen->x, chosen->y} : SaidText{"", -1, -1};
+    const SaidText chosenId =
+        chosen ? SaidText{chosen->text, chosen->x, chosen->y} : SaidText{"", -1, -1};
     Utterance utterance;
     if (anyAdded || removed) {
         appendLines(added, utterance.lines);

@@ -36,9 +36,9 @@ void noteText(const std::string& text, int x, int y, int width, int height, int 
 void noteEntry(bool chosen);
 // A window frame: the texts drawn inside it from now on are read as one block, in drawing order.
 void noteWindow(int x1, int y1, int x2, int y2);
-void forgetScreenText();            // the screen was cleared
-void shiftScreenText(int dy);       // the text grid scrolled by dy pixel rows
-void markScreenChanged();           // any drawing: the next settle looks at the screen again
+void forgetScreenText();       // the screen was cleared
+void shiftScreenText(int dy);  // the text grid scrolled by dy pixel rows
+void markScreenChanged();      // any drawing: the next settle looks at the screen again
 
 // Words that are not drawn: the area's name, what the player faces, the reading key. Handed over at
 // once, interrupting what was being said.

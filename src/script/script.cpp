@@ -79,7 +79,8 @@ void runScript(const std::string& fileName) {
         drawLines(current);
         if (!current.hasAnswers()) {
             // Said once, before the wait: a missing file reads as a script of one empty page.
-            if (missing) std::fprintf(stderr, "gloomfen: script '%s' not found\n", fileName.c_str());
+            if (missing)
+                std::fprintf(stderr, "gloomfen: script '%s' not found\n", fileName.c_str());
             waitKeySilently(scriptKey);  // a page without answers leaves the music alone
             scriptFile.close();
             clearScreen();

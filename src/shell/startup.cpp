@@ -68,7 +68,9 @@ void loadSongs() {
 }  // namespace
 
 // The text channel's listener in the game: the host speaks the words and writes them to the log.
-static void tellHost(const Utterance& utterance) { platform::sayLines(utterance.lines, utterance.interrupt); }
+static void tellHost(const Utterance& utterance) {
+    platform::sayLines(utterance.lines, utterance.interrupt);
+}
 
 // The loading screen's clock line: "Time: hh:mm:ss   Date: mm-dd-yyyy".
 static std::string clockLine(const platform::TimeOfDay& t) {
@@ -169,8 +171,8 @@ int gameMain(int argc, char** argv) {
     const bool inDataFolder = chdir(opts.dataDir.c_str()) == 0;
     if (!inDataFolder) {
         // The game goes on; the loads that follow fail and show it.
-        std::fprintf(stderr, "gloomfen: cannot enter the data folder '%s': %s\n", opts.dataDir.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "gloomfen: cannot enter the data folder '%s': %s\n",
+                     opts.dataDir.c_str(), std::strerror(errno));
     }
     searchDataFolderForSoundFonts(inDataFolder);
     // The seconds timer, or --seed, or the seed of a script or recording; a script may reseed.

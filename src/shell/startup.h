@@ -12,6 +12,5 @@ extern const char* const kReadingKey;
 
 int gameMain(int argc, char** argv);  // the program: start-up, loading screen, main loop
 void loadingScreen();
-void mainLoopPass();                  // one pass of the main loop
+void mainLoopPass();  // one pass of the main loop
 [[noreturn]] void quitGame();
-

@@ -41,8 +41,8 @@ void drawTitle() {
 // Drawn over the last drawing: the same cells are set, so this only recolours them.
 void drawEntries(int selection) {
     for (int i = 0; i < kEntryCount; ++i)
-        drawEntry(kEntryText[i], i + 1 == selection ? kSelectedColour : kEntryColour, kEntryX, kEntryY[i],
-                  i + 1 == selection);
+        drawEntry(kEntryText[i], i + 1 == selection ? kSelectedColour : kEntryColour, kEntryX,
+                  kEntryY[i], i + 1 == selection);
 }
 
 // The title pumps the music after each poll rather than before it.
@@ -101,25 +101,21 @@ void titleScreen() {
     for (;;) {
         drawTitle();
         switch (chooseEntry()) {
-        case entryNewGame:
-            startNewGame();
-            return;
-        case entryLoadGame:
-            // Without a save there is no game to go back to: the title comes again, clean.
-            if (loadGame()) {
-                refreshView();
-                return;
-            }
-            clearScreen();
-            break;
-        case entryHelp:
-            helpAndCredits();
-            break;
-        case entryQuit:
-            clearScreen();
-            setTextCursor(1, 1);
-            printText(kContactLine, true);
-            quitGame();
+            case entryNewGame: startNewGame(); return;
+            case entryLoadGame:
+                // Without a save there is no game to go back to: the title comes again, clean.
+                if (loadGame()) {
+                    refreshView();
+                    return;
+                }
+                clearScreen();
+                break;
+            case entryHelp: helpAndCredits(); break;
+            case entryQuit:
+                clearScreen();
+                setTextCursor(1, 1);
+                printText(kContactLine, true);
+                quitGame();
         }
     }
 }

@@ -16,8 +16,8 @@ void startBattle() {
 }  // namespace
 
 WorldHooks gameWorldHooks() {
-    return {::runScript, ::potionShop, ::weaponShop, ::armourShop, ::innStay,
-            ::killerScene, ::itemRewards, startBattle, ::keyHeld};
+    return {::runScript,   ::potionShop,  ::weaponShop, ::armourShop, ::innStay,
+            ::killerScene, ::itemRewards, startBattle,  ::keyHeld};
 }
 
 void installGameWorldHooks() { setWorldHooks(gameWorldHooks()); }

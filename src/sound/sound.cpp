@@ -49,7 +49,7 @@ struct Song {
 
 struct Library {
     bool started = false;
-    std::string chosenFont;   // from setSoundFontPath
+    std::string chosenFont;        // from setSoundFontPath
     bool searchDataFolder = true;  // the current folder is the data folder
     SongHandle playing = 0;
     std::vector<Song> songs;  // handle h is songs[h - 1]
@@ -67,9 +67,10 @@ signed char initEngine(int, int, unsigned int) {
     library.started = true;
     const std::string font = findSoundFont();
     if (font.empty()) {
-        std::fprintf(stderr,
-                     "gloomfen: no SoundFont found (give one with --soundfont FILE or GLOOMFEN_SOUNDFONT); "
-                     "the music is silent\n");
+        std::fprintf(
+            stderr,
+            "gloomfen: no SoundFont found (give one with --soundfont FILE or GLOOMFEN_SOUNDFONT); "
+            "the music is silent\n");
     }
     synth::start(font);
     return 1;
@@ -134,7 +135,8 @@ signed char stopSong(SongHandle handle) {
 }  // namespace
 
 namespace {
-constexpr SoundLibrary kRealLibrary = {initEngine, updateEngine, closeEngine, loadSong, setLooping, playSong, stopSong};
+constexpr SoundLibrary kRealLibrary = {initEngine, updateEngine, closeEngine, loadSong,
+                                       setLooping, playSong,     stopSong};
 }
 
 SoundLibrary soundLibrary = kRealLibrary;
@@ -151,13 +153,16 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags) {
 signed char FSOUND_Update() { return soundLibrary.update(); }
 void FSOUND_Close() { soundLibrary.close(); }
 SongHandle FMUSIC_LoadSong(const char* name) { return soundLibrary.loadSong(name); }
-signed char FMUSIC_SetLooping(SongHandle song, signed char looping) { return soundLibrary.setLooping(song, looping); }
+signed char FMUSIC_SetLooping(SongHandle song, signed char looping) {
+    return soundLibrary.setLooping(song, looping);
+}
 signed char FMUSIC_PlaySong(SongHandle song) { return soundLibrary.playSong(song); }
 signed char FMUSIC_StopSong(SongHandle song) { return soundLibrary.stopSong(song); }
 
 std::string findSoundFont() {
     if (!library.chosenFont.empty()) return library.chosenFont;
-    if (const char* env = std::getenv("GLOOMFEN_SOUNDFONT"); env && *env) return fromProgramFolder(env);
+    if (const char* env = std::getenv("GLOOMFEN_SOUNDFONT"); env && *env)
+        return fromProgramFolder(env);
 
     // A SoundFont the player dropped into the data folder; the first by name when there are several.
     // When the data folder could not be entered, the current folder is some other one: not searched.
@@ -166,9 +171,12 @@ std::string findSoundFont() {
     if (library.searchDataFolder) {
         for (const fs::directory_entry& entry : fs::directory_iterator(".", error)) {
             std::string ext = entry.path().extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            std::transform(ext.begin(), ext.end(), ext.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
             std::error_code fileError;
-            if (ext == ".sf2" && entry.is_regular_file(fileError)) dropped.push_back(fs::absolute(entry.path(), fileError).lexically_normal().string());
+            if (ext == ".sf2" && entry.is_regular_file(fileError))
+                dropped.push_back(
+                    fs::absolute(entry.path(), fileError).lexically_normal().string());
         }
     }
     if (!dropped.empty()) return *std::min_element(dropped.begin(), dropped.end());

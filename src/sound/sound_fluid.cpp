@@ -31,13 +31,13 @@ constexpr double kDeviceRate = platform::kAudioRate;  // what the platform's aud
 constexpr int kFadeFrames = 240;  // 5 ms: how long a stopped or switched song takes to fall silent
 
 struct Engine {
-    std::thread loader;                // loads the SoundFont; joined before the synthesizer is used
+    std::thread loader;  // loads the SoundFont; joined before the synthesizer is used
     std::string fontInUse;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;    // null: no SoundFont, the music is silent
     fluid_player_t* player = nullptr;  // the song now sounding; changed only under the audio lock
-    std::vector<int16_t> fade;         // the dropped song's last moments, fading out; under the lock
-    size_t fadeAt = 0;                 // the next sample of it to mix in
+    std::vector<int16_t> fade;  // the dropped song's last moments, fading out; under the lock
+    size_t fadeAt = 0;          // the next sample of it to mix in
 
     // A program that ends without FSOUND_Close still waits for the loader rather than abort.
     ~Engine() {
@@ -52,7 +52,8 @@ Engine engine;
 // in the same time at a fraction of the processor time, so the loading thread asks for no team.
 void loadOnOneThread() {
     using SetThreads = void (*)(int);
-    if (auto setThreads = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) setThreads(1);
+    if (auto setThreads = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        setThreads(1);
 }
 
 // Runs on the loader thread; the game thread reads what it sets only after joining it.
@@ -80,7 +81,8 @@ void loadSoundFont(const std::string& path) {
         return;
     }
     if (!isFile || !synth || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
-        std::fprintf(stderr, "gloomfen: cannot load the SoundFont %s; the music is silent\n", path.c_str());
+        std::fprintf(stderr, "gloomfen: cannot load the SoundFont %s; the music is silent\n",
+                     path.c_str());
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);
         return;
@@ -105,7 +107,8 @@ void keepFadeOut() {
         const float gain = float(kFadeFrames - 1 - i) / float(kFadeFrames);
         for (int side = 0; side < 2; ++side) {
             const float v = (side ? right[size_t(i)] : left[size_t(i)]) * gain * 32767.0f;
-            engine.fade[2 * size_t(i) + size_t(side)] = int16_t(std::lround(std::clamp(v, -32768.0f, 32767.0f)));
+            engine.fade[2 * size_t(i) + size_t(side)] =
+                int16_t(std::lround(std::clamp(v, -32768.0f, 32767.0f)));
         }
     }
     engine.fadeAt = 0;
@@ -136,12 +139,14 @@ namespace synth {
 
 void start(const std::string& soundFont) {
     // The synthesizer's own messages would repeat what the game says, or be noise.
-    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
     if (!soundFont.empty()) {
         try {
             engine.loader = std::thread(loadSoundFont, soundFont);
         } catch (const std::system_error&) {
-            loadSoundFont(soundFont);  // no thread to spare: load it now, start-up just takes longer
+            loadSoundFont(
+                soundFont);  // no thread to spare: load it now, start-up just takes longer
         }
     }
     platform::setAudioMixer(mixMusic, nullptr);

@@ -52,9 +52,11 @@ struct CleanTrack {
 
 class TrackReader {
 public:
-    TrackReader(const uint8_t* data, size_t size, int number) : p_(data), end_(data + size), number_(number) {}
+    TrackReader(const uint8_t* data, size_t size, int number)
+        : p_(data), end_(data + size), number_(number) {}
 
-    bool read(CleanTrack& track, std::vector<TempoChange>& tempos, int& notes, std::string& problem) {
+    bool read(CleanTrack& track, std::vector<TempoChange>& tempos, int& notes,
+              std::string& problem) {
         uint8_t running = 0;
         uint64_t tick = 0;
         uint64_t pending = 0;
@@ -78,7 +80,8 @@ public:
                 if (p_ >= end_) return fail(problem, "a meta event cut short");
                 const uint8_t type = *p_++;
                 uint32_t length;
-                if (!varLen(length) || length > size_t(end_ - p_)) return fail(problem, "a meta event cut short");
+                if (!varLen(length) || length > size_t(end_ - p_))
+                    return fail(problem, "a meta event cut short");
                 const uint8_t* body = p_;
                 p_ += length;
                 if (type == 0x2F) {
@@ -100,7 +103,8 @@ public:
             } else if (status == 0xF0 || status == 0xF7) {
                 ++p_;
                 uint32_t length;
-                if (!varLen(length) || length > size_t(end_ - p_)) return fail(problem, "a system exclusive message cut short");
+                if (!varLen(length) || length > size_t(end_ - p_))
+                    return fail(problem, "a system exclusive message cut short");
                 const uint8_t* body = p_;
                 p_ += length;
                 // A continuation packet (F7) has nothing to continue once the player reads whole
@@ -125,7 +129,8 @@ public:
                 }
                 const uint8_t kind = running & 0xF0;
                 const int dataBytes = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-                if (size_t(end_ - p_) < size_t(dataBytes)) return fail(problem, "a message cut short");
+                if (size_t(end_ - p_) < size_t(dataBytes))
+                    return fail(problem, "a message cut short");
                 for (int i = 0; i < dataBytes; ++i) {
                     if (p_[i] & 0x80) return fail(problem, "a message cut short by a status byte");
                 }
@@ -232,7 +237,8 @@ bool readMidiSong(const uint8_t* data, size_t size, MidiSong& song, std::string&
         const bool isTrack = std::equal(chunk, chunk + 4, "MTrk");
         if (length > size - pos - 8) {
             if (!isTrack) break;
-            problem = "track " + std::to_string(tracks.size() + 1) + " runs past the end of the file";
+            problem =
+                "track " + std::to_string(tracks.size() + 1) + " runs past the end of the file";
             return false;
         }
         if (isTrack) {

@@ -48,22 +48,24 @@ struct RoleWords {
     const char* words;
 };
 constexpr RoleWords kRoleWords[] = {
-    {roleSign, "A sign"},       {roleClerk, "The clerk"},   {roleCounter, "A counter"},
-    {rolePerson, "A person"},   {roleQuestGiver, "A person"}, {roleDragon, "The dragon"},
-    {roleDoor, "A door"},       {roleEntrance, "A cave mouth"}, {roleWayOut, "The way out"},
+    {roleSign, "A sign"},     {roleClerk, "The clerk"},       {roleCounter, "A counter"},
+    {rolePerson, "A person"}, {roleQuestGiver, "A person"},   {roleDragon, "The dragon"},
+    {roleDoor, "A door"},     {roleEntrance, "A cave mouth"}, {roleWayOut, "The way out"},
 };
 struct PictureWords {
     TileImage picture;
     const char* words;
 };
 constexpr PictureWords kPictureWords[] = {
-    {imgWater1, "Water"},     {imgTree1, "A tree"},     {imgTree2, "A tree"},    {imgTree3, "A tree"},
-    {imgTree4, "A tree"},     {imgBush1, "A bush"},     {imgRock1, "A rock"},    {imgWall1, "A wall"},
-    {imgWall2, "A wall"},     {imgWall01, "A wall"},    {imgWall02, "A wall"},   {imgWind01, "A window"},
-    {imgWind02, "A window"},  {imgFirepc, "A fireplace"}, {imgBed1, "A bed"},    {imgBed2, "A bed"},
-    {imgDesk1, "A desk"},     {imgDesk2, "A desk"},     {imgTorch1, "A torch"},  {imgBarrel1, "A barrel"},
-    {imgTable1, "A table"},   {imgTable2, "A table"},   {imgShelf1, "A shelf"},  {imgHedge1, "A hedge"},
-    {imgHedge2, "A hedge"},   {imgBlack, "Darkness"},
+    {imgWater1, "Water"},    {imgTree1, "A tree"},       {imgTree2, "A tree"},
+    {imgTree3, "A tree"},    {imgTree4, "A tree"},       {imgBush1, "A bush"},
+    {imgRock1, "A rock"},    {imgWall1, "A wall"},       {imgWall2, "A wall"},
+    {imgWall01, "A wall"},   {imgWall02, "A wall"},      {imgWind01, "A window"},
+    {imgWind02, "A window"}, {imgFirepc, "A fireplace"}, {imgBed1, "A bed"},
+    {imgBed2, "A bed"},      {imgDesk1, "A desk"},       {imgDesk2, "A desk"},
+    {imgTorch1, "A torch"},  {imgBarrel1, "A barrel"},   {imgTable1, "A table"},
+    {imgTable2, "A table"},  {imgShelf1, "A shelf"},     {imgHedge1, "A hedge"},
+    {imgHedge2, "A hedge"},  {imgBlack, "Darkness"},
 };
 
 }  // namespace
@@ -103,9 +105,11 @@ void sayFaced(int code) {
 std::string playerStateWords() {
     const GameStateRecord& s = GameState;
     std::string place = areaName(s.mapNumber);
-    if (s.insideBuilding == 1 && !interiorName(s.mapNumber).empty()) place += ", " + interiorName(s.mapNumber);
-    return place + ". Hit points " + std::to_string(s.hitPoints) + " of " + std::to_string(s.maxHitPoints) +
-           ". Gold " + std::to_string(s.gold) + ". " + (s.poisoned == 1 ? "Poisoned." : "Not poisoned.");
+    if (s.insideBuilding == 1 && !interiorName(s.mapNumber).empty())
+        place += ", " + interiorName(s.mapNumber);
+    return place + ". Hit points " + std::to_string(s.hitPoints) + " of " +
+           std::to_string(s.maxHitPoints) + ". Gold " + std::to_string(s.gold) + ". " +
+           (s.poisoned == 1 ? "Poisoned." : "Not poisoned.");
 }
 
 void sayPlayerState() { sayWords({playerStateWords()}); }

@@ -26,52 +26,88 @@ constexpr EventRow counter(int map, EventAction action) {
 
 constexpr EventRow kEventRows[] = {
     // Signs. On maps 1 and 7 the sign read depends on where the player stands.
-    sign(-4, 1, columnAtMost, 1, "sign6.npc"), sign(-4, 1, columnAtLeast, 38, "sign5.npc"),
+    sign(-4, 1, columnAtMost, 1, "sign6.npc"),
+    sign(-4, 1, columnAtLeast, 38, "sign5.npc"),
     script(-4, 2, "sign7.npc"),
-    sign(-4, 7, rowAtMost, -2, "sign8.npc"), sign(-4, 7, rowAtLeast, 17, "sign9.npc"),
-    script(-4, 9, "sign10.npc"), script(-4, 10, "sign10.npc"), script(-4, 11, "sign11.npc"),
+    sign(-4, 7, rowAtMost, -2, "sign8.npc"),
+    sign(-4, 7, rowAtLeast, 17, "sign9.npc"),
+    script(-4, 9, "sign10.npc"),
+    script(-4, 10, "sign10.npc"),
+    script(-4, 11, "sign11.npc"),
     script(-4, 18, "sign12.npc"),
-    script(-5, 1, "sign1.npc"), script(-5, 2, "sign2.npc"), script(-5, 4, "sign3.npc"),
+    script(-5, 1, "sign1.npc"),
+    script(-5, 2, "sign2.npc"),
+    script(-5, 4, "sign3.npc"),
     script(-5, 8, "sign4.npc"),
     // The clerk, and the counters of the shops and the inn.
     script(29, 0, "npc64.npc"),
-    counter(1, actionPotionShop), counter(2, actionWeaponShop), counter(4, actionArmourShop),
+    counter(1, actionPotionShop),
+    counter(2, actionWeaponShop),
+    counter(4, actionArmourShop),
     counter(8, actionInn),
     // People with something of their own to say on a map.
-    script(68, 2, "npc04.npc"), script(68, 9, "npc06.npc"),
-    script(69, 4, "npc07.npc"), script(69, 9, "npc08.npc"),
+    script(68, 2, "npc04.npc"),
+    script(68, 9, "npc06.npc"),
+    script(69, 4, "npc07.npc"),
+    script(69, 9, "npc08.npc"),
     script(70, 6, "npc09.npc"),
-    script(71, 2, "npc10.npc"), script(71, 9, "npc11.npc"),
-    script(72, 1, "npc12.npc"), script(72, 2, "npc13.npc"),
-    script(73, 1, "npc14.npc"), script(73, 9, "npc15.npc"),
-    script(74, 1, "npc16.npc"), script(74, 8, "npc17.npc"),
-    script(75, 1, "npc18.npc"), script(75, 6, "npc19.npc"),
-    script(76, 1, "npc05.npc"), script(76, 6, "npc20.npc"),
-    script(77, 2, "npc21.npc"), script(77, 3, "npc22.npc"),
+    script(71, 2, "npc10.npc"),
+    script(71, 9, "npc11.npc"),
+    script(72, 1, "npc12.npc"),
+    script(72, 2, "npc13.npc"),
+    script(73, 1, "npc14.npc"),
+    script(73, 9, "npc15.npc"),
+    script(74, 1, "npc16.npc"),
+    script(74, 8, "npc17.npc"),
+    script(75, 1, "npc18.npc"),
+    script(75, 6, "npc19.npc"),
+    script(76, 1, "npc05.npc"),
+    script(76, 6, "npc20.npc"),
+    script(77, 2, "npc21.npc"),
+    script(77, 3, "npc22.npc"),
     script(78, 3, "npc23.npc"),
-    script(79, 2, "npc24.npc"), script(79, 8, "npc25.npc"),
-    script(80, 4, "npc26.npc"), script(80, 8, "npc27.npc"),
-    script(81, 3, "npc28.npc"), script(81, 4, "npc29.npc"),
-    script(83, 1, "npc30.npc"), script(83, 4, "npc31.npc"), script(83, 9, "npc32.npc"),
-    script(84, 1, "npc33.npc"), script(84, 3, "npc34.npc"), script(84, 8, "npc35.npc"),
-    script(85, 2, "npc36.npc"), script(85, 3, "npc37.npc"), script(85, 4, "npc38.npc"),
-    script(85, 6, "npc39.npc"), script(85, 10, "npc40.npc"),
-    script(86, 2, "npc41.npc"), script(86, 4, "npc42.npc"), script(86, 6, "npc43.npc"),
+    script(79, 2, "npc24.npc"),
+    script(79, 8, "npc25.npc"),
+    script(80, 4, "npc26.npc"),
+    script(80, 8, "npc27.npc"),
+    script(81, 3, "npc28.npc"),
+    script(81, 4, "npc29.npc"),
+    script(83, 1, "npc30.npc"),
+    script(83, 4, "npc31.npc"),
+    script(83, 9, "npc32.npc"),
+    script(84, 1, "npc33.npc"),
+    script(84, 3, "npc34.npc"),
+    script(84, 8, "npc35.npc"),
+    script(85, 2, "npc36.npc"),
+    script(85, 3, "npc37.npc"),
+    script(85, 4, "npc38.npc"),
+    script(85, 6, "npc39.npc"),
+    script(85, 10, "npc40.npc"),
+    script(86, 2, "npc41.npc"),
+    script(86, 4, "npc42.npc"),
+    script(86, 6, "npc43.npc"),
     script(86, 9, "npc44.npc"),
-    script(87, 1, "npc45.npc"), script(87, 3, "npc46.npc"), script(87, 6, "npc47.npc"),
-    script(87, 9, "npc48.npc"), script(87, 16, "npc49.npc"),
-    script(88, 2, "npc50.npc"), script(88, 5, "npc51.npc"), script(88, 8, "npc52.npc"),
-    script(88, 9, "npc53.npc"), script(88, 11, "npc54.npc"),
-    script(89, 2, "npc55.npc"), script(89, 3, "npc56.npc"),
+    script(87, 1, "npc45.npc"),
+    script(87, 3, "npc46.npc"),
+    script(87, 6, "npc47.npc"),
+    script(87, 9, "npc48.npc"),
+    script(87, 16, "npc49.npc"),
+    script(88, 2, "npc50.npc"),
+    script(88, 5, "npc51.npc"),
+    script(88, 8, "npc52.npc"),
+    script(88, 9, "npc53.npc"),
+    script(88, 11, "npc54.npc"),
+    script(89, 2, "npc55.npc"),
+    script(89, 3, "npc56.npc"),
     {89, 8, anyPosition, 0, actionKillerScene, ""},
 };
 
 constexpr QuestGiver kQuestGivers[] = {
-    {94, "npc57.npc", ""},           // the Ring of Fire
-    {95, "npc58.npc", ""},           // the Golden Diadem
-    {96, "npc59.npc", ""},           // the Black Amulet
-    {97, "npc60.npc", "npc61.npc"},  // the Elf Ring, for five scalps
-    {98, "npc62.npc", "npc63.npc"},  // the Dragon Spear, for one who wears the Diadem
+    {94, "npc57.npc", ""},                 // the Ring of Fire
+    {95, "npc58.npc", ""},                 // the Golden Diadem
+    {96, "npc59.npc", ""},                 // the Black Amulet
+    {97, "npc60.npc", "npc61.npc"},        // the Elf Ring, for five scalps
+    {98, "npc62.npc", "npc63.npc"},        // the Dragon Spear, for one who wears the Diadem
     {99, "endgame1.npc", "endgame2.npc"},  // the dragon: without the spear, then with it
 };
 
@@ -167,8 +203,7 @@ bool questRows(const WorldHooks& hooks) {
                 game.questState = 3;
             }
             return false;
-        default:
-            return false;
+        default: return false;
     }
 }
 

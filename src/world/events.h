@@ -7,7 +7,7 @@ extern std::string pendingScript;  // " " when none
 
 // What a row of the conversation and sign table does when its condition holds.
 enum EventAction {
-    actionScript,       // pendingScript := the row's script
+    actionScript,  // pendingScript := the row's script
     actionPotionShop,
     actionWeaponShop,
     actionArmourShop,
@@ -19,10 +19,10 @@ enum EventAction {
 enum PositionTest { anyPosition, columnAtMost, columnAtLeast, rowAtMost, rowAtLeast };
 
 struct EventRow {
-    int code;          // frontTile
-    int mapNumber;     // 0: any map
+    int code;       // frontTile
+    int mapNumber;  // 0: any map
     PositionTest test;
-    int limit;         // for the position test
+    int limit;  // for the position test
     EventAction action;
     const char* script;  // for actionScript; "" otherwise
 };

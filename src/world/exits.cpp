@@ -21,11 +21,11 @@ struct Neighbours {
     int map, up, down, left, right;
 };
 constexpr Neighbours kNeighbourTable[] = {
-    {1, 0, 4, 2, 0},     {2, 0, 5, 3, 1},    {3, 0, 6, 0, 2},   {4, 1, 7, 5, 0},
-    {5, 2, 8, 6, 4},     {6, 3, 9, 0, 5},    {7, 4, 0, 8, 0},   {8, 5, 0, 9, 7},
-    {9, 6, 0, 10, 8},    {10, 0, 0, 11, 9},  {11, 15, 14, 12, 10}, {12, 0, 0, 13, 11},
-    {13, 0, 0, 0, 12},   {14, 11, 0, 0, 0},  {15, 16, 11, 0, 0}, {16, 17, 15, 0, 0},
-    {17, 18, 16, 0, 0},  {18, 0, 17, 0, 0},
+    {1, 0, 4, 2, 0},    {2, 0, 5, 3, 1},   {3, 0, 6, 0, 2},      {4, 1, 7, 5, 0},
+    {5, 2, 8, 6, 4},    {6, 3, 9, 0, 5},   {7, 4, 0, 8, 0},      {8, 5, 0, 9, 7},
+    {9, 6, 0, 10, 8},   {10, 0, 0, 11, 9}, {11, 15, 14, 12, 10}, {12, 0, 0, 13, 11},
+    {13, 0, 0, 0, 12},  {14, 11, 0, 0, 0}, {15, 16, 11, 0, 0},   {16, 17, 15, 0, 0},
+    {17, 18, 16, 0, 0}, {18, 0, 17, 0, 0},
 };
 
 // Where a player who crossed an edge arrives: on the far side of the new map, the other
@@ -48,9 +48,9 @@ struct Interior {
     const char* file;
 };
 constexpr Interior kInteriors[] = {
-    {1, "mapin01.map"}, {2, "mapin02.map"}, {3, "mapin03.map"}, {4, "mapin04.map"},
-    {6, "mapin06.map"}, {7, "mapin07.map"}, {8, "mapin08.map"}, {9, "mapin09.map"},
-    {18, "map19.map"},
+    {1, "mapin01.map"}, {2, "mapin02.map"}, {3, "mapin03.map"},
+    {4, "mapin04.map"}, {6, "mapin06.map"}, {7, "mapin07.map"},
+    {8, "mapin08.map"}, {9, "mapin09.map"}, {18, "map19.map"},
 };
 
 constexpr int kFirstWildMap = 12;
@@ -105,8 +105,12 @@ std::string interiorFile(int mapNumber) {
 
 std::string outdoorFile(int mapNumber) {
     if (mapNumber < 1 || mapNumber > kOutdoorMaps) return "";
-    const char name[] = {'m', 'a', 'p', static_cast<char>('0' + mapNumber / 10),
-                         static_cast<char>('0' + mapNumber % 10), '\0'};
+    const char name[] = {'m',
+                         'a',
+                         'p',
+                         static_cast<char>('0' + mapNumber / 10),
+                         static_cast<char>('0' + mapNumber % 10),
+                         '\0'};
     return std::string(name) + ".map";
 }
 

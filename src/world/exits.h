@@ -22,12 +22,12 @@ std::string outdoorFile(int mapNumber);  // "map01.map" .. "map18.map"; "" outsi
 // result holds the state as given.
 struct ExitStep {
     bool changes = false;
-    std::string file;      // the map file to load
-    int mapNumber = 0;     // the number it loads under
-    int playerRow = 0;     // stored position after the change
+    std::string file;   // the map file to load
+    int mapNumber = 0;  // the number it loads under
+    int playerRow = 0;  // stored position after the change
     int playerColumn = 0;
-    int insideAfter = 0;   // GameState.insideBuilding once the file is loaded
-    int stepTileAfter = 0; // stepTile once the file is loaded (loadMap leaves 1; entering sets 3)
+    int insideAfter = 0;    // GameState.insideBuilding once the file is loaded
+    int stepTileAfter = 0;  // stepTile once the file is loaded (loadMap leaves 1; entering sets 3)
 };
 ExitStep exitFor(int mapNumber, int insideBuilding, int stepTile, int stepDirection, int playerRow,
                  int playerColumn);

@@ -49,7 +49,8 @@ bool loadMap(const std::string& fileName, int mapNumber, int playerRow, int play
     if (!reader.open(fileName)) {
         // Anything in the file's place but no file has been named already.
         if (errno == ENOENT)
-            std::fprintf(stderr, "map file %s cannot be opened; the previous map stays\n", fileName.c_str());
+            std::fprintf(stderr, "map file %s cannot be opened; the previous map stays\n",
+                         fileName.c_str());
         return false;
     }
     const int32_t rows = reader.readNumberItem();

@@ -4,7 +4,7 @@
 extern int stepDirection;  // 1 up, 2 down, 3 right, 4 left
 extern int stepTile;
 extern int frontTile;
-extern int facing;         // 0 down, 1 right, 2 up, 3 left
+extern int facing;  // 0 down, 1 right, 2 up, 3 left
 extern int slideX, slideY;
 extern int stepTaken;
 extern int walkAnimFrame;

@@ -4,8 +4,19 @@
 #include "screen/tilebank.h"
 
 enum TileRole {
-    roleNone, roleDoor, roleSign, roleEdge, roleEncounterGrass, roleEntrance, roleRoof,
-    roleWayOut, roleClerk, roleCounter, rolePerson, roleQuestGiver, roleDragon
+    roleNone,
+    roleDoor,
+    roleSign,
+    roleEdge,
+    roleEncounterGrass,
+    roleEntrance,
+    roleRoof,
+    roleWayOut,
+    roleClerk,
+    roleCounter,
+    rolePerson,
+    roleQuestGiver,
+    roleDragon
 };
 
 struct TileInfo {

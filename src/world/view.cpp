@@ -115,7 +115,8 @@ void personTile(int x, int y, const uint8_t* ground, const uint8_t* mask, const 
         const int at = kImageHeader + r * kTileSize;
         uint8_t* dst = screenPixels + (y + r) * screenWidth + x;
         if (part.wholeRows()) {
-            const TileRow g = loadRow(ground + at), m = loadRow(mask + at), p = loadRow(person + at);
+            const TileRow g = loadRow(ground + at), m = loadRow(mask + at),
+                          p = loadRow(person + at);
             storeRow(dst, {(g.a & m.a) | p.a, (g.b & m.b) | p.b, (g.c & m.c) | p.c});
             continue;
         }
@@ -152,7 +153,8 @@ void drawTile(int x, int y, int code) {
 ViewLayout viewLayout() {
     ViewLayout view;
     bool centred = false;
-    view.cameraX = cameraAxis(GameState.playerColumn, slideX, MapGrid.columns, kScreenWidth, centred);
+    view.cameraX =
+        cameraAxis(GameState.playerColumn, slideX, MapGrid.columns, kScreenWidth, centred);
     view.cameraY = cameraAxis(GameState.playerRow, slideY, MapGrid.rows, kScreenHeight, centred);
     view.centred = centred;
     view.firstColumn = floorDiv(view.cameraX, kTileSize) + 1;

@@ -13,16 +13,16 @@
 #include "battle/battle.h"
 #include "battle/defeat.h"
 #include "battle/roster.h"
-#include "screen/window.h"
 #include "core/gamestate.h"
+#include "headless_child.h"
 #include "platform/platform.h"
 #include "screen/font.h"
 #include "screen/screen.h"
-#include "sound/music.h"
-#include "world/movement.h"
-#include "headless_child.h"
+#include "screen/window.h"
 #include "screen_text.h"
 #include "scripted_rolls.h"
+#include "sound/music.h"
+#include "world/movement.h"
 
 namespace {
 
@@ -91,13 +91,13 @@ void setEnemies(int count, std::initializer_list<Enemy> slots) {
 }
 
 class BattleScreen : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { ASSERT_TRUE(support::loadGameFont()); }
 
     // The screen rows of a line hold exactly that line, inside its column of the window: the
     // enemy side from x 165, the player's status lines left of it, the messages across.
-    static ::testing::AssertionResult shows(const Snapshot& s, const std::string& text, int colour, int x,
-                                            int y) {
+    static ::testing::AssertionResult shows(const Snapshot& s, const std::string& text, int colour,
+                                            int x, int y) {
         const int from = x >= 165 ? 165 : 5;
         const int to = (x < 165 && y >= 25 && y <= 115) ? 164 : 314;
         return support::showsLine(s.screen, text, colour, x, y, 1, from, to);
@@ -119,14 +119,15 @@ TEST_F(BattleScreen, TheFirstTurnShowsTheTableAndAnAbsorbedBlowAsZero) {
     Snapshot s;
     // A, then 3 (absent) and 2 (beyond the count) ignored, then 1. The golem's guard absorbs
     // the blow; its own blow is 0 against the new-game guard, which is always 0.
-    ASSERT_TRUE(play("key A\nkey 3\nkey 2\nkey 1\n", {0.3, 0.5, 0.9, 0.0, 0.99},
-                     [] {
-                         setEnemies(1, {kGolem});
-                         slideX = -20;
-                         walkAnimFrame = 2;
-                         walkAnimDelay = 5;
-                     },
-                     runBattle, s));
+    ASSERT_TRUE(play(
+        "key A\nkey 3\nkey 2\nkey 1\n", {0.3, 0.5, 0.9, 0.0, 0.99},
+        [] {
+            setEnemies(1, {kGolem});
+            slideX = -20;
+            walkAnimFrame = 2;
+            walkAnimDelay = 5;
+        },
+        runBattle, s));
     EXPECT_EQ(s.returned, 0);
     EXPECT_EQ(s.rollsLeft, 0);
     EXPECT_EQ(s.rollsBeyond, 0);
@@ -137,14 +138,22 @@ TEST_F(BattleScreen, TheFirstTurnShowsTheTableAndAnAbsorbedBlowAsZero) {
         int colour, x, y;
     };
     const Line lines[] = {
-        {" A BATTLE APPROCHES...", 4, 10, 10}, {"Your Status:", 14, 15, 25},
-        {"Hit Points:90/100", 15, 15, 35},     {"Gold:450", 15, 15, 45},
-        {"Weapon:Dagger + 1", 15, 15, 55},     {"Armour:Cloth + 1", 15, 15, 65},
-        {"Total Attack Skill:1", 15, 15, 75},  {"Total Defence Skill:1", 15, 15, 85},
-        {"A) Fight", 14, 15, 95},              {"B) Run", 14, 15, 105},
-        {"C) Use", 14, 15, 115},               {"You hit Golem,0 dmg.", 15, 15, 125},
-        {"Golem hit's you,0 dmg.", 15, 15, 135},  {"Enemy Rapport:", 4, 165, 25},
-        {"1: Golem /20", 4, 165, 35},            {"Attack which enemy ?", 14, 165, 75},
+        {" A BATTLE APPROCHES...", 4, 10, 10},
+        {"Your Status:", 14, 15, 25},
+        {"Hit Points:90/100", 15, 15, 35},
+        {"Gold:450", 15, 15, 45},
+        {"Weapon:Dagger + 1", 15, 15, 55},
+        {"Armour:Cloth + 1", 15, 15, 65},
+        {"Total Attack Skill:1", 15, 15, 75},
+        {"Total Defence Skill:1", 15, 15, 85},
+        {"A) Fight", 14, 15, 95},
+        {"B) Run", 14, 15, 105},
+        {"C) Use", 14, 15, 115},
+        {"You hit Golem,0 dmg.", 15, 15, 125},
+        {"Golem hit's you,0 dmg.", 15, 15, 135},
+        {"Enemy Rapport:", 4, 165, 25},
+        {"1: Golem /20", 4, 165, 35},
+        {"Attack which enemy ?", 14, 165, 75},
     };
     for (const Line& l : lines) EXPECT_TRUE(shows(s, l.text, l.colour, l.x, l.y));
     EXPECT_TRUE(blank(s, 165, 45, 4)) << "no line for the empty slots";
@@ -155,8 +164,9 @@ TEST_F(BattleScreen, TheFirstTurnShowsTheTableAndAnAbsorbedBlowAsZero) {
 
 TEST_F(BattleScreen, PoisonTakesHoldWithoutHurtingThatTurn) {
     Snapshot s;
-    ASSERT_TRUE(play("key a\nkey 1\n", {0.0, 0.0, 0.0, 0.5, 0.0, 0.0}, [] { setEnemies(1, {kSpider}); },
-                     runBattle, s));
+    ASSERT_TRUE(play(
+        "key a\nkey 1\n", {0.0, 0.0, 0.0, 0.5, 0.0, 0.0}, [] { setEnemies(1, {kSpider}); },
+        runBattle, s));
     EXPECT_EQ(s.rollsLeft | s.rollsBeyond, 0);
     EXPECT_TRUE(shows(s, "You hit Spider,0 dmg.", 15, 15, 125));
     EXPECT_TRUE(shows(s, "Spider hit's you,15 dmg.", 15, 15, 135));
@@ -168,8 +178,12 @@ TEST_F(BattleScreen, PoisonTakesHoldWithoutHurtingThatTurn) {
 TEST_F(BattleScreen, AnEnemySlainThisTurnNeitherStrikesNorShows) {
     Snapshot s;
     // The rat falls to 5 - 8 = -3; the orc strikes for floor(10 x 0.75) = 7; next turn's screen.
-    ASSERT_TRUE(play("key a\nkey 1\nkey Space\n", {0.8, 0.0, 0.0, 0.75, 0.0},
-                     [] { setEnemies(2, {{"Rat", 5, 10, 0, 0, 0}, {"Orc", 20, 10, 0, 0, 0}}); }, runBattle, s));
+    ASSERT_TRUE(play(
+        "key a\nkey 1\nkey Space\n", {0.8, 0.0, 0.0, 0.75, 0.0},
+        [] {
+            setEnemies(2, {{"Rat", 5, 10, 0, 0, 0}, {"Orc", 20, 10, 0, 0, 0}});
+        },
+        runBattle, s));
     EXPECT_EQ(s.rollsLeft | s.rollsBeyond, 0);
     EXPECT_EQ(s.enemyHp[1], -3);
     EXPECT_TRUE(blank(s, 165, 35, 4)) << "the slain rat's line, and its -3, are not drawn";
@@ -180,32 +194,35 @@ TEST_F(BattleScreen, AnEnemySlainThisTurnNeitherStrikesNorShows) {
 
 TEST_F(BattleScreen, PoisonAfterTheLastEnemyFallsLosesTheBattle) {
     Snapshot s;
-    ASSERT_TRUE(play("key a\nkey 1\nkey Space\n", {0.9, 0.0, 0.0, 0.45},
-                     [] {
-                         GameState.hitPoints = 4;
-                         GameState.poisoned = 1;
-                         setEnemies(1, {{"Viper", 2, 50, 0, 1, 10}});
-                     },
-                     runBattle, s));
+    ASSERT_TRUE(play(
+        "key a\nkey 1\nkey Space\n", {0.9, 0.0, 0.0, 0.45},
+        [] {
+            GameState.hitPoints = 4;
+            GameState.poisoned = 1;
+            setEnemies(1, {{"Viper", 2, 50, 0, 1, 10}});
+        },
+        runBattle, s));
     EXPECT_EQ(s.returned, 1);
     EXPECT_EQ(s.rollsLeft | s.rollsBeyond, 0);
     EXPECT_EQ(s.hitPoints, 0) << "4 - 5 held at 0";
     EXPECT_EQ(s.gold, 450);
     EXPECT_EQ(s.scalps, 0);
-    EXPECT_TRUE(shows(s, "Poison hurts you for 5 dmg.", 12, 15, 165)) << "a loss shows nothing more";
+    EXPECT_TRUE(shows(s, "Poison hurts you for 5 dmg.", 12, 15, 165))
+        << "a loss shows nothing more";
     EXPECT_TRUE(blank(s, 95, 140, 2));
 }
 
 // The totals of a hand-made save's equipment and skills stop at the ends of the 32-bit range.
 TEST_F(BattleScreen, TotalsOfAHandMadeSaveAreHeldAtTheLimits) {
     Snapshot s;
-    ASSERT_TRUE(play("", {},
-                     [] {
-                         setEnemies(1, {kGolem});
-                         GameState.attackSkill = GameState.weaponBonus = INT32_MAX;
-                         GameState.defenceSkill = GameState.armourBonus = INT32_MIN;
-                     },
-                     runBattle, s));
+    ASSERT_TRUE(play(
+        "", {},
+        [] {
+            setEnemies(1, {kGolem});
+            GameState.attackSkill = GameState.weaponBonus = INT32_MAX;
+            GameState.defenceSkill = GameState.armourBonus = INT32_MIN;
+        },
+        runBattle, s));
     EXPECT_TRUE(shows(s, "Total Attack Skill:2147483647", 15, 15, 75));
     EXPECT_TRUE(shows(s, "Total Defence Skill:-2147483648", 15, 15, 85));
 }
@@ -214,7 +231,8 @@ TEST_F(BattleScreen, EmptySlotsAreWonAtOnce) {
     for (int count = 1; count <= 3; ++count) {
         SCOPED_TRACE(count);
         Snapshot s;
-        ASSERT_TRUE(play("", {0.9, 0.9, 0.9}, [count] { setEnemies(count, {}); }, runBattle, s));
+        ASSERT_TRUE(play(
+            "", {0.9, 0.9, 0.9}, [count] { setEnemies(count, {}); }, runBattle, s));
         EXPECT_EQ(s.returned, 0);
         EXPECT_EQ(s.rollsBeyond, 0);
         EXPECT_EQ(s.rollsLeft, 3 - count) << "one gold roll per slot";
@@ -226,7 +244,8 @@ TEST_F(BattleScreen, EmptySlotsAreWonAtOnce) {
         EXPECT_TRUE(shows(s, "C) Use", 14, 15, 115));
     }
     Snapshot s;
-    ASSERT_TRUE(play("key x\nwait 5\n", {0.5}, [] { setEnemies(1, {}); }, runBattle, s));
+    ASSERT_TRUE(play(
+        "key x\nwait 5\n", {0.5}, [] { setEnemies(1, {}); }, runBattle, s));
     EXPECT_EQ(s.returned, 1);
     EXPECT_TRUE(blank(s, 95, 140, 2)) << "the screen is cleared after the key";
 }
@@ -240,12 +259,13 @@ TEST_F(BattleScreen, UseAndAFailedRunCostNoTurn) {
     for (const char* keys : sequences) {
         SCOPED_TRACE(keys);
         Snapshot s;
-        ASSERT_TRUE(play(keys, {},
-                         [] {
-                             GameState.poisoned = 1;
-                             setEnemies(1, {{"Orc", 20, 10, 0, 0, 0}});
-                         },
-                         runBattle, s));
+        ASSERT_TRUE(play(
+            keys, {},
+            [] {
+                GameState.poisoned = 1;
+                setEnemies(1, {{"Orc", 20, 10, 0, 0, 0}});
+            },
+            runBattle, s));
         EXPECT_EQ(s.returned, 0);
         EXPECT_EQ(s.rollsBeyond, 0) << "no blow, guard or poison was rolled";
         EXPECT_EQ(s.hitPoints, 90);
@@ -256,18 +276,24 @@ TEST_F(BattleScreen, UseAndAFailedRunCostNoTurn) {
     }
     // And then a fight turn takes its rolls: blow, guard, the orc's blow and guard, the poison.
     Snapshot s;
-    ASSERT_TRUE(play("key C\nkey Escape\nkey b\nkey Space\nkey A\nkey 1\nkey Space\n",
-                     {0.0, 0.0, 0.0, 0.5, 0.0, 0.2},
-                     [] {
-                         GameState.poisoned = 1;
-                         setEnemies(1, {{"Orc", 20, 10, 0, 0, 0}});
-                     },
-                     runBattle, s));
+    ASSERT_TRUE(play(
+        "key C\nkey Escape\nkey b\nkey Space\nkey A\nkey 1\nkey Space\n",
+        {0.0, 0.0, 0.0, 0.5, 0.0, 0.2},
+        [] {
+            GameState.poisoned = 1;
+            setEnemies(1, {{"Orc", 20, 10, 0, 0, 0}});
+        },
+        runBattle, s));
     EXPECT_EQ(s.rollsLeft | s.rollsBeyond, 0);
     EXPECT_TRUE(shows(s, "Hit Points:82/100", 15, 15, 35));
 
     Snapshot failed;
-    ASSERT_TRUE(play("key b\n", {}, [] { setEnemies(1, {{"Orc", 20, 10, 0, 0, 0}}); }, runBattle, failed));
+    ASSERT_TRUE(play(
+        "key b\n", {},
+        [] {
+            setEnemies(1, {{"Orc", 20, 10, 0, 0, 0}});
+        },
+        runBattle, failed));
     EXPECT_TRUE(shows(failed, "You failed runing away!", 14, 95, 140));
     EXPECT_EQ(failed.agilityActive, 0);
 }
@@ -279,22 +305,24 @@ void twoBattles() {
 
 TEST_F(BattleScreen, EscapeUsesUpTheAgility) {
     Snapshot shown;
-    ASSERT_TRUE(play("key B\n", {},
-                     [] {
-                         GameState.agilityActive = 1;
-                         setEnemies(1, {{"Orc", 20, 10, 0, 0, 0}});
-                     },
-                     runBattle, shown));
+    ASSERT_TRUE(play(
+        "key B\n", {},
+        [] {
+            GameState.agilityActive = 1;
+            setEnemies(1, {{"Orc", 20, 10, 0, 0, 0}});
+        },
+        runBattle, shown));
     EXPECT_TRUE(shows(shown, "You run away!", 14, 95, 140));
 
     Snapshot s;
-    ASSERT_TRUE(play("key B\nkey Space\nkey b\n", {},
-                     [] {
-                         GameState.agilityActive = 1;
-                         currentSong = 3;
-                         setEnemies(1, {{"Orc", 20, 10, 0, 0, 0}});
-                     },
-                     twoBattles, s));
+    ASSERT_TRUE(play(
+        "key B\nkey Space\nkey b\n", {},
+        [] {
+            GameState.agilityActive = 1;
+            currentSong = 3;
+            setEnemies(1, {{"Orc", 20, 10, 0, 0, 0}});
+        },
+        twoBattles, s));
     EXPECT_EQ(s.returned, 0) << "the second battle is still on";
     EXPECT_EQ(s.agilityActive, 0);
     EXPECT_EQ(s.currentSong, 0) << "running away marks the battle song as the current one";
@@ -304,15 +332,16 @@ TEST_F(BattleScreen, EscapeUsesUpTheAgility) {
 
 TEST_F(BattleScreen, DefeatShowsTwoLinesOnACleanScreenInSilence) {
     Snapshot s;
-    ASSERT_TRUE(play("", {},
-                     [] {
-                         drawFrame(1, 1, 318, 192);
-                         drawText(" A BATTLE APPROCHES...", 4, 10, 10, 1);
-                         currentSong = 0;
-                         requestedSong = 0;
-                         musicMuted = 1;
-                     },
-                     showDefeat, s));
+    ASSERT_TRUE(play(
+        "", {},
+        [] {
+            drawFrame(1, 1, 318, 192);
+            drawText(" A BATTLE APPROCHES...", 4, 10, 10, 1);
+            currentSong = 0;
+            requestedSong = 0;
+            musicMuted = 1;
+        },
+        showDefeat, s));
     EXPECT_EQ(s.returned, 0);
     EXPECT_EQ(s.requestedSong, -1);
     std::memset(screenPixels, 0, sizeof screenPixels);
@@ -327,7 +356,8 @@ TEST_F(BattleScreen, DefeatShowsTwoLinesOnACleanScreenInSilence) {
     EXPECT_EQ(differ, 0) << "only the two lines, nothing of the battle";
 
     Snapshot after;
-    ASSERT_TRUE(play("key Enter\n", {}, [] { currentSong = 4; }, showDefeat, after));
+    ASSERT_TRUE(play(
+        "key Enter\n", {}, [] { currentSong = 4; }, showDefeat, after));
     EXPECT_EQ(after.returned, 1);
 }
 

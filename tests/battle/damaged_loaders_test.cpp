@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "battle/roster.h"
+#include "core/items.h"
+#include "core/random.h"
 #include "damaged_file.h"
 #include "scratch_files.h"
 #include "screen/font.h"
-#include "script/pages.h"
 #include "screen/image.h"
 #include "screen/tilebank.h"
-#include "core/items.h"
-#include "core/random.h"
+#include "script/pages.h"
 #include "world/mapgrid.h"
 
 namespace support {
@@ -32,8 +32,8 @@ std::vector<Span> plainItems(const std::string& text) {
     std::vector<Span> items;
     size_t start = std::string::npos;
     for (size_t i = 0; i <= text.size(); ++i) {
-        const bool delimiter = i == text.size() || text[i] == ',' || text[i] == '\n' || text[i] == '\r' ||
-                               text[i] == ' ';
+        const bool delimiter = i == text.size() || text[i] == ',' || text[i] == '\n' ||
+                               text[i] == '\r' || text[i] == ' ';
         if (!delimiter && start == std::string::npos) start = i;
         if (delimiter && start != std::string::npos) {
             items.push_back({start, i});
@@ -44,7 +44,8 @@ std::vector<Span> plainItems(const std::string& text) {
 }
 
 // The value item i has in the file cut at `cut`: whole, its first characters, or gone (0).
-int32_t valueAfterCut(const std::string& text, const std::vector<Span>& items, size_t i, size_t cut) {
+int32_t valueAfterCut(const std::string& text, const std::vector<Span>& items, size_t i,
+                      size_t cut) {
     if (i >= items.size() || items[i].begin >= cut) return 0;
     return numberValue(text.substr(items[i].begin, std::min(items[i].end, cut) - items[i].begin));
 }
@@ -75,8 +76,10 @@ TEST_F(DamagedFile, MapCutAnywhereLoadsWhatItHoldsAndTheRestReadsAsTileZero) {
         ASSERT_EQ(MapGrid.columns, columns);
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= columns; ++c) {
-                const int32_t want = valueAfterCut(full, items, 2 + size_t(r - 1) * columns + (c - 1), cut);
-                ASSERT_EQ(MapGrid.at(c, r).tile, want) << "cell " << c << "," << r << ", cut at " << cut;
+                const int32_t want =
+                    valueAfterCut(full, items, 2 + size_t(r - 1) * columns + (c - 1), cut);
+                ASSERT_EQ(MapGrid.at(c, r).tile, want)
+                    << "cell " << c << "," << r << ", cut at " << cut;
             }
         for (int c = 0; c <= columns + 1; ++c)
             ASSERT_FALSE(MapGrid.at(c, rows + 1).walkable) << "the bottom margin blocks";
@@ -92,12 +95,18 @@ TEST_F(DamagedFile, MapWithABadHeaderOrNoFileIsRefusedAndThePreviousMapStays) {
         std::string header;
     };
     const Case cases[] = {
-        {"missing file", false, ""},          {"empty file", true, ""},
-        {"zero rows", true, "0,10\n1,1"},     {"zero columns", true, "10,0\n1,1"},
-        {"67 rows", true, "67,10\n"},         {"67 columns", true, "10,67\n"},
-        {"negative rows", true, "-5,10\n"},   {"negative columns", true, "10,-1\n"},
-        {"huge rows", true, "99999999999,10\n"}, {"lowest number", true, "-2147483648,-2147483648\n"},
-        {"words", true, "rows,columns\n"},    {"binary", true, std::string("\xff\xfe\x00\x01", 4)},
+        {"missing file", false, ""},
+        {"empty file", true, ""},
+        {"zero rows", true, "0,10\n1,1"},
+        {"zero columns", true, "10,0\n1,1"},
+        {"67 rows", true, "67,10\n"},
+        {"67 columns", true, "10,67\n"},
+        {"negative rows", true, "-5,10\n"},
+        {"negative columns", true, "10,-1\n"},
+        {"huge rows", true, "99999999999,10\n"},
+        {"lowest number", true, "-2147483648,-2147483648\n"},
+        {"words", true, "rows,columns\n"},
+        {"binary", true, std::string("\xff\xfe\x00\x01", 4)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,7 +117,8 @@ TEST_F(DamagedFile, MapWithABadHeaderOrNoFileIsRefusedAndThePreviousMapStays) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(loadMap("bad.map", 7, 9, 9));
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("bad.map"), std::string::npos) << "the message names the file: " << said;
+        EXPECT_NE(said.find("bad.map"), std::string::npos)
+            << "the message names the file: " << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line: " << said;
         EXPECT_EQ(MapGrid.rows, 2);
         EXPECT_EQ(MapGrid.columns, 3);
@@ -125,8 +135,9 @@ TEST_F(DamagedFile, MapWithABadHeaderOrNoFileIsRefusedAndThePreviousMapStays) {
 std::string rosterText() {
     std::string text;
     for (int n = 1; n <= 28; ++n)
-        text += "Enemy " + std::to_string(n) + "," + std::to_string(n) + "," + std::to_string(n + 1) + "," +
-                std::to_string(n + 2) + "," + std::to_string(n % 2) + "," + std::to_string(n + 3) + "\r\n";
+        text += "Enemy " + std::to_string(n) + "," + std::to_string(n) + "," +
+                std::to_string(n + 1) + "," + std::to_string(n + 2) + "," + std::to_string(n % 2) +
+                "," + std::to_string(n + 3) + "\r\n";
     return text;
 }
 
@@ -161,7 +172,10 @@ TEST_F(DamagedFile, RosterCutAnywhereFillsTheSlotsFromWhatIsLeftAndEmptiesTheRes
             const Enemy& e = enemies[2];
             const size_t first = size_t(record - 1) * 6;
             const std::string wantName =
-                items[first].begin >= cut ? "" : full.substr(items[first].begin, std::min(items[first].end, cut) - items[first].begin);
+                items[first].begin >= cut
+                    ? ""
+                    : full.substr(items[first].begin,
+                                  std::min(items[first].end, cut) - items[first].begin);
             EXPECT_EQ(e.name, wantName) << "record " << record << ", cut at " << cut;
             const int32_t* fields[5] = {&e.hitPoints, &e.attack, &e.defence, &e.poisonous, &e.gold};
             for (int f = 0; f < 5; ++f)
@@ -200,7 +214,8 @@ TEST_F(DamagedFile, FontCutAtEveryGlyphKeepsTheGlyphsBeforeAndBlanksTheRest) {
     for (int glyphs = 0; glyphs <= 126; glyphs += 5) {
         // Cut at the glyph boundary, and inside the first item of the next glyph.
         for (size_t extra : {size_t(0), size_t(1)}) {
-            const size_t cut = glyphs == 126 ? full.size() : items[size_t(glyphs) * 48].begin + extra;
+            const size_t cut =
+                glyphs == 126 ? full.size() : items[size_t(glyphs) * 48].begin + extra;
             writeFile("font.dat", full.substr(0, cut));
             std::memset(fontGlyphs, 0x7f, sizeof fontGlyphs);  // whatever was there before
             FontLoad();
@@ -208,8 +223,10 @@ TEST_F(DamagedFile, FontCutAtEveryGlyphKeepsTheGlyphsBeforeAndBlanksTheRest) {
                 for (int r = 1; r <= 8; ++r)
                     for (int k = 1; k <= 6; ++k) {
                         const size_t item = size_t(code - 1) * 48 + size_t(r - 1) * 6 + (k - 1);
-                        const int32_t want = code <= glyphs ? whole[code][r][k] : valueAfterCut(full, items, item, cut);
-                        ASSERT_EQ(fontGlyphs[code][r][k], want) << "code " << code << ", cut at " << cut;
+                        const int32_t want = code <= glyphs ? whole[code][r][k]
+                                                            : valueAfterCut(full, items, item, cut);
+                        ASSERT_EQ(fontGlyphs[code][r][k], want)
+                            << "code " << code << ", cut at " << cut;
                     }
         }
     }
@@ -257,7 +274,8 @@ TEST_F(DamagedFile, ScriptCutAtEveryRecordKeepsTheWholePagesBeforeIt) {
                 ItemReader beyond;
                 beyond.openText(text);
                 const ScriptPage past = readPage(beyond, count + 1);
-                EXPECT_TRUE(past.lines[0].empty() && !past.hasAnswers()) << "past the end every page is empty";
+                EXPECT_TRUE(past.lines[0].empty() && !past.hasAnswers())
+                    << "past the end every page is empty";
             }
         }
     }
@@ -291,9 +309,11 @@ TEST_F(DamagedFile, DamagedImageFilesNeverFillMoreThanTheirBuffer) {
         if (c.present) writeFile("grass1.mdt", c.bytes);
         std::vector<uint8_t> buffer(808 + 64, 0x5a);
         EXPECT_EQ(loadImageFile("grass1.mdt", buffer.data(), 808), c.stored);
-        for (size_t i = 808; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0x5a) << "written past the buffer";
+        for (size_t i = 808; i < buffer.size(); ++i)
+            ASSERT_EQ(buffer[i], 0x5a) << "written past the buffer";
         if (c.stored <= 0) {
-            for (size_t i = 0; i < 4; ++i) EXPECT_EQ(buffer[i], 0x5a) << "a refused file leaves the buffer";
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(buffer[i], 0x5a) << "a refused file leaves the buffer";
         }
     }
 }

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "headless_run.h"
 #include "battle/battle.h"
 #include "battle/roster.h"
 #include "character/saveload.h"
-#include "platform/files.h"
-#include "game_run.h"
-#include "scratch_files.h"
 #include "core/random.h"
+#include "game_run.h"
+#include "headless_run.h"
+#include "platform/files.h"
+#include "scratch_files.h"
 #include "screen/font.h"
 
 namespace support {
@@ -26,7 +26,7 @@ void insideAndFailing() {
 
 // The messages are looked for in the game's font, loaded here as the game loads it.
 class SaveUnderFault : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         const fs::path here = fs::current_path();
         fs::current_path(GLOOMFEN_SOURCE_DIR "/data");
@@ -37,12 +37,16 @@ class SaveUnderFault : public ::testing::Test {
 
 TEST_F(SaveUnderFault, ThePlayerIsToldAndTheEarlierSaveStaysAtEveryStep) {
     const std::string earlier =
-        "\"Earlier\",2,10,11,50,100,3,0,0,0,0,0,0,\"Dagger\",1,\"Cloth\",1,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+        "\"Earlier\",2,10,11,50,100,3,0,0,0,0,0,0,\"Dagger\",1,\"Cloth\",1,0,0,0,0,0,0,0,0,0,0,0,0,"
+        "0\r\n";
     const struct {
         WriteStep step;
         const char* what;
-    } steps[] = {{WriteStep::create, "create"}, {WriteStep::write, "write"}, {WriteStep::flush, "flush"},
-                 {WriteStep::rename, "rename"}, {WriteStep::none, "no fault"}};
+    } steps[] = {{WriteStep::create, "create"},
+                 {WriteStep::write, "write"},
+                 {WriteStep::flush, "flush"},
+                 {WriteStep::rename, "rename"},
+                 {WriteStep::none, "no fault"}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         ScratchFolder folder("reliability");
@@ -55,7 +59,8 @@ TEST_F(SaveUnderFault, ThePlayerIsToldAndTheEarlierSaveStaysAtEveryStep) {
         if (s.step == WriteStep::none) {
             EXPECT_TRUE(shows(run, "Game Saved!", 15, 130, 60));
             EXPECT_FALSE(shows(run, "Save failed!", 12, 130, 60));
-            EXPECT_NE(now.find("777"), std::string::npos) << "the new save replaced the earlier one: " << now;
+            EXPECT_NE(now.find("777"), std::string::npos)
+                << "the new save replaced the earlier one: " << now;
         } else {
             EXPECT_TRUE(shows(run, "Save failed!", 12, 130, 60)) << "the player is told";
             EXPECT_FALSE(shows(run, "Game Saved!", 15, 130, 60)) << "no false claim of a save";

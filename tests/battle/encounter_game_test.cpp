@@ -7,25 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "screen/font.h"
-#include "screen/image.h"
-#include "screen/screen.h"
 #include "game_run.h"
 #include "program_run.h"
 #include "scratch_files.h"
+#include "screen/font.h"
+#include "screen/image.h"
+#include "screen/screen.h"
 #include "screen_text.h"
 
 namespace {
 
 class EncounterGame : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(scratch_.made());
         dir_ = scratch_.path();
-        ASSERT_EQ(support::copyFiles(GLOOMFEN_SOURCE_DIR "/data", dir_, support::kGameRunFiles), "");
-        ASSERT_EQ(support::copyFiles(GLOOMFEN_TEST_DIR "/fixtures/world", dir_,
-                                     {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"}),
+        ASSERT_EQ(support::copyFiles(GLOOMFEN_SOURCE_DIR "/data", dir_, support::kGameRunFiles),
                   "");
+        ASSERT_EQ(
+            support::copyFiles(GLOOMFEN_TEST_DIR "/fixtures/world", dir_,
+                               {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"}),
+            "");
         // The font and palette the shots are compared against.
         support::InFolder inside(dir_);
         ::openScreen(platform::ScreenMode::Game);
@@ -34,8 +36,9 @@ class EncounterGame : public ::testing::Test {
     }
 
     // The shot shows text in colour at (x, y) over black in the rows it covers, x from..to.
-    static ::testing::AssertionResult shows(const std::vector<uint8_t>& rgb, const std::string& text, int colour,
-                                            int x, int y, int scale, int from, int to) {
+    static ::testing::AssertionResult shows(const std::vector<uint8_t>& rgb,
+                                            const std::string& text, int colour, int x, int y,
+                                            int scale, int from, int to) {
         return support::showsLineInShot(rgb, text, colour, x, y, scale, from, to);
     }
 
@@ -46,11 +49,14 @@ class EncounterGame : public ::testing::Test {
 TEST_F(EncounterGame, AStepOnEncounterGrassStartsTheBattleAndTheLossEndsInDefeat) {
     std::string script =
         "key Space\nkey Down\nkey Enter\nwait 5\n"  // the loading screen, then Load Game
-        "hold Down 12\nhold Down 40\n";              // out of the building, down into area 17
+        "hold Down 12\nhold Down 40\n";             // out of the building, down into area 17
     // Back and forth on the grass until a battle holds the game at its command keys.
     for (int i = 0; i < 60; ++i) script += "hold Right 90\nhold Left 90\n";
-    script += "shot " + dir_ + "/battle.png\nkey a\nkey 1\nshot " + dir_ + "/turn.png\nkey Space\nwait 3\n";
-    ASSERT_EQ(support::runGameHeadless(dir_, dir_, script, {"--seed", "7", "--final-shot", dir_ + "/final.png"}), 0);
+    script += "shot " + dir_ + "/battle.png\nkey a\nkey 1\nshot " + dir_ +
+              "/turn.png\nkey Space\nwait 3\n";
+    ASSERT_EQ(support::runGameHeadless(dir_, dir_, script,
+                                       {"--seed", "7", "--final-shot", dir_ + "/final.png"}),
+              0);
 
     std::vector<uint8_t> battle, turn, final;
     ASSERT_TRUE(support::readShot(dir_ + "/battle.png", battle));
@@ -67,7 +73,8 @@ TEST_F(EncounterGame, AStepOnEncounterGrassStartsTheBattleAndTheLossEndsInDefeat
     EXPECT_TRUE(shows(final, "You have been defeated", 4, 20, 50, 2, 0, 319));
     EXPECT_TRUE(shows(final, "Press any key to Continue.", 4, 20, 80, 1, 0, 319));
     size_t lit = 0;
-    for (size_t i = 0; i < final.size(); i += 3) lit += final[i] | final[i + 1] | final[i + 2] ? 1 : 0;
+    for (size_t i = 0; i < final.size(); i += 3)
+        lit += final[i] | final[i + 1] | final[i + 2] ? 1 : 0;
     std::memset(screenPixels, 0, sizeof screenPixels);
     drawText("You have been defeated", 4, 20, 50, 2);
     drawText("Press any key to Continue.", 4, 20, 80, 1);

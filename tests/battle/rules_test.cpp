@@ -21,7 +21,7 @@ void setEnemies(int count, std::initializer_list<Enemy> slots) {
 }
 
 class BattleRules : public InFolder {
-  protected:
+protected:
     void SetUp() override { newGameDefaults(); }
 };
 
@@ -61,16 +61,76 @@ TEST_F(BattleRules, FightTurnTable) {
     };
     // New-game player: blow floor(10 u1 + u2), guard always 0; 90 hit points.
     const Case cases[] = {
-        {"absorbed blow is 0 and harms nothing", {"Golem", 20, 0, 100, 0, 0}, {}, 1, 1,
-         {0.3, 0.5, 0.9, 0.0, 0.0}, 0, 20, 0, true, false, 0, 0, 90},
-        {"guard takes off part", {"Orc", 20, 10, 4, 0, 0}, {}, 1, 1,
-         {0.8, 0.9, 0.5, 0.55, 0.0}, 8 - 2, 14, 0, true, false, 5, 0, 85},
-        {"slain this turn does not strike", {"Rat", 3, 10, 0, 0, 0}, {"Orc", 20, 10, 0, 0, 0}, 2, 1,
-         {0.5, 0.0, 0.0, 0.99, 0.0}, 5, -2, 20, false, true, 0, 9, 81},
-        {"the second falls, the first strikes", {"Rat", 3, 10, 0, 0, 0}, {"Orc", 4, 10, 0, 0, 0}, 2, 2,
-         {0.5, 0.0, 0.0, 0.35, 0.0}, 5, 3, -1, true, false, 3, 0, 87},
-        {"slots beyond the count never strike", {"Orc", 20, 10, 0, 0, 0}, {"Ghost", 20, 10, 0, 0, 0}, 1, 1,
-         {0.1, 0.0, 0.0, 0.5, 0.0}, 1, 19, 20, true, false, 5, 0, 85},
+        {"absorbed blow is 0 and harms nothing",
+         {"Golem", 20, 0, 100, 0, 0},
+         {},
+         1,
+         1,
+         {0.3, 0.5, 0.9, 0.0, 0.0},
+         0,
+         20,
+         0,
+         true,
+         false,
+         0,
+         0,
+         90},
+        {"guard takes off part",
+         {"Orc", 20, 10, 4, 0, 0},
+         {},
+         1,
+         1,
+         {0.8, 0.9, 0.5, 0.55, 0.0},
+         8 - 2,
+         14,
+         0,
+         true,
+         false,
+         5,
+         0,
+         85},
+        {"slain this turn does not strike",
+         {"Rat", 3, 10, 0, 0, 0},
+         {"Orc", 20, 10, 0, 0, 0},
+         2,
+         1,
+         {0.5, 0.0, 0.0, 0.99, 0.0},
+         5,
+         -2,
+         20,
+         false,
+         true,
+         0,
+         9,
+         81},
+        {"the second falls, the first strikes",
+         {"Rat", 3, 10, 0, 0, 0},
+         {"Orc", 4, 10, 0, 0, 0},
+         2,
+         2,
+         {0.5, 0.0, 0.0, 0.35, 0.0},
+         5,
+         3,
+         -1,
+         true,
+         false,
+         3,
+         0,
+         87},
+        {"slots beyond the count never strike",
+         {"Orc", 20, 10, 0, 0, 0},
+         {"Ghost", 20, 10, 0, 0, 0},
+         1,
+         1,
+         {0.1, 0.0, 0.0, 0.5, 0.0},
+         1,
+         19,
+         20,
+         true,
+         false,
+         5,
+         0,
+         85},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +158,8 @@ TEST_F(BattleRules, PoisonTakesHoldOneTimeInEightAndHurtsFromTheNextTurn) {
         bool holds;
     };
     // floor(40 u) + 1 <= 5: u below 5/40 poisons.
-    for (const Case& c : {Case{0.0, true}, Case{0.1249, true}, Case{0.125, false}, Case{kTopRoll, false}}) {
+    for (const Case& c :
+         {Case{0.0, true}, Case{0.1249, true}, Case{0.125, false}, Case{kTopRoll, false}}) {
         newGameDefaults();
         setEnemies(1, {spider});
         scripted::script({0.0, 0.0, 0.0, 0.0, 0.0, c.poisonRoll});
@@ -150,7 +211,10 @@ TEST_F(BattleRules, TargetKeysAreDigitsOfLivingEnemiesWithinTheCount) {
     EXPECT_EQ(targetForKey("1"), 1);
     EXPECT_EQ(targetForKey("2"), 0) << "slain";
     EXPECT_EQ(targetForKey("3"), 0) << "beyond enemyCount although alive";
-    for (const char* key : {"", "a", "0", "4", "11", "\xff" "H"}) EXPECT_EQ(targetForKey(key), 0) << key;
+    for (const char* key : {"", "a", "0", "4", "11",
+                            "\xff"
+                            "H"})
+        EXPECT_EQ(targetForKey(key), 0) << key;
     enemyCount = 3;
     EXPECT_EQ(targetForKey("3"), 3);
 }
@@ -172,10 +236,10 @@ TEST_F(BattleRules, GoldIsRoundedOnceHalfToEven) {
         int won;
     };
     const Case cases[] = {
-        {1, {2}, {0.25}, 2},              // 1.5 -> 2
-        {1, {2}, {0.75}, 2},              // 2.5 -> 2
+        {1, {2}, {0.25}, 2},                    // 1.5 -> 2
+        {1, {2}, {0.75}, 2},                    // 2.5 -> 2
         {3, {2, 2, 2}, {0.25, 0.25, 0.25}, 4},  // 4.5 -> 4; shares rounded apart would give 3
-        {2, {0, 0}, {0.7, 0.7}, 2},       // empty slots still give one each
+        {2, {0, 0}, {0.7, 0.7}, 2},             // empty slots still give one each
         {3, {0, 0, 0}, {0.1, 0.2, 0.3}, 3},
     };
     for (const Case& c : cases) {

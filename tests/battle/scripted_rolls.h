@@ -44,7 +44,7 @@ constexpr double kTopRoll = 1.0 - 0x1.0p-53;
 
 // Runs each test inside a folder and with the generator restored afterwards.
 class InFolder : public ::testing::Test {
-  protected:
+protected:
     void enter(const std::string& folder) {
         char buf[4096];
         ASSERT_NE(getcwd(buf, sizeof buf), nullptr);

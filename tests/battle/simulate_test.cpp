@@ -61,8 +61,8 @@ TEST(SimulateBattles, SameSeedSameFigures) {
 }
 
 TEST(SimulateBattles, BadArgumentsAreUsageErrors) {
-    for (const char* args : {"", "/no/such/folder", "FIX --trials", "FIX --trials 0", "FIX --hp ten",
-                             "FIX --frobnicate 3", "FIX FIX"}) {
+    for (const char* args : {"", "/no/such/folder", "FIX --trials", "FIX --trials 0",
+                             "FIX --hp ten", "FIX --frobnicate 3", "FIX FIX"}) {
         std::string a = args;
         for (size_t at; (at = a.find("FIX")) != std::string::npos;) a.replace(at, 3, kFixtures);
         ToolRun r = tool(a);

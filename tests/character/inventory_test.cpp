@@ -4,12 +4,12 @@
 #include <climits>
 #include <string>
 
-#include "core/gamestate.h"
 #include "character/inventory.h"
 #include "character/status.h"
+#include "core/gamestate.h"
 #include "headless_run.h"
-#include "screen_text.h"
 #include "screen/font.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -49,28 +49,56 @@ TEST_F(Inventory, PotionsDrunkByTheirKeys) {
     };
     const Case cases[] = {
         {"full potion", [](GameStateRecord& s) { s.hitPoints = 40; }, "a",
-         [](GameStateRecord& s) { s.hitPoints = 100; s.fullPotions = 0; }},
+         [](GameStateRecord& s) {
+             s.hitPoints = 100;
+             s.fullPotions = 0;
+         }},
         {"full potion at full health", [](GameStateRecord& s) { s.hitPoints = 100; }, "A",
          [](GameStateRecord& s) { s.fullPotions = 0; }},
         {"small potion near the top", [](GameStateRecord& s) { s.hitPoints = 95; }, "b",
-         [](GameStateRecord& s) { s.hitPoints = 100; s.smallPotions = 0; }},
-        {"small potion", [](GameStateRecord& s) { s.hitPoints = 50; s.smallPotions = 3; }, "B",
-         [](GameStateRecord& s) { s.hitPoints = 60; s.smallPotions = 2; }},
+         [](GameStateRecord& s) {
+             s.hitPoints = 100;
+             s.smallPotions = 0;
+         }},
+        {"small potion",
+         [](GameStateRecord& s) {
+             s.hitPoints = 50;
+             s.smallPotions = 3;
+         },
+         "B",
+         [](GameStateRecord& s) {
+             s.hitPoints = 60;
+             s.smallPotions = 2;
+         }},
         {"small potion on a hand-made save's highest hit points",
          [](GameStateRecord& s) { s.hitPoints = INT32_MAX; }, "b",
-         [](GameStateRecord& s) { s.hitPoints = 100; s.smallPotions = 0; }},
+         [](GameStateRecord& s) {
+             s.hitPoints = 100;
+             s.smallPotions = 0;
+         }},
         {"antidote", [](GameStateRecord& s) { s.poisoned = 1; }, "c",
-         [](GameStateRecord& s) { s.poisoned = 0; s.antidotes = 0; }},
+         [](GameStateRecord& s) {
+             s.poisoned = 0;
+             s.antidotes = 0;
+         }},
         {"antidote while not poisoned", [](GameStateRecord&) {}, "C",
          [](GameStateRecord& s) { s.antidotes = 0; }},
         {"agility", [](GameStateRecord&) {}, "d",
-         [](GameStateRecord& s) { s.agilityActive = 1; s.agilityPotions = 0; }},
+         [](GameStateRecord& s) {
+             s.agilityActive = 1;
+             s.agilityPotions = 0;
+         }},
         {"agility while in effect", [](GameStateRecord& s) { s.agilityActive = 1; }, "D",
          [](GameStateRecord& s) { s.agilityPotions = 0; }},
-        {"none left", [](GameStateRecord& s) { s.fullPotions = 0; s.hitPoints = 10; }, "a",
-         [](GameStateRecord&) {}},
+        {"none left",
+         [](GameStateRecord& s) {
+             s.fullPotions = 0;
+             s.hitPoints = 10;
+         },
+         "a", [](GameStateRecord&) {}},
         {"an arrow", [](GameStateRecord& s) { s.hitPoints = 10; }, "Up", [](GameStateRecord&) {}},
-        {"another letter", [](GameStateRecord& s) { s.hitPoints = 10; }, "e", [](GameStateRecord&) {}},
+        {"another letter", [](GameStateRecord& s) { s.hitPoints = 10; }, "e",
+         [](GameStateRecord&) {}},
     };
     for (const Case& c : cases) {
         gStart = newGame();
@@ -103,24 +131,34 @@ TEST_F(Inventory, LastPotionOfAKindVanishesAtTheRedraw) {
 
     EXPECT_TRUE(shows(before, "Potions/Herbs", 9, 20, 5));
     EXPECT_TRUE(shows(before, "Items", 9, 230, 5));
-    struct Line { const char* text; int x, y; };
-    const Line lines[] = {{"Full Potions: 1", 30, 30},       {"Half Potions: 1", 30, 40},
-                          {"Poison Antidote: 1", 30, 50},    {"Agility Potion: 1", 30, 60},
-                          {"A) Use Full Potion", 6, 80},     {"B) Use Small Potion", 6, 90},
+    struct Line {
+        const char* text;
+        int x, y;
+    };
+    const Line lines[] = {{"Full Potions: 1", 30, 30},        {"Half Potions: 1", 30, 40},
+                          {"Poison Antidote: 1", 30, 50},     {"Agility Potion: 1", 30, 60},
+                          {"A) Use Full Potion", 6, 80},      {"B) Use Small Potion", 6, 90},
                           {"C) Use Poison Antidote", 6, 100}, {"D) Use Agility Potion", 6, 110}};
     for (const Line& l : lines) EXPECT_TRUE(shows(before, l.text, 15, l.x, l.y)) << l.text;
 
     EXPECT_FALSE(shows(after, "Full Potions: 1", 15, 30, 30));
     EXPECT_FALSE(shows(after, "A) Use Full Potion", 15, 6, 80));
     EXPECT_TRUE(shows(after, "B) Use Small Potion", 15, 6, 90)) << "the other kinds stay";
-    EXPECT_TRUE(shows(after, "Hp:100/100", 15, 145, 140)) << "the status panel shows the new hit points";
+    EXPECT_TRUE(shows(after, "Hp:100/100", 15, 145, 140))
+        << "the status panel shows the new hit points";
 }
 
 // Each special item is listed while it is owned; the spear only while questState is 1.
 TEST_F(Inventory, ItemsListedWhileOwned) {
-    struct Item { const char* text; int y, colour; };
-    const Item items[] = {{"# Ring Of Fire", 30, 4},  {"# Golden Diadem", 40, 14}, {"# Black Amulett", 50, 8},
-                          {"# Elf Ring", 60, 2},      {"# Dragon Spear", 70, 9}};
+    struct Item {
+        const char* text;
+        int y, colour;
+    };
+    const Item items[] = {{"# Ring Of Fire", 30, 4},
+                          {"# Golden Diadem", 40, 14},
+                          {"# Black Amulett", 50, 8},
+                          {"# Elf Ring", 60, 2},
+                          {"# Dragon Spear", 70, 9}};
     gStart = newGame();
     RunResult none;
     ASSERT_TRUE(runHeadless("", fromStart, showInventory, none));
@@ -141,16 +179,23 @@ TEST_F(Inventory, ItemsListedWhileOwned) {
 
 // The character sheet of a new game, and the totals of a hand-made save held at the largest number.
 TEST_F(StatusSheet, LinesInTheirPlacesAndColours) {
-    struct Line { const char* text; int colour, x, y; };
+    struct Line {
+        const char* text;
+        int colour, x, y;
+    };
     gStart = newGame();
     gStart.scalps = 7;
     RunResult run;
     ASSERT_TRUE(runHeadless("", fromStart, showStatus, run));
     EXPECT_FALSE(run.returned) << "the sheet waits for a key";
-    const Line lines[] = {{"Status / Weapons", 9, 20, 5},       {"Name: Brand", 15, 15, 25},
-                          {"Hit Points:90/100", 15, 15, 35},    {"Gold:450", 15, 15, 45},
-                          {"Weapon:Dagger + 1", 79, 15, 65},    {"Armour:Cloth + 1", 79, 15, 75},
-                          {"Total Attack Skill:1", 108, 15, 95}, {"Total Defence Skill:1", 109, 15, 105},
+    const Line lines[] = {{"Status / Weapons", 9, 20, 5},
+                          {"Name: Brand", 15, 15, 25},
+                          {"Hit Points:90/100", 15, 15, 35},
+                          {"Gold:450", 15, 15, 45},
+                          {"Weapon:Dagger + 1", 79, 15, 65},
+                          {"Armour:Cloth + 1", 79, 15, 75},
+                          {"Total Attack Skill:1", 108, 15, 95},
+                          {"Total Defence Skill:1", 109, 15, 105},
                           {"Scalps:7", 4, 220, 105}};
     for (const Line& l : lines) EXPECT_TRUE(shows(run, l.text, l.colour, l.x, l.y)) << l.text;
 

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstring>
 
-#include "core/gamestate.h"
 #include "character/menu.h"
+#include "core/gamestate.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 
@@ -24,19 +24,34 @@ int barEnd() {
 }  // namespace
 
 TEST(HitPointBar, PercentRoundsHalfToEven) {
-    struct Case { int hp, max, p; };
-    const Case cases[] = {{90, 100, 90}, {100, 100, 100}, {0, 100, 0},   {1, 200, 0},
-                          {3, 200, 2},   {5, 200, 2},     {7, 200, 4},   {-10, 100, -10},
-                          {50, 0, 0},    {50, -5, 0},     {45, 90, 50},
+    struct Case {
+        int hp, max, p;
+    };
+    const Case cases[] = {{90, 100, 90},
+                          {100, 100, 100},
+                          {0, 100, 0},
+                          {1, 200, 0},
+                          {3, 200, 2},
+                          {5, 200, 2},
+                          {7, 200, 4},
+                          {-10, 100, -10},
+                          {50, 0, 0},
+                          {50, -5, 0},
+                          {45, 90, 50},
                           // a hand-made save: far beyond the screen either way
-                          {INT32_MAX, 1, 10000}, {INT32_MIN, 1, -10000}, {INT32_MAX, 100, 10000}};
-    for (const Case& c : cases) EXPECT_EQ(hitPointPercent(c.hp, c.max), c.p) << c.hp << "/" << c.max;
+                          {INT32_MAX, 1, 10000},
+                          {INT32_MIN, 1, -10000},
+                          {INT32_MAX, 100, 10000}};
+    for (const Case& c : cases)
+        EXPECT_EQ(hitPointPercent(c.hp, c.max), c.p) << c.hp << "/" << c.max;
 }
 
 TEST(HitPointBar, LengthFollowsTheHitPoints) {
     ::openScreen(platform::ScreenMode::Game);
     newGameDefaults();
-    struct Case { int hp, max, end; };
+    struct Case {
+        int hp, max, end;
+    };
     const Case cases[] = {{90, 100, 209}, {100, 100, 219}, {50, 100, 169}, {1, 100, 121}};
     for (const Case& c : cases) {
         clearScreen();
@@ -55,7 +70,10 @@ TEST(HitPointBar, LengthFollowsTheHitPoints) {
 TEST(HitPointBar, HandMadeSaveRunsTheBarOffTheScreen) {
     ::openScreen(platform::ScreenMode::Game);
     newGameDefaults();
-    struct Case { int hp; int filledX, emptyX; };
+    struct Case {
+        int hp;
+        int filledX, emptyX;
+    };
     const Case cases[] = {{INT32_MAX, 319, 60}, {INT32_MIN, 0, 200}};
     for (const Case& c : cases) {
         clearScreen();

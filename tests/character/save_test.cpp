@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "core/gamestate.h"
 #include "character/saveload.h"
+#include "core/gamestate.h"
 #include "platform/files.h"
 #include "scratch_files.h"
 #include "unprivileged.h"
@@ -93,7 +93,8 @@ TEST_F(SaveFolder, RoundTripRestoresEveryFieldIncludingANameWithCommas) {
     ASSERT_TRUE(readSaveFile("save.dat", back));
     EXPECT_EQ(saveLine(back), saveLine(s));
     EXPECT_EQ(back.playerName, "Sir Ald, the Bold, of Fen");
-    EXPECT_EQ(savesInFolder(), std::vector<std::string>{"save.dat"}) << "no temporary file is left behind";
+    EXPECT_EQ(savesInFolder(), std::vector<std::string>{"save.dat"})
+        << "no temporary file is left behind";
 }
 
 TEST_F(SaveFolder, ShortFileReadsMissingItemsAsEmpty) {
@@ -116,7 +117,8 @@ TEST_F(SaveFolder, MissingSaveIsReported) {
 TEST_F(SaveFolder, FailedWriteKeepsThePreviousSaveAtEveryStep) {
     ASSERT_TRUE(writeSaveFile("save.dat", newGame("First")));
     const std::string before = readFile("save.dat");
-    for (WriteStep step : {WriteStep::create, WriteStep::write, WriteStep::flush, WriteStep::rename}) {
+    for (WriteStep step :
+         {WriteStep::create, WriteStep::write, WriteStep::flush, WriteStep::rename}) {
         fileFaults.failAt = step;
         EXPECT_FALSE(writeSaveFile("save.dat", newGame("Second"))) << "step " << int(step);
         EXPECT_EQ(readFile("save.dat"), before) << "step " << int(step);
@@ -155,7 +157,9 @@ TEST_F(SaveFolder, WhatStandsUnderATemporaryNameIsLeftAlone) {
         {"a FIFO (the old fixed name waited for ever for a reader)",
          [](const char*, const char* at) { return mkfifo(at, 0644); }},
         {"a stale read-only file",
-         [](const char*, const char* at) { return support::writeFile(at, "half a sa") ? chmod(at, 0444) : -1; }},
+         [](const char*, const char* at) {
+             return support::writeFile(at, "half a sa") ? chmod(at, 0444) : -1;
+         }},
     };
     for (const Planted& p : planted) {
         SCOPED_TRACE(p.what);
@@ -167,8 +171,10 @@ TEST_F(SaveFolder, WhatStandsUnderATemporaryNameIsLeftAlone) {
                 alarm(5);
                 const bool saved = writeSaveFile("save.dat", newGame("Brand"));
                 struct stat info {};
-                const bool own = lstat("save.dat", &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
-                std::_Exit(saved && own && readFile("save.dat") == saveLine(newGame("Brand")) ? 0 : 1);
+                const bool own =
+                    lstat("save.dat", &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
+                std::_Exit(saved && own && readFile("save.dat") == saveLine(newGame("Brand")) ? 0
+                                                                                              : 1);
             },
             ::testing::ExitedWithCode(0), "");
         EXPECT_EQ(readFile("private"), "someone's own file\n");

@@ -8,14 +8,14 @@
 #include <fstream>
 #include <string>
 
-#include "core/gamestate.h"
 #include "character/menu.h"
 #include "character/saveload.h"
 #include "character/shops.h"
+#include "core/gamestate.h"
 #include "headless_run.h"
 #include "scratch_files.h"
-#include "screen_text.h"
 #include "screen/font.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ TEST_F(CharacterScreens, ShopPurchases) {
     for (const Case& c : cases) {
         gGold = c.gold;
         RunResult run;
-        ASSERT_TRUE(runHeadless(std::string("key ") + c.key + "\n", withGold, c.shop, run)) << c.key;
+        ASSERT_TRUE(runHeadless(std::string("key ") + c.key + "\n", withGold, c.shop, run))
+            << c.key;
         EXPECT_FALSE(run.returned) << "the message waits for a key";
         EXPECT_EQ(run.state.gold, c.goldAfter) << c.key << " with " << c.gold;
         EXPECT_TRUE(shows(run, c.message, 15, 43, 92)) << c.message;
@@ -93,7 +94,8 @@ TEST_F(CharacterScreens, ShopRedrawsWithTheNewGoldAndLeavesOnE) {
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.state.gold, 90);
     EXPECT_TRUE(shows(run, " Gold:90", 14, 43, 130));
-    EXPECT_FALSE(shows(run, " You Bought a Small Potion", 15, 43, 92)) << "the window was drawn afresh";
+    EXPECT_FALSE(shows(run, " You Bought a Small Potion", 15, 43, 92))
+        << "the window was drawn afresh";
     EXPECT_TRUE(shows(run, " E) Nothing Please ", 15, 43, 72));
 }
 
@@ -121,25 +123,32 @@ TEST_F(CharacterScreens, InnWithTooLittleAndEnoughGold) {
     EXPECT_TRUE(shows(rested, "Thank's.Enjoy your sleep.", 15, 43, 90));
 
     RunResult declined;
-    ASSERT_TRUE(runHeadless("key Escape\nkey Enter\nkey n\n", enoughAndPoisoned, innStay, declined));
+    ASSERT_TRUE(
+        runHeadless("key Escape\nkey Enter\nkey n\n", enoughAndPoisoned, innStay, declined));
     EXPECT_TRUE(declined.returned) << "escape and Enter are ignored, n leaves at once";
     EXPECT_EQ(declined.state.gold, 30);
 }
 
 TEST_F(CharacterScreens, MenuSelectionWrapsBothWays) {
     RunResult up;
-    ASSERT_TRUE(runHeadless("key Up\n", nullptr, [] { gameMenu(); }, up));
+    ASSERT_TRUE(runHeadless(
+        "key Up\n", nullptr, [] { gameMenu(); }, up));
     EXPECT_TRUE(shows(up, "Quit", 9, 250, 170));
     EXPECT_TRUE(shows(up, "Inventory", 15, 250, 140));
 
     RunResult around;
-    ASSERT_TRUE(runHeadless("key Down\nkey Down\nkey Down\nkey Down\nkey a\nkey Right\n", nullptr, [] { gameMenu(); }, around));
-    EXPECT_TRUE(shows(around, "Inventory", 9, 250, 140)) << "down from Quit comes back to Inventory";
+    ASSERT_TRUE(runHeadless(
+        "key Down\nkey Down\nkey Down\nkey Down\nkey a\nkey Right\n", nullptr, [] { gameMenu(); },
+        around));
+    EXPECT_TRUE(shows(around, "Inventory", 9, 250, 140))
+        << "down from Quit comes back to Inventory";
 }
 
 TEST_F(CharacterScreens, QuitQuestionIgnoresEscapeAndEnterAndNoReopensTheMenu) {
     RunResult run;
-    ASSERT_TRUE(runHeadless("key Up\nkey Enter\nkey Escape\nkey Enter\nkey n\nwait 2\n", nullptr, [] { gameMenu(); }, run));
+    ASSERT_TRUE(runHeadless(
+        "key Up\nkey Enter\nkey Escape\nkey Enter\nkey n\nwait 2\n", nullptr, [] { gameMenu(); },
+        run));
     EXPECT_FALSE(run.returned);
     EXPECT_TRUE(shows(run, "Inventory", 9, 250, 140)) << "the menu opens afresh on Inventory";
     EXPECT_TRUE(shows(run, "Quit", 15, 250, 170));
@@ -147,10 +156,12 @@ TEST_F(CharacterScreens, QuitQuestionIgnoresEscapeAndEnterAndNoReopensTheMenu) {
 
 TEST_F(CharacterScreens, ManyVisitsToTheStatusSheetThenOneEscapeLeaves) {
     std::string keys;
-    for (int i = 0; i < 300; ++i) keys += "key Down\nkey Enter\nkey Space\n";  // Status, then its key
+    for (int i = 0; i < 300; ++i)
+        keys += "key Down\nkey Enter\nkey Space\n";  // Status, then its key
     keys += "key Escape\nwait 2\n";
     RunResult run;
-    ASSERT_TRUE(runHeadless(keys, nullptr, [] { gameMenu(); }, run));
+    ASSERT_TRUE(runHeadless(
+        keys, nullptr, [] { gameMenu(); }, run));
     EXPECT_TRUE(run.returned) << "one escape returns to the world however often the menu reopened";
 }
 
@@ -214,10 +225,13 @@ TEST_F(CharacterScreens, LoadWithoutASaveOrWithADamagedOneTellsThePlayer) {
     };
     const Case cases[] = {
         {"", "No saved game found.", 110},
-        {"<folder>", "Saved game unreadable.", 104},  // there, but no file: its reason goes to stderr
+        {"<folder>", "Saved game unreadable.",
+         104},  // there, but no file: its reason goes to stderr
         {damaged([](GameStateRecord& s) { s.mapNumber = 5; }), "Saved game is damaged.", 104},
-        {damaged([](GameStateRecord& s) { s.playerColumn = INT32_MAX; }), "Saved game is damaged.", 104},
-        {damaged([](GameStateRecord& s) { s.playerRow = INT32_MIN; }), "Saved game is damaged.", 104},
+        {damaged([](GameStateRecord& s) { s.playerColumn = INT32_MAX; }), "Saved game is damaged.",
+         104},
+        {damaged([](GameStateRecord& s) { s.playerRow = INT32_MIN; }), "Saved game is damaged.",
+         104},
         {damaged([](GameStateRecord& s) { s.playerColumn = 59; }), "Saved game is damaged.", 104},
         {damaged([](GameStateRecord& s) { s.playerRow = -5; }), "Saved game is damaged.", 104},
     };

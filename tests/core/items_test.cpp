@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scratch_test.h"
 #include "core/items.h"
+#include "scratch_test.h"
 
 namespace {
 
@@ -41,12 +41,16 @@ const std::vector<ItemCase> kCases = {
     {"signs", "-5,+7,-0", "nnn", {"-5", "7", "0"}},
     {"letters before digits give 0", "abc,x12,12abc", "nnn", {"0", "0", "12"}},
     {"a lone sign is 0", "-,+", "nn", {"0", "0"}},
-    {"beyond 32 bits holds at the ends", "99999999999,-2147483648", "nn",
+    {"beyond 32 bits holds at the ends",
+     "99999999999,-2147483648",
+     "nn",
      {"2147483647", "-2147483648"}},
     {"quoted number goes on to its delimiter", "\"12\"34,5", "nn", {"1234", "5"}},
     {"quoted blank stays in a number", "\"1 2\",3", "nn", {"1", "3"}},
     {"text keeps inner and trailing blanks", "  two words ,next", "tt", {"two words ", "next"}},
-    {"quoted comma kept, quotes dropped", "\"Hello, warrior\",after", "tt",
+    {"quoted comma kept, quotes dropped",
+     "\"Hello, warrior\",after",
+     "tt",
      {"Hello, warrior", "after"}},
     {"blanks after the closing quote are skipped", "\"a\"   ,b", "tt", {"a", "b"}},
     {"CR LF after the closing quote is consumed", "\"a\"\r\nb", "tt", {"a", "b"}},
@@ -95,9 +99,10 @@ TEST_F(ItemFileTest, AMissingFileReadsAsEmpty) {
 TEST_F(ItemFileTest, TheSaveWriterReadsBackUnchanged) {
     const std::vector<std::string> texts = {"Sir Ede, the Bold", "", "  padded  "};
     const std::vector<int32_t> numbers = {0, -5, 450, 2147483647, -2147483647 - 1};
-    std::string bytes = itemLine({textItem(texts[0]), numberItem(numbers[0]), numberItem(numbers[1])}) +
-                        itemLine({textItem(texts[1]), textItem(texts[2]), numberItem(numbers[2])}) +
-                        itemLine({numberItem(numbers[3]), numberItem(numbers[4])});
+    std::string bytes =
+        itemLine({textItem(texts[0]), numberItem(numbers[0]), numberItem(numbers[1])}) +
+        itemLine({textItem(texts[1]), textItem(texts[2]), numberItem(numbers[2])}) +
+        itemLine({numberItem(numbers[3]), numberItem(numbers[4])});
     EXPECT_EQ(bytes.find(' ', bytes.find("\r\n")), bytes.find("  padded"))
         << "the writer adds no blanks of its own";
     write("save.dat", bytes);

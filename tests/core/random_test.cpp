@@ -45,9 +45,13 @@ double fixedSource() { return fixedU; }
 
 TEST(Random, RollDieIsFloorOfNTimesUPlusOne) {
     overrideRandomSource(fixedSource);
-    struct { double u; int n; int roll; } cases[] = {
-        {0.0, 6, 1}, {0.1666, 6, 1}, {0.1667, 6, 2}, {0.5, 6, 4}, {0.9999999, 6, 6}, {0.5, 1, 1},
-        {0.99, 100, 100},
+    struct {
+        double u;
+        int n;
+        int roll;
+    } cases[] = {
+        {0.0, 6, 1},       {0.1666, 6, 1}, {0.1667, 6, 2},   {0.5, 6, 4},
+        {0.9999999, 6, 6}, {0.5, 1, 1},    {0.99, 100, 100},
     };
     for (const auto& c : cases) {
         fixedU = c.u;

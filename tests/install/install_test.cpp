@@ -20,7 +20,8 @@ const std::string kBuild = GLOOMFEN_BINARY_DIR;
 
 // Every file of the tree outside the data folder, under the prefix; the program's folder varies.
 std::vector<std::string> treeFiles(const std::string& programFolder) {
-    std::vector<std::string> files = {programFolder + "/gloomfen", programFolder + "/gloomfen-tool",
+    std::vector<std::string> files = {programFolder + "/gloomfen",
+                                      programFolder + "/gloomfen-tool",
                                       "share/applications/org.gloomfen.Gloomfen.desktop",
                                       "share/metainfo/org.gloomfen.Gloomfen.metainfo.xml",
                                       "share/man/man6/gloomfen.6",
@@ -30,7 +31,8 @@ std::vector<std::string> treeFiles(const std::string& programFolder) {
                                       "share/games/gloomfen/data/nmedia.pal",
                                       "share/games/gloomfen/data/INTRO.MID"};
     for (int size : {16, 32, 48, 64, 128, 256})
-        files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/gloomfen.png");
+        files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                        "/apps/gloomfen.png");
     return files;
 }
 
@@ -48,8 +50,9 @@ protected:
         ASSERT_TRUE(scratch_.made());
         root = scratch_.path();
         stage = root + "/stage";
-        const support::ProgramRun install = runCommand("DESTDIR=" + shellQuote(stage) + " cmake --install " +
-                                                       shellQuote(kBuild) + " --prefix /usr 2>&1");
+        const support::ProgramRun install =
+            runCommand("DESTDIR=" + shellQuote(stage) + " cmake --install " + shellQuote(kBuild) +
+                       " --prefix /usr 2>&1");
         ASSERT_EQ(install.exitCode, 0) << install.output;
     }
     // Runs the staged game headless from root/elsewhere with a home folder of its own.
@@ -58,17 +61,21 @@ protected:
         EXPECT_TRUE(support::writeFile(input, script));
         fs::create_directories(root + "/elsewhere");
         return runCommand("cd " + shellQuote(root + "/elsewhere") + " && " + asUser +
-                          " env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS HOME=" + shellQuote(root + "/home") +
-                          " timeout 60 " + shellQuote(stage + "/usr/bin/gloomfen") + " --headless --seed 3 --input " +
-                          shellQuote(input) + " --final-shot " + shellQuote(root + "/elsewhere/final.png") + " 2>&1");
+                          " env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS HOME=" +
+                          shellQuote(root + "/home") + " timeout 60 " +
+                          shellQuote(stage + "/usr/bin/gloomfen") +
+                          " --headless --seed 3 --input " + shellQuote(input) + " --final-shot " +
+                          shellQuote(root + "/elsewhere/final.png") + " 2>&1");
     }
     support::ScratchFolder scratch_{"install"};
     std::string root, stage;
 };
 
 TEST_F(Installed, TheTreeHoldsEveryPieceAndPassesTheValidators) {
-    for (const std::string& file : treeFiles("bin")) EXPECT_TRUE(fs::is_regular_file(stage + "/usr/" + file)) << file;
-    EXPECT_FALSE(fs::exists(stage + "/usr/share/games/gloomfen/data/save.dat")) << "no save is installed";
+    for (const std::string& file : treeFiles("bin"))
+        EXPECT_TRUE(fs::is_regular_file(stage + "/usr/" + file)) << file;
+    EXPECT_FALSE(fs::exists(stage + "/usr/share/games/gloomfen/data/save.dat"))
+        << "no save is installed";
     size_t dataFiles = 0;
     for (const auto& entry : fs::directory_iterator(std::string(GLOOMFEN_SOURCE_DIR) + "/data"))
         dataFiles += entry.path().filename() != "save.dat";
@@ -77,17 +84,20 @@ TEST_F(Installed, TheTreeHoldsEveryPieceAndPassesTheValidators) {
               dataFiles);
 
     const support::ProgramRun desktop = runCommand(
-        "desktop-file-validate " + shellQuote(stage + "/usr/share/applications/org.gloomfen.Gloomfen.desktop") + " 2>&1");
+        "desktop-file-validate " +
+        shellQuote(stage + "/usr/share/applications/org.gloomfen.Gloomfen.desktop") + " 2>&1");
     EXPECT_EQ(desktop.exitCode, 0) << desktop.output;
     EXPECT_EQ(desktop.output, "");
     const support::ProgramRun appstream = runCommand(
         "appstreamcli validate --no-net " +
         shellQuote(stage + "/usr/share/metainfo/org.gloomfen.Gloomfen.metainfo.xml") + " 2>&1");
     EXPECT_EQ(appstream.exitCode, 0) << appstream.output;
-    const std::string metainfo = readFile(stage + "/usr/share/metainfo/org.gloomfen.Gloomfen.metainfo.xml");
-    EXPECT_NE(metainfo.find("<release version=\"1.0.0\""), std::string::npos) << "the build filled in the release";
-    const support::ProgramRun manual =
-        runCommand("groff -man -ww -z " + shellQuote(stage + "/usr/share/man/man6/gloomfen.6") + " 2>&1");
+    const std::string metainfo =
+        readFile(stage + "/usr/share/metainfo/org.gloomfen.Gloomfen.metainfo.xml");
+    EXPECT_NE(metainfo.find("<release version=\"1.0.0\""), std::string::npos)
+        << "the build filled in the release";
+    const support::ProgramRun manual = runCommand(
+        "groff -man -ww -z " + shellQuote(stage + "/usr/share/man/man6/gloomfen.6") + " 2>&1");
     EXPECT_EQ(manual.exitCode, 0);
     EXPECT_EQ(manual.output, "") << "the manual page has no roff warnings";
 }
@@ -99,13 +109,14 @@ TEST_F(Installed, TheStagedProgramFindsItsDataFromAnotherFolder) {
     ASSERT_EQ(staged.exitCode, 0) << staged.output;
     const std::string stagedTitle = readFile(root + "/elsewhere/final.png");
     const std::string input = root + "/input.txt";
-    const support::ProgramRun built =
-        runCommand(shellQuote(GLOOMFEN_GAME_EXE) + " --headless --seed 3 --input " + shellQuote(input) + " --data " +
-                   shellQuote(std::string(GLOOMFEN_SOURCE_DIR) + "/data") + " --save-dir " + shellQuote(root + "/saves") +
-                   " --final-shot " + shellQuote(root + "/built.png") + " 2>&1");
+    const support::ProgramRun built = runCommand(
+        shellQuote(GLOOMFEN_GAME_EXE) + " --headless --seed 3 --input " + shellQuote(input) +
+        " --data " + shellQuote(std::string(GLOOMFEN_SOURCE_DIR) + "/data") + " --save-dir " +
+        shellQuote(root + "/saves") + " --final-shot " + shellQuote(root + "/built.png") + " 2>&1");
     ASSERT_EQ(built.exitCode, 0) << built.output;
     EXPECT_FALSE(stagedTitle.empty());
-    EXPECT_TRUE(stagedTitle == readFile(root + "/built.png")) << "the staged program's title differs";
+    EXPECT_TRUE(stagedTitle == readFile(root + "/built.png"))
+        << "the staged program's title differs";
 }
 
 // A read-only install played by an ordinary user: a new game, saved, quit, then loaded and saved
@@ -120,15 +131,18 @@ TEST_F(Installed, AReadOnlyInstallPlaysSavesAndLoadsForAnOrdinaryUser) {
     const std::string save = root + "/home/.local/share/gloomfen/save.dat";
     const support::ProgramRun first = play(newGameSaveQuit(), asUser);
     EXPECT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_EQ(first.output.find("input exhausted"), std::string::npos) << "the game quit by itself: " << first.output;
+    EXPECT_EQ(first.output.find("input exhausted"), std::string::npos)
+        << "the game quit by itself: " << first.output;
     const std::string saved = readFile(save);
     ASSERT_FALSE(saved.empty()) << first.output;
     EXPECT_EQ(saved.rfind("\"Ada\",", 0), 0u) << saved;
-    const support::ProgramRun again =
-        play("key Enter\nkey Down\nkey Enter\nkey Escape\nkey Down\nkey Down\nkey Enter\nkey x\nkey Escape\nkey Q\n",
-             asUser);
+    const support::ProgramRun again = play(
+        "key Enter\nkey Down\nkey Enter\nkey Escape\nkey Down\nkey Down\nkey Enter\nkey x\nkey "
+        "Escape\nkey Q\n",
+        asUser);
     EXPECT_EQ(again.exitCode, 0) << again.output;
-    EXPECT_EQ(again.output.find("input exhausted"), std::string::npos) << "the game quit by itself: " << again.output;
+    EXPECT_EQ(again.output.find("input exhausted"), std::string::npos)
+        << "the game quit by itself: " << again.output;
     EXPECT_EQ(readFile(save), saved) << "loaded back and saved again, the same game";
     EXPECT_EQ(again.output.find("cannot"), std::string::npos) << again.output;
     runCommand("chmod -R u+w " + shellQuote(stage));
@@ -137,8 +151,9 @@ TEST_F(Installed, AReadOnlyInstallPlaysSavesAndLoadsForAnOrdinaryUser) {
 TEST(DebianPackage, HoldsTheGameInTheDebianPlacesWithItsDependencies) {
     support::ScratchFolder scratch("deb");
     ASSERT_TRUE(scratch.made());
-    const support::ProgramRun pack = runCommand("cpack -G DEB --config " + shellQuote(kBuild + "/CPackConfig.cmake") +
-                                                " -B " + shellQuote(scratch.path()) + " 2>&1");
+    const support::ProgramRun pack =
+        runCommand("cpack -G DEB --config " + shellQuote(kBuild + "/CPackConfig.cmake") + " -B " +
+                   shellQuote(scratch.path()) + " 2>&1");
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
     const std::string deb = scratch.file("gloomfen_1.0.0_amd64.deb");
     ASSERT_TRUE(fs::exists(deb)) << pack.output;
@@ -154,8 +169,10 @@ TEST(DebianPackage, HoldsTheGameInTheDebianPlacesWithItsDependencies) {
     EXPECT_EQ(field("Section"), "games");
     EXPECT_EQ(field("Recommends"), "timgm6mb-soundfont | fluid-soundfont-gm");
     const std::string depends = field("Depends");
-    for (const char* library : {"libsdl2-2.0-0", "libfluidsynth3", "libpng16-16", "libinih1", "libc6"})
-        EXPECT_NE(depends.find(library), std::string::npos) << library << " is missing from: " << depends;
+    for (const char* library :
+         {"libsdl2-2.0-0", "libfluidsynth3", "libpng16-16", "libinih1", "libc6"})
+        EXPECT_NE(depends.find(library), std::string::npos)
+            << library << " is missing from: " << depends;
 
     const std::string contents = runCommand("dpkg-deb -c " + shellQuote(deb)).output;
     for (const std::string& file : treeFiles("games"))

@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/random.h"
 #include "game_run.h"
+#include "platform/ending.h"
 #include "scratch_files.h"
 #include "screen_text.h"
 #include "window_game.h"
-#include "core/random.h"
-#include "platform/ending.h"
 
 namespace {
 
@@ -33,8 +33,9 @@ constexpr double kGoneWithin = 2.0;  // seconds from the stop to the process rea
 // With this seed the headless walk to the battle's picture (down out of the fixture's house
 // until the trees stop it, then right) meets a battle at once.
 constexpr const char* kSeed = "50";
-constexpr int kLooks = 10;       // screenshots, at most, for the title or the map to show
-constexpr int kBattleLegs = 60;  // walks of under a second to and fro on the grass, at most, to meet a battle
+constexpr int kLooks = 10;  // screenshots, at most, for the title or the map to show
+constexpr int kBattleLegs =
+    60;  // walks of under a second to and fro on the grass, at most, to meet a battle
 
 // The windows' seeds. A pass with an arrow held rolls twice for a battle, which comes when the two
 // rolls agree on a step into the grass; how many passes the walk makes depends on the keys'
@@ -88,11 +89,13 @@ struct PhaseWay {
 };
 const PhaseWay kPhaseWays[] = {
     {Phase::title, "key Space\n", {"key", "space"}},
-    {Phase::map, "key Space\nkey Down\nkey Enter\nwait 5\n",
+    {Phase::map,
+     "key Space\nkey Down\nkey Enter\nwait 5\n",
      {"key", "--delay", "150", "space", "Down", "Return"}},
-    {Phase::battle, "key Space\nkey Down\nkey Enter\nwait 5\nhold Down 100\nhold Right 300\n",
-     {"key", "--delay", "150", "space", "Down", "Return", "sleep", "0.5", "keydown", "Down", "sleep", "1.0", "keyup",
-      "Down"}},
+    {Phase::battle,
+     "key Space\nkey Down\nkey Enter\nwait 5\nhold Down 100\nhold Right 300\n",
+     {"key", "--delay", "150", "space", "Down", "Return", "sleep", "0.5", "keydown", "Down",
+      "sleep", "1.0", "keyup", "Down"}},
 };
 
 const PhaseWay* wayTo(Phase phase) {
@@ -104,7 +107,7 @@ const PhaseWay* wayTo(Phase phase) {
 // The runs of an ending are stopped together, once each is where it should be (or has given
 // up), so that no run's end is measured while the others are still starting.
 class StartingLine {
-  public:
+public:
     explicit StartingLine(int runs) : left_(runs) {}
     void arrive() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -112,7 +115,7 @@ class StartingLine {
         all_.wait(lock, [this] { return left_ <= 0; });
     }
 
-  private:
+private:
     std::mutex mutex_;
     std::condition_variable all_;
     int left_;
@@ -136,11 +139,12 @@ struct RunResult {
 };
 
 class Endings : public ::testing::TestWithParam<Ending> {
-  protected:
+protected:
     static void SetUpTestSuite() {
         scratch_ = new support::ScratchFolder("endings");
         data_ = scratch_->file("data");
-        std::filesystem::copy(GLOOMFEN_SOURCE_DIR "/data", data_, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(GLOOMFEN_SOURCE_DIR "/data", data_,
+                              std::filesystem::copy_options::recursive);
         // A saved game in a house of the wild grass, its maps and its enemies.
         support::copyFiles(GLOOMFEN_SOURCE_DIR "/tests/battle/fixtures/world", data_,
                            {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"});
@@ -155,12 +159,14 @@ class Endings : public ::testing::TestWithParam<Ending> {
     static std::string phasePicture(const PhaseWay& way) {
         const std::string folder = scratch_->file("phase-" + std::to_string(int(way.phase)));
         std::filesystem::create_directories(folder);
-        const int code =
-            support::runGameHeadless(folder, data_, way.script, {"--seed", kSeed, "--final-shot", folder + "/shot.png"});
-        return code == 0 && std::filesystem::exists(folder + "/shot.png") ? folder + "/shot.png" : "";
+        const int code = support::runGameHeadless(
+            folder, data_, way.script, {"--seed", kSeed, "--final-shot", folder + "/shot.png"});
+        return code == 0 && std::filesystem::exists(folder + "/shot.png") ? folder + "/shot.png"
+                                                                          : "";
     }
 
-    static RunResult playOnce(const Ending& ending, const std::string& picture, int index, class StartingLine& line);
+    static RunResult playOnce(const Ending& ending, const std::string& picture, int index,
+                              class StartingLine& line);
 
     static support::ScratchFolder* scratch_;
     static std::string data_;
@@ -198,8 +204,11 @@ bool showsBattleHeading(const std::string& shot, const std::string& picture) {
     std::vector<uint8_t> got, want;
     if (!support::readShot(shot, got) || !support::readShot(picture, want)) return false;
     for (int y = kHeadingTop; y < kHeadingBottom; ++y) {
-        const size_t from = size_t(y * 320 + kHeadingLeft) * 3, to = size_t(y * 320 + kHeadingRight) * 3;
-        if (!std::equal(got.begin() + long(from), got.begin() + long(to), want.begin() + long(from))) return false;
+        const size_t from = size_t(y * 320 + kHeadingLeft) * 3,
+                     to = size_t(y * 320 + kHeadingRight) * 3;
+        if (!std::equal(got.begin() + long(from), got.begin() + long(to),
+                        want.begin() + long(from)))
+            return false;
     }
     return true;
 }
@@ -223,7 +232,8 @@ std::string reached(Phase phase, const support::PrivateDisplay& display, const s
     }
     for (int leg = 0; leg < kBattleLegs; ++leg) {
         const char* arrow = leg % 2 ? "Left" : "Right";
-        if (!support::xdotool(display, {"keydown", arrow, "sleep", "0.8", "keyup", arrow})) return "no keys typed";
+        if (!support::xdotool(display, {"keydown", arrow, "sleep", "0.8", "keyup", arrow}))
+            return "no keys typed";
         const std::string shot = takeScreenshot(display, shots, seen);
         if (shot.empty()) return "no screenshot came";
         if (showsBattleHeading(shot, picture)) return "";
@@ -231,7 +241,8 @@ std::string reached(Phase phase, const support::PrivateDisplay& display, const s
     return "no battle came";
 }
 
-RunResult Endings::playOnce(const Ending& ending, const std::string& picture, int index, StartingLine& line) {
+RunResult Endings::playOnce(const Ending& ending, const std::string& picture, int index,
+                            StartingLine& line) {
     Arrival arrival{line};
     RunResult run;
     support::PrivateDisplay display;
@@ -243,18 +254,27 @@ RunResult Endings::playOnce(const Ending& ending, const std::string& picture, in
     support::writeFile(dir + "/gloomfen.ini", "");
 
     support::ChildProcess game;
-    const std::vector<std::string> args = {GLOOMFEN_GAME_EXE, "--window", "--scale", "1", "--data", data_,
-                                           "--save-dir", dir, "--config", dir + "/gloomfen.ini", "--seed",
-                                           std::to_string(seeds_[size_t(index)]),
-                                           "--record", dir + "/recording.txt"};
+    const std::vector<std::string> args = {GLOOMFEN_GAME_EXE, "--window",
+                                           "--scale",         "1",
+                                           "--data",          data_,
+                                           "--save-dir",      dir,
+                                           "--config",        dir + "/gloomfen.ini",
+                                           "--seed",          std::to_string(seeds_[size_t(index)]),
+                                           "--record",        dir + "/recording.txt"};
     // The server has no graphics card: SDL's own renderer draws, as the game would pick anyway,
     // and Mesa, which SDL loads for the window all the same, starts none of its threads (one per
     // core, and a shader-cache writer at the lowest priority whose end, on a loaded machine,
     // holds up the end of the process for seconds).
-    const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy",
-                                          "SDL_RENDER_DRIVER=software", "LP_NUM_THREADS=0",
-                                          "MESA_SHADER_CACHE_DISABLE=true", "HOME=" + dir, "XDG_CONFIG_HOME=" + dir,
-                                          "XDG_DATA_HOME=" + dir, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    const std::vector<std::string> env = {"DISPLAY=" + display.name(),
+                                          "SDL_AUDIODRIVER=dummy",
+                                          "SDL_RENDER_DRIVER=software",
+                                          "LP_NUM_THREADS=0",
+                                          "MESA_SHADER_CACHE_DISABLE=true",
+                                          "HOME=" + dir,
+                                          "XDG_CONFIG_HOME=" + dir,
+                                          "XDG_DATA_HOME=" + dir,
+                                          "WAYLAND_DISPLAY",
+                                          "SDL_VIDEODRIVER"};
     if (!game.start(args, env, dir + "/err.txt")) return {"the game did not start", 0};
 
     if (ending.phase == Phase::starting) {
@@ -266,14 +286,16 @@ RunResult Endings::playOnce(const Ending& ending, const std::string& picture, in
         std::vector<std::string> seen;
         bool waiting = false;
         for (int attempt = 0; attempt < 30 && !waiting; ++attempt)
-            waiting = support::xdotool(display, {"search", "--sync", "--onlyvisible", "--name", "^Gloomfen",
-                                                 "windowfocus", "--sync", "%1"},
+            waiting = support::xdotool(display,
+                                       {"search", "--sync", "--onlyvisible", "--name", "^Gloomfen",
+                                        "windowfocus", "--sync", "%1"},
                                        30) &&
                       !takeScreenshot(display, dir + "/screenshots", seen, 1).empty();
         if (!waiting) return {"the game did not come to the loading screen's wait", 0};
         if (const PhaseWay* way = wayTo(ending.phase)) {
             if (!support::xdotool(display, way->keys)) return {"the keys were not typed", 0};
-            const std::string missed = reached(ending.phase, display, dir + "/screenshots", seen, picture);
+            const std::string missed =
+                reached(ending.phase, display, dir + "/screenshots", seen, picture);
             if (!missed.empty()) return {"the game did not reach its phase: " + missed, 0};
         }
     }
@@ -281,18 +303,18 @@ RunResult Endings::playOnce(const Ending& ending, const std::string& picture, in
     if (ending.phase != Phase::starting) arrival.now();
     const auto stopped = std::chrono::steady_clock::now();
     switch (ending.stop) {
-    case Stop::term: game.signal(SIGTERM); break;
-    case Stop::termThenServer:
-        game.signal(SIGTERM);
-        display.stop();
-        break;
-    case Stop::server: display.stop(); break;
-    case Stop::hup: game.signal(SIGHUP); break;
-    case Stop::interrupt: game.signal(SIGINT); break;
-    case Stop::termTwice:
-        game.signal(SIGTERM);
-        game.signal(SIGTERM);
-        break;
+        case Stop::term: game.signal(SIGTERM); break;
+        case Stop::termThenServer:
+            game.signal(SIGTERM);
+            display.stop();
+            break;
+        case Stop::server: display.stop(); break;
+        case Stop::hup: game.signal(SIGHUP); break;
+        case Stop::interrupt: game.signal(SIGINT); break;
+        case Stop::termTwice:
+            game.signal(SIGTERM);
+            game.signal(SIGTERM);
+            break;
     }
     const bool gone = game.waitEnd(kGoneWithin);
     run.took = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
@@ -303,15 +325,19 @@ RunResult Endings::playOnce(const Ending& ending, const std::string& picture, in
     if (!gone) fail("still running " + std::to_string(kGoneWithin) + " s after the stop (killed)");
 
     const int status = game.status();
-    const int signal = ending.stop == Stop::hup ? SIGHUP : ending.stop == Stop::interrupt ? SIGINT : SIGTERM;
+    const int signal = ending.stop == Stop::hup         ? SIGHUP
+                       : ending.stop == Stop::interrupt ? SIGINT
+                                                        : SIGTERM;
     if (ending.stop == Stop::server) {
         if (!WIFEXITED(status) || WEXITSTATUS(status) != kExitDisplayLost)
-            fail("did not exit with " + std::to_string(kExitDisplayLost) + " (status " + std::to_string(status) + ")");
+            fail("did not exit with " + std::to_string(kExitDisplayLost) + " (status " +
+                 std::to_string(status) + ")");
         if (err.find("gloomfen: the display connection was lost\n") == std::string::npos ||
             err.find("display connection was lost") != err.rfind("display connection was lost"))
             fail("did not say once that the display connection was lost");
     } else if (!WIFSIGNALED(status) || WTERMSIG(status) != signal) {
-        fail("did not end by signal " + std::to_string(signal) + " (status " + std::to_string(status) + ")");
+        fail("did not end by signal " + std::to_string(signal) + " (status " +
+             std::to_string(status) + ")");
     }
     for (const char* noise : {"X connection", "XIO", "Sanitizer", "runtime error"})
         if (err.find(noise) != std::string::npos) fail(std::string("printed '") + noise + "'");
@@ -321,7 +347,8 @@ RunResult Endings::playOnce(const Ending& ending, const std::string& picture, in
         // Only a second signal may cut the recording short.
         const std::string recording = support::readFile(dir + "/recording.txt");
         if (recording.rfind("\n#@final ") == std::string::npos || recording.back() != '\n')
-            fail("the recording was not finished:\n" + recording.substr(recording.size() > 300 ? recording.size() - 300 : 0));
+            fail("the recording was not finished:\n" +
+                 recording.substr(recording.size() > 300 ? recording.size() - 300 : 0));
     }
     return run;
 }
@@ -345,10 +372,13 @@ TEST_P(Endings, EveryRunIsGoneWithinTwoSecondsTheDocumentedWayWithTheSaveUntouch
         EXPECT_EQ(runs[size_t(i)].problem, "") << "run " << i;
         longest = std::max(longest, runs[size_t(i)].took);
     }
-    std::printf("%s: %d runs, the longest %.3f s from the stop to the end\n", ending.name, kRuns, longest);
+    std::printf("%s: %d runs, the longest %.3f s from the stop to the end\n", ending.name, kRuns,
+                longest);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowOnPrivateServer, Endings, ::testing::ValuesIn(kEndings),
-                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

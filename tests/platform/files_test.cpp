@@ -8,8 +8,8 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
-#include "scratch_test.h"
 #include "scratch_files.h"
+#include "scratch_test.h"
 #include "unprivileged.h"
 
 namespace {
@@ -18,7 +18,8 @@ using FilesHere = support::ScratchFolderTest;
 
 // Opens name as the game opens a data file, in a child that the alarm ends should the open hang
 // (a FIFO with no writer held the game for ever): exits 0 when the file was refused.
-void expectRefusedInOneLine(const std::string& name, const std::string& why, bool asPlayer, const std::string& folder) {
+void expectRefusedInOneLine(const std::string& name, const std::string& why, bool asPlayer,
+                            const std::string& folder) {
     EXPECT_EXIT(
         {
             if (asPlayer) support::becomeUnprivileged(folder);
@@ -70,7 +71,8 @@ TEST_F(FilesHere, RegularFilesAndLinksToThemAreReadAndMissingOnesAreQuiet) {
     EXPECT_EQ(bytes, "1,2,3\n");
     EXPECT_FALSE(readGameFile("absent.dat", 100, bytes));
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a plainly missing file is for the game to tell";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "")
+        << "a plainly missing file is for the game to tell";
 }
 
 // A file larger than the reader's limit reads as if it ended there, said once.

@@ -29,15 +29,15 @@ std::string slurp(const std::string& path) { return support::readFile(path); }
 
 // Runs this test program as the small game with the given options.
 // A shell prefix runs first (limits, traps); stderr "&1" joins the errors to the output.
-GameRun runGame(const std::string& args, const std::string& environment = "", const std::string& prefix = "",
-                const std::string& stderrTo = "") {
+GameRun runGame(const std::string& args, const std::string& environment = "",
+                const std::string& prefix = "", const std::string& stderrTo = "") {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     EXPECT_GT(n, 0);
     const std::string errFile = scratch("stderr.txt");
-    const std::string command = prefix + "env " + environment + " GLOOMFEN_MINI_GAME=1 timeout 20 '" +
-                                std::string(self) + "' " + args + " 2>" +
-                                (stderrTo.empty() ? "'" + errFile + "'" : stderrTo);
+    const std::string command = prefix + "env " + environment +
+                                " GLOOMFEN_MINI_GAME=1 timeout 20 '" + std::string(self) + "' " +
+                                args + " 2>" + (stderrTo.empty() ? "'" + errFile + "'" : stderrTo);
     const support::ProgramRun program = support::runCommand(command);
     GameRun run;
     run.exitCode = program.exitCode;
@@ -63,7 +63,8 @@ bool isPng320x200(const std::string& bytes) {
 
 TEST(HeadlessRun, EndsWhenTheScriptIsExhaustedWithAFinalShot) {
     const std::string shot = scratch("final.png");
-    const GameRun r = runScript("key a\nhold Right 5\nwait 3\nhold Down+Left 2\n", "--final-shot '" + shot + "'");
+    const GameRun r =
+        runScript("key a\nhold Right 5\nwait 3\nhold Down+Left 2\n", "--final-shot '" + shot + "'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("input exhausted at retrace 10\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("read main:a \n"), std::string::npos) << r.out;
@@ -74,7 +75,8 @@ TEST(HeadlessRun, EndsWhenTheScriptIsExhaustedWithAFinalShot) {
 TEST(HeadlessRun, KeysReachTheLoopThatReadsNext) {
     const GameRun r = runScript("key Enter\nkey Z\nkey b\nkey Up\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("read main:Enter menu:Z main:b main:ext72 \n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("read main:Enter menu:Z main:b main:ext72 \n"), std::string::npos)
+        << r.out;
 }
 
 TEST(HeadlessRun, ABlockedWaitDoesNotHang) {
@@ -94,7 +96,8 @@ TEST(HeadlessRun, AShotAtTheStartIsTakenAtTheFirstPoll) {
 
 TEST(HeadlessRun, ShotsOfTheErrorScreenAre640x350) {
     const std::string error = scratch("error.png"), back = scratch("back.png");
-    const GameRun r = runScript("key E\nshot " + error + "\nkey x\nwait 1\n", "--final-shot '" + back + "'");
+    const GameRun r =
+        runScript("key E\nshot " + error + "\nkey x\nwait 1\n", "--final-shot '" + back + "'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string shot = slurp(error);
     ASSERT_GT(shot.size(), 24u);
@@ -124,7 +127,8 @@ TEST(HeadlessRun, BadOptionsAndScriptsGetOneClearLine) {
         {"--pace fast", 2, "gloomfen: --pace knows only 'monitor', not 'fast'\n"},
         {"--headless", 2, "gloomfen: --headless needs --input FILE (the input script)\n"},
         {"--headless --input /nonexistent/script.txt", 3,
-         "gloomfen: cannot read the input script /nonexistent/script.txt: No such file or directory\n"},
+         "gloomfen: cannot read the input script /nonexistent/script.txt: No such file or "
+         "directory\n"},
     };
     for (const auto& c : cases) {
         const GameRun r = runGame(c.args);
@@ -159,14 +163,17 @@ TEST(HeadlessRun, AudioOutHoldsExactlyTheRetracesPlayedAndTheBeep) {
 TEST(RealHost, WithoutADisplayItSaysSoInOneLineAndFails) {
     const GameRun r = runGame("--window", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err, "gloomfen: no display to show the game on (is DISPLAY set?); --headless runs without one\n");
+    EXPECT_EQ(r.err,
+              "gloomfen: no display to show the game on (is DISPLAY set?); --headless runs without "
+              "one\n");
 }
 
 TEST(Recording, ReplaysToTheSameScreen) {
     const std::string rec = scratch("session.rec");
     const std::string first = scratch("recorded.png"), second = scratch("replayed.png");
-    const std::string play = "seed 99\nhold Right 30\nkey x\nhold Right 0\nkey Enter\nwait 50\nkey 7\n"
-                             "hold Down+Right 80\nwait 20\nkey Up\nhold Left 10\n";
+    const std::string play =
+        "seed 99\nhold Right 30\nkey x\nhold Right 0\nkey Enter\nwait 50\nkey 7\n"
+        "hold Down+Right 80\nwait 20\nkey Up\nhold Left 10\n";
     const GameRun recorded = runScript(play, "--record '" + rec + "' --final-shot '" + first + "'");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     const std::string recording = slurp(rec);
@@ -183,16 +190,20 @@ TEST(Recording, ReplaysToTheSameScreen) {
 
     // Asked to show the replay in a window where there is no display, it says so and checks the
     // replay all the same.
-    const GameRun unseen = runGame("--replay '" + rec + "' --window", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const GameRun unseen = runGame("--replay '" + rec + "' --window",
+                                   "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(unseen.exitCode, 0) << unseen.err;
-    EXPECT_NE(unseen.err.find("gloomfen: no display to show the replay on; playing it without a window\n"),
-              std::string::npos) << unseen.err;
+    EXPECT_NE(unseen.err.find(
+                  "gloomfen: no display to show the replay on; playing it without a window\n"),
+              std::string::npos)
+        << unseen.err;
     EXPECT_NE(unseen.err.find("replay matches the recording"), std::string::npos) << unseen.err;
 }
 
 TEST(Recording, ADivergingReplaySaysWhereItFirstDiverged) {
     const std::string rec = scratch("diverge.rec");
-    const GameRun recorded = runScript("seed 5\nwait 100\nhold Right 100\nwait 100\n", "--record '" + rec + "'");
+    const GameRun recorded =
+        runScript("seed 5\nwait 100\nhold Right 100\nwait 100\n", "--record '" + rec + "'");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     std::string recording = slurp(rec);
     // Holding Right one retrace fewer leaves the box a pixel short from retrace 200 on: the first
@@ -203,7 +214,8 @@ TEST(Recording, ADivergingReplaySaysWhereItFirstDiverged) {
     writeFile(rec, recording);
     const GameRun replayed = runGame("--replay '" + rec + "'");
     EXPECT_EQ(replayed.exitCode, 1);
-    EXPECT_NE(replayed.err.find("replay diverged from the recording at retrace 210\n"), std::string::npos)
+    EXPECT_NE(replayed.err.find("replay diverged from the recording at retrace 210\n"),
+              std::string::npos)
         << replayed.err;
 }
 
@@ -211,7 +223,9 @@ TEST(Recording, ADivergingReplaySaysWhereItFirstDiverged) {
 // that closes every whole recording, fails as incomplete; a folder is no recording at all.
 TEST(Recording, AnIncompleteRecordingFailsItsReplay) {
     const std::string rec = scratch("whole.rec");
-    ASSERT_EQ(runScript("seed 3\nhold Right 150\nkey x\nwait 20\n", "--record '" + rec + "'").exitCode, 0);
+    ASSERT_EQ(
+        runScript("seed 3\nhold Right 150\nkey x\nwait 20\n", "--record '" + rec + "'").exitCode,
+        0);
     const std::string whole = slurp(rec);
     const size_t last = whole.find("#@final");
     ASSERT_NE(last, std::string::npos) << whole;
@@ -228,13 +242,15 @@ TEST(Recording, AnIncompleteRecordingFailsItsReplay) {
         writeFile(cut, c.bytes);
         const GameRun r = runGame("--replay '" + cut + "'");
         EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
-        EXPECT_NE(r.err.find("replay failed: the recording is incomplete"), std::string::npos) << c.what << r.err;
+        EXPECT_NE(r.err.find("replay failed: the recording is incomplete"), std::string::npos)
+            << c.what << r.err;
     }
     const std::string folder = scratch("folder.rec");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     const GameRun r = runGame("--replay '" + folder + "'");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err, "gloomfen: " + folder + " is a folder, not a file; it is treated as missing\n");
+    EXPECT_EQ(r.err,
+              "gloomfen: " + folder + " is a folder, not a file; it is treated as missing\n");
 }
 
 // A recording, audio file or final shot that does not reach the disk whole fails the run with
@@ -245,17 +261,21 @@ TEST(HeadlessRun, OutputThatCannotBeWrittenFailsTheRunAndLeavesNoPartialFile) {
     writeFile(script, "seed 3\nhold Right 150\nkey !\nwait 20\n");
     for (const char* option : {"--record", "--audio-out", "--final-shot"}) {
         SCOPED_TRACE(option);
-        const GameRun full = runGame(std::string("--headless --input '") + script + "' " + option + " /dev/full");
+        const GameRun full =
+            runGame(std::string("--headless --input '") + script + "' " + option + " /dev/full");
         EXPECT_EQ(full.exitCode, 1) << full.err;
         EXPECT_EQ(full.err, "gloomfen: writing /dev/full failed: No space left on device\n");
         struct stat device {};
-        EXPECT_TRUE(stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode)) << "the device is left alone";
+        EXPECT_TRUE(stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode))
+            << "the device is left alone";
 
         const std::string file = scratch("limited.out");
-        const GameRun limited = runGame(std::string("--headless --input '") + script + "' " + option + " '" + file + "'",
-                                        "", "trap '' XFSZ; ulimit -f 0; ", "&1");
+        const GameRun limited = runGame(
+            std::string("--headless --input '") + script + "' " + option + " '" + file + "'", "",
+            "trap '' XFSZ; ulimit -f 0; ", "&1");
         EXPECT_EQ(limited.exitCode, 1) << limited.out;
-        EXPECT_NE(limited.out.find("gloomfen: writing " + file + " failed: File too large; the incomplete file is removed\n"),
+        EXPECT_NE(limited.out.find("gloomfen: writing " + file +
+                                   " failed: File too large; the incomplete file is removed\n"),
                   std::string::npos)
             << limited.out;
         EXPECT_NE(access(file.c_str(), F_OK), 0) << "the partial file is removed";

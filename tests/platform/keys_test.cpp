@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "scratch_files.h"
-#include "platform/platform.h"
 #include "platform/paths.h"
+#include "platform/platform.h"
 #include "platform/settings.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -93,9 +93,11 @@ void playSteps(const std::string& settings, const std::vector<Step>& steps) {
                 std::string expectedHeld;
                 for (int code : s.held) expectedHeld += std::to_string(code) + " ";
                 if (typed != s.typed || held != expectedHeld) {
-                    std::fprintf(stderr, "key %s %s: typed '%s' (expected '%s'), held '%s' (expected '%s')\n",
-                                 SDL_GetKeyName(s.event.key), s.event.down ? "down" : "up", typed.c_str(), s.typed,
-                                 held.c_str(), expectedHeld.c_str());
+                    std::fprintf(
+                        stderr,
+                        "key %s %s: typed '%s' (expected '%s'), held '%s' (expected '%s')\n",
+                        SDL_GetKeyName(s.event.key), s.event.down ? "down" : "up", typed.c_str(),
+                        s.typed, held.c_str(), expectedHeld.c_str());
                     bad = true;
                 }
             }
@@ -106,26 +108,27 @@ void playSteps(const std::string& settings, const std::vector<Step>& steps) {
 }
 
 TEST(SdlKeys, TheBuiltInKeysTypeAndHoldAsTheGameExpects) {
-    playSteps("", {
-                      {{SDLK_UP, true, nullptr, false}, "[ext72]", {72}},
-                      {{SDLK_UP, false, nullptr, false}, "", {}},
-                      {{SDLK_KP_6, true, nullptr, false}, "[ext77]", {77}},
-                      {{SDLK_KP_6, false, nullptr, false}, "", {}},
-                      {{SDLK_KP_8, true, "8", true}, "[8]", {72}},  // Num Lock: the digit, still walking
-                      {{SDLK_KP_8, false, nullptr, true}, "", {}},
-                      {{SDLK_RETURN, true, nullptr, false}, "[\r]", {28}},
-                      {{SDLK_RETURN, false, nullptr, false}, "", {}},
-                      {{SDLK_KP_ENTER, true, nullptr, false}, "[\r]", {28}},
-                      {{SDLK_KP_ENTER, false, nullptr, false}, "", {}},
-                      {{SDLK_ESCAPE, true, nullptr, false}, "[\x1b]", {1}},
-                      {{SDLK_ESCAPE, false, nullptr, false}, "", {}},
-                      {{SDLK_SPACE, true, " ", false}, "[ ]", {57}},
-                      {{SDLK_SPACE, false, nullptr, false}, "", {}},
-                      {{SDLK_q, true, "Q", false}, "[Q]", {}},
-                      {{SDLK_q, false, nullptr, false}, "", {}},
-                      {{SDLK_F1, true, nullptr, false}, "[ext59]", {}},
-                      {{SDLK_TAB, true, nullptr, false}, "[\t]", {}},
-                  });
+    playSteps(
+        "", {
+                {{SDLK_UP, true, nullptr, false}, "[ext72]", {72}},
+                {{SDLK_UP, false, nullptr, false}, "", {}},
+                {{SDLK_KP_6, true, nullptr, false}, "[ext77]", {77}},
+                {{SDLK_KP_6, false, nullptr, false}, "", {}},
+                {{SDLK_KP_8, true, "8", true}, "[8]", {72}},  // Num Lock: the digit, still walking
+                {{SDLK_KP_8, false, nullptr, true}, "", {}},
+                {{SDLK_RETURN, true, nullptr, false}, "[\r]", {28}},
+                {{SDLK_RETURN, false, nullptr, false}, "", {}},
+                {{SDLK_KP_ENTER, true, nullptr, false}, "[\r]", {28}},
+                {{SDLK_KP_ENTER, false, nullptr, false}, "", {}},
+                {{SDLK_ESCAPE, true, nullptr, false}, "[\x1b]", {1}},
+                {{SDLK_ESCAPE, false, nullptr, false}, "", {}},
+                {{SDLK_SPACE, true, " ", false}, "[ ]", {57}},
+                {{SDLK_SPACE, false, nullptr, false}, "", {}},
+                {{SDLK_q, true, "Q", false}, "[Q]", {}},
+                {{SDLK_q, false, nullptr, false}, "", {}},
+                {{SDLK_F1, true, nullptr, false}, "[ext59]", {}},
+                {{SDLK_TAB, true, nullptr, false}, "[\t]", {}},
+            });
 }
 
 TEST(SdlKeys, BoundKeysGiveTheirGameKeyAndLettersStayThemselves) {
@@ -146,7 +149,9 @@ TEST(SdlKeys, BoundKeysGiveTheirGameKeyAndLettersStayThemselves) {
                   {{SDLK_F2, true, nullptr, false}, "[H]", {}},
                   {{SDLK_INSERT, true, nullptr, false}, "[ ]", {57}},
                   {{SDLK_INSERT, false, nullptr, false}, "", {}},
-                  {{SDLK_SPACE, true, " ", false}, "[ ]", {}},  // still types a space; no longer holds talk
+                  {{SDLK_SPACE, true, " ", false},
+                   "[ ]",
+                   {}},  // still types a space; no longer holds talk
                   {{SDLK_h, true, "h", false}, "[h]", {}},
               });
 }
@@ -183,80 +188,85 @@ int attachPad(bool nintendo) {
 // Starts the SDL host with the settings text and a virtual pad, plays the steps and checks each
 // (the typed keys at once, the held scan codes at the next retrace); the verdict is the child's exit code.
 void padStepsChild(const std::string& settings, bool nintendo, const std::vector<PadStep>& steps) {
-        {
-            platform::Options opts = dummyHostOptions();
-            support::ScratchFolder scratch("pad");
-            if (!settings.empty()) {
-                support::writeFile(scratch.file("pad.ini"), settings);
-                platform::loadSettings(scratch.file("pad.ini"), opts);
-            }
-            if (!platform::start(opts)) std::_Exit(2);
-            const int device = attachPad(nintendo);
-            SDL_Joystick* stick = device < 0 ? nullptr : SDL_JoystickOpen(device);
-            if (!stick) {
-                std::fprintf(stderr, "no virtual pad: %s\n", SDL_GetError());
-                std::_Exit(3);
-            }
-            drainTyped();  // the pad is opened as it arrives
-            bool bad = false;
-            for (const PadStep& s : steps) {
-                if (s.change == PadChange::button) SDL_JoystickSetVirtualButton(stick, s.which, Uint8(s.value));
-                if (s.change == PadChange::axis) SDL_JoystickSetVirtualAxis(stick, s.which, Sint16(s.value));
-                if (s.change == PadChange::unplug) {
-                    SDL_JoystickClose(stick);
-                    SDL_JoystickDetachVirtual(device);
-                }
-                const std::string typed = drainTyped();
-                platform::waitForNextRetrace();
-                std::string held, expectedHeld;
-                for (int code : {1, 28, 57, 72, 75, 77, 80})
-                    if (platform::isHeld(code)) held += std::to_string(code) + " ";
-                for (int code : s.held) expectedHeld += std::to_string(code) + " ";
-                if (typed != s.typed || held != expectedHeld) {
-                    std::fprintf(stderr, "pad %d %d=%d: typed '%s' (expected '%s'), held '%s' (expected '%s')\n",
-                                 int(s.change), s.which, s.value, typed.c_str(), s.typed, held.c_str(),
-                                 expectedHeld.c_str());
-                    bad = true;
-                }
-            }
-            platform::shutdown();
-            std::_Exit(bad ? 1 : 0);
+    {
+        platform::Options opts = dummyHostOptions();
+        support::ScratchFolder scratch("pad");
+        if (!settings.empty()) {
+            support::writeFile(scratch.file("pad.ini"), settings);
+            platform::loadSettings(scratch.file("pad.ini"), opts);
         }
+        if (!platform::start(opts)) std::_Exit(2);
+        const int device = attachPad(nintendo);
+        SDL_Joystick* stick = device < 0 ? nullptr : SDL_JoystickOpen(device);
+        if (!stick) {
+            std::fprintf(stderr, "no virtual pad: %s\n", SDL_GetError());
+            std::_Exit(3);
+        }
+        drainTyped();  // the pad is opened as it arrives
+        bool bad = false;
+        for (const PadStep& s : steps) {
+            if (s.change == PadChange::button)
+                SDL_JoystickSetVirtualButton(stick, s.which, Uint8(s.value));
+            if (s.change == PadChange::axis)
+                SDL_JoystickSetVirtualAxis(stick, s.which, Sint16(s.value));
+            if (s.change == PadChange::unplug) {
+                SDL_JoystickClose(stick);
+                SDL_JoystickDetachVirtual(device);
+            }
+            const std::string typed = drainTyped();
+            platform::waitForNextRetrace();
+            std::string held, expectedHeld;
+            for (int code : {1, 28, 57, 72, 75, 77, 80})
+                if (platform::isHeld(code)) held += std::to_string(code) + " ";
+            for (int code : s.held) expectedHeld += std::to_string(code) + " ";
+            if (typed != s.typed || held != expectedHeld) {
+                std::fprintf(
+                    stderr, "pad %d %d=%d: typed '%s' (expected '%s'), held '%s' (expected '%s')\n",
+                    int(s.change), s.which, s.value, typed.c_str(), s.typed, held.c_str(),
+                    expectedHeld.c_str());
+                bad = true;
+            }
+        }
+        platform::shutdown();
+        std::_Exit(bad ? 1 : 0);
+    }
 }
 
 void playPadSteps(const std::string& settings, bool nintendo, const std::vector<PadStep>& steps) {
     EXPECT_EXIT(padStepsChild(settings, nintendo, steps), ::testing::ExitedWithCode(0), "");
 }
 
-constexpr PadChange kButton = PadChange::button, kAxis = PadChange::axis, kUnplug = PadChange::unplug;
+constexpr PadChange kButton = PadChange::button, kAxis = PadChange::axis,
+                    kUnplug = PadChange::unplug;
 
 // By position on a pad of the usual layout: the D-pad walks and types the arrows, the bottom
 // button confirms, the right one is Escape, the left one talks, Back is help, the left shoulder
 // the music; the stick walks beyond its dead zone and lets go only well inside it.
 TEST(SdlPad, TheBuiltInButtonsTypeAndHoldAsTheKeyboardDoes) {
-    playPadSteps("", false,
-                 {
-                     {kButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, "[ext77]", {77}},
-                     {kButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, "", {}},
-                     {kButton, SDL_CONTROLLER_BUTTON_A, 1, "[\r]", {28}},
-                     {kButton, SDL_CONTROLLER_BUTTON_A, 0, "", {}},
-                     {kButton, SDL_CONTROLLER_BUTTON_B, 1, "[\x1b]", {1}},
-                     {kButton, SDL_CONTROLLER_BUTTON_B, 0, "", {}},
-                     {kButton, SDL_CONTROLLER_BUTTON_X, 1, "[ ]", {57}},
-                     {kButton, SDL_CONTROLLER_BUTTON_X, 0, "", {}},
-                     {kButton, SDL_CONTROLLER_BUTTON_BACK, 1, "[H]", {}},
-                     {kButton, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1, "[M]", {}},
-                     {kButton, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1, "[\t]", {}},
-                     {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 9000, "", {}},        // inside the dead zone
-                     {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 20000, "[ext77]", {77}},
-                     {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 12000, "", {77}},     // back a little: still held
-                     {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 16000, "", {77}},     // no second press
-                     {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 5000, "", {}},
-                     {kAxis, SDL_CONTROLLER_AXIS_LEFTY, -30000, "[ext72]", {72}},
-                     {kAxis, SDL_CONTROLLER_AXIS_LEFTY, 0, "", {}},
-                     {kButton, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, "[ext80]", {80}},
-                     {kUnplug, 0, 0, "", {}},  // pulled out while held: the key is let go
-                 });
+    playPadSteps(
+        "", false,
+        {
+            {kButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, "[ext77]", {77}},
+            {kButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, "", {}},
+            {kButton, SDL_CONTROLLER_BUTTON_A, 1, "[\r]", {28}},
+            {kButton, SDL_CONTROLLER_BUTTON_A, 0, "", {}},
+            {kButton, SDL_CONTROLLER_BUTTON_B, 1, "[\x1b]", {1}},
+            {kButton, SDL_CONTROLLER_BUTTON_B, 0, "", {}},
+            {kButton, SDL_CONTROLLER_BUTTON_X, 1, "[ ]", {57}},
+            {kButton, SDL_CONTROLLER_BUTTON_X, 0, "", {}},
+            {kButton, SDL_CONTROLLER_BUTTON_BACK, 1, "[H]", {}},
+            {kButton, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1, "[M]", {}},
+            {kButton, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1, "[\t]", {}},
+            {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 9000, "", {}},  // inside the dead zone
+            {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 20000, "[ext77]", {77}},
+            {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 12000, "", {77}},  // back a little: still held
+            {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 16000, "", {77}},  // no second press
+            {kAxis, SDL_CONTROLLER_AXIS_LEFTX, 5000, "", {}},
+            {kAxis, SDL_CONTROLLER_AXIS_LEFTY, -30000, "[ext72]", {72}},
+            {kAxis, SDL_CONTROLLER_AXIS_LEFTY, 0, "", {}},
+            {kButton, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, "[ext80]", {80}},
+            {kUnplug, 0, 0, "", {}},  // pulled out while held: the key is let go
+        });
 }
 
 // A Nintendo-style pad confirms on the right: its a and b trade places, unless the settings say
@@ -320,42 +330,42 @@ TEST(SdlPad, AMappingInTheSettingsFolderMakesAnUnknownStickAPad) {
 // nothing), the bottom button types the letter, the right one closes it; the keyboard's arrows
 // and Enter work it too.
 void panelChild() {
-        {
-            platform::Options opts = dummyHostOptions();
-            if (!platform::start(opts)) std::_Exit(2);
-            const int device = attachPad(false);
-            SDL_Joystick* stick = device < 0 ? nullptr : SDL_JoystickOpen(device);
-            if (!stick) std::_Exit(3);
-            drainTyped();
-            auto press = [stick](int button) {
-                SDL_JoystickSetVirtualButton(stick, button, 1);
-                std::string typed = drainTyped();
-                SDL_JoystickSetVirtualButton(stick, button, 0);
-                return typed + drainTyped();
-            };
-            std::string typed = press(SDL_CONTROLLER_BUTTON_Y);       // opens on A
-            typed += press(SDL_CONTROLLER_BUTTON_A);                  // A
-            SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
-            typed += drainTyped();
-            platform::waitForNextRetrace();
-            const bool walked = platform::isHeld(77);
-            SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
-            typed += drainTyped();
-            typed += press(SDL_CONTROLLER_BUTTON_A);                  // B
-            push({SDLK_UP, true, nullptr, false});                    // up to the digits: 2
-            typed += drainTyped();
-            platform::waitForNextRetrace();
-            const bool walkedByKey = platform::isHeld(72);
-            push({SDLK_UP, false, nullptr, false});
-            push({SDLK_RETURN, true, nullptr, false});
-            typed += drainTyped();
-            typed += press(SDL_CONTROLLER_BUTTON_B);                  // closed
-            typed += press(SDL_CONTROLLER_BUTTON_A);                  // Enter again
-            platform::shutdown();
-            std::fprintf(stderr, "typed '%s'%s%s\n", typed.c_str(), walked ? ", walked" : "",
-                         walkedByKey ? ", walked by the keyboard" : "");
-            std::_Exit(typed == "[A][B][2][\r]" && !walked && !walkedByKey ? 0 : 1);
-        }
+    {
+        platform::Options opts = dummyHostOptions();
+        if (!platform::start(opts)) std::_Exit(2);
+        const int device = attachPad(false);
+        SDL_Joystick* stick = device < 0 ? nullptr : SDL_JoystickOpen(device);
+        if (!stick) std::_Exit(3);
+        drainTyped();
+        auto press = [stick](int button) {
+            SDL_JoystickSetVirtualButton(stick, button, 1);
+            std::string typed = drainTyped();
+            SDL_JoystickSetVirtualButton(stick, button, 0);
+            return typed + drainTyped();
+        };
+        std::string typed = press(SDL_CONTROLLER_BUTTON_Y);  // opens on A
+        typed += press(SDL_CONTROLLER_BUTTON_A);             // A
+        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+        typed += drainTyped();
+        platform::waitForNextRetrace();
+        const bool walked = platform::isHeld(77);
+        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+        typed += drainTyped();
+        typed += press(SDL_CONTROLLER_BUTTON_A);  // B
+        push({SDLK_UP, true, nullptr, false});    // up to the digits: 2
+        typed += drainTyped();
+        platform::waitForNextRetrace();
+        const bool walkedByKey = platform::isHeld(72);
+        push({SDLK_UP, false, nullptr, false});
+        push({SDLK_RETURN, true, nullptr, false});
+        typed += drainTyped();
+        typed += press(SDL_CONTROLLER_BUTTON_B);  // closed
+        typed += press(SDL_CONTROLLER_BUTTON_A);  // Enter again
+        platform::shutdown();
+        std::fprintf(stderr, "typed '%s'%s%s\n", typed.c_str(), walked ? ", walked" : "",
+                     walkedByKey ? ", walked by the keyboard" : "");
+        std::_Exit(typed == "[A][B][2][\r]" && !walked && !walkedByKey ? 0 : 1);
+    }
 }
 
 TEST(SdlPad, TheOnScreenKeyboardTypesLettersFromThePadAndTheKeyboard) {
@@ -408,7 +418,8 @@ void screenshotChild(const std::string& saves, const std::string& note) {
     platform::pumpEvents();
     const std::string after = window ? SDL_GetWindowTitle(window) : "";
     platform::shutdown();
-    std::fprintf(stderr, "title '%s' then '%s'%s\n", during.c_str(), after.c_str(), typed ? ", a key typed" : "");
+    std::fprintf(stderr, "title '%s' then '%s'%s\n", during.c_str(), after.c_str(),
+                 typed ? ", a key typed" : "");
     std::_Exit(during == "Gloomfen - " + note && after == "Gloomfen" && !typed ? 0 : 1);
 }
 

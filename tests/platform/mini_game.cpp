@@ -50,7 +50,9 @@ int miniGame(int argc, char** argv) {
             readLog += "menu:" + inner + " ";
             drawBox(100, 50, 220, 150, uint8_t(inner[0]), true);
         } else if (!key.empty()) {
-            readLog += "main:" + (key.size() == 1 ? key : std::string("ext") + std::to_string(int(key[1]))) + " ";
+            readLog += "main:" +
+                       (key.size() == 1 ? key : std::string("ext") + std::to_string(int(key[1]))) +
+                       " ";
             printText(key.size() == 1 ? key : "*", false);
         }
         if (keyHeld(kScanRight)) ++boxX;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scratch_files.h"
 #include "platform/paths.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -27,15 +27,24 @@ TEST(DataSearch, FoldersComeInTheirOrderAndRelativeXdgValuesAreIgnored) {
         std::vector<std::string> expected;  // after ./data and the folder beside the program
     };
     const Case cases[] = {
-        {"/home/p", nullptr, nullptr,
+        {"/home/p",
+         nullptr,
+         nullptr,
          {"/home/p/.local/share/gloomfen/data", "/usr/local/share/games/gloomfen/data",
           "/usr/share/games/gloomfen/data"}},
-        {"/home/p", "/xdg/data", "/opt/share:/srv/", {"/xdg/data/gloomfen/data", "/opt/share/games/gloomfen/data",
-                                                      "/srv/games/gloomfen/data"}},
-        {"/home/p", "relative/data", "relative:/opt/share:",
+        {"/home/p",
+         "/xdg/data",
+         "/opt/share:/srv/",
+         {"/xdg/data/gloomfen/data", "/opt/share/games/gloomfen/data", "/srv/games/gloomfen/data"}},
+        {"/home/p",
+         "relative/data",
+         "relative:/opt/share:",
          {"/home/p/.local/share/gloomfen/data", "/opt/share/games/gloomfen/data"}},
-        {"/home/p", "", "", {"/home/p/.local/share/gloomfen/data", "/usr/local/share/games/gloomfen/data",
-                             "/usr/share/games/gloomfen/data"}},
+        {"/home/p",
+         "",
+         "",
+         {"/home/p/.local/share/gloomfen/data", "/usr/local/share/games/gloomfen/data",
+          "/usr/share/games/gloomfen/data"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.dataHome ? c.dataHome : "(unset)") +
@@ -43,12 +52,14 @@ TEST(DataSearch, FoldersComeInTheirOrderAndRelativeXdgValuesAreIgnored) {
         setVariable("HOME", c.home);
         setVariable("XDG_DATA_HOME", c.dataHome);
         setVariable("XDG_DATA_DIRS", c.dataDirs);
-        std::vector<std::string> expected = {"/here/data", "/opt/gloomfen/share/games/gloomfen/data"};
+        std::vector<std::string> expected = {"/here/data",
+                                             "/opt/gloomfen/share/games/gloomfen/data"};
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
         EXPECT_EQ(platform::dataSearchList("/here", "/opt/gloomfen/bin"), expected);
-        EXPECT_EQ(platform::defaultSaveFolder(), c.dataHome && c.dataHome[0] == '/'
-                                                     ? std::string(c.dataHome) + "/gloomfen"
-                                                     : std::string(c.home) + "/.local/share/gloomfen");
+        EXPECT_EQ(platform::defaultSaveFolder(),
+                  c.dataHome && c.dataHome[0] == '/'
+                      ? std::string(c.dataHome) + "/gloomfen"
+                      : std::string(c.home) + "/.local/share/gloomfen");
     }
 }
 
@@ -60,7 +71,9 @@ TEST(DataSearch, TheFirstFolderHoldingTheGameIsPlayed) {
     for (const char* folder : {"/here/data", "/xdg/gloomfen/data", "/dirs/one/games/gloomfen/data",
                                "/dirs/two/games/gloomfen/data"})
         ASSERT_EQ(system(("mkdir -p '" + root + folder + "'").c_str()), 0);
-    auto addFont = [&](const char* folder) { ASSERT_TRUE(support::writeFile(root + folder + "/font.dat", "x")); };
+    auto addFont = [&](const char* folder) {
+        ASSERT_TRUE(support::writeFile(root + folder + "/font.dat", "x"));
+    };
     support::InFolder here(root + "/here");
     setenv("HOME", (root + "/home").c_str(), 1);
     setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
@@ -92,7 +105,8 @@ TEST(DataSearch, TheFirstFolderHoldingTheGameIsPlayed) {
     EXPECT_EQ(named.saveDir, root + "/mine");
     EXPECT_EQ(platform::savePath("save.dat"), root + "/mine/save.dat");
     struct stat made {};
-    EXPECT_EQ(stat((root + "/mine").c_str(), &made), 0) << "the save folder is made when first needed";
+    EXPECT_EQ(stat((root + "/mine").c_str(), &made), 0)
+        << "the save folder is made when first needed";
 }
 
 }  // namespace

@@ -18,13 +18,29 @@ struct FitCase {
 
 TEST(PictureFit, ThePictureInEachOutput) {
     const FitCase cases[] = {
-        {"4:3 in a wide screen: full height, bars at the sides", 1920, 1080, false, {240, 0, 1440, 1080}},
-        {"4:3 in a tall screen: full width, bars above and below", 1280, 1024, false, {0, 32, 1280, 960}},
+        {"4:3 in a wide screen: full height, bars at the sides",
+         1920,
+         1080,
+         false,
+         {240, 0, 1440, 1080}},
+        {"4:3 in a tall screen: full width, bars above and below",
+         1280,
+         1024,
+         false,
+         {0, 32, 1280, 960}},
         {"4:3 in an exact 4:3 window", 960, 720, false, {0, 0, 960, 720}},
         {"whole factors 5 x 6 are exactly 4:3", 1600, 1200, true, {0, 0, 1600, 1200}},
-        {"within 5% of 4:3 the largest picture (4 x 5) wins", 1920, 1080, true, {320, 40, 1280, 1000}},
+        {"within 5% of 4:3 the largest picture (4 x 5) wins",
+         1920,
+         1080,
+         true,
+         {320, 40, 1280, 1000}},
         {"no factors near 4:3: the closest, the larger on a tie", 640, 400, true, {0, 0, 640, 400}},
-        {"an output smaller than the picture keeps factor 1, centred", 100, 100, true, {-110, -50, 320, 200}},
+        {"an output smaller than the picture keeps factor 1, centred",
+         100,
+         100,
+         true,
+         {-110, -50, 320, 200}},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -24,8 +24,9 @@ struct Harness {
     std::vector<uint32_t> seeds;
     ScriptRunner runner;
     explicit Harness(const std::string& text)
-        : runner(parse(text), [this](const std::string& p) { shots.push_back(p); },
-                 [this](uint32_t s) { seeds.push_back(s); }) {}
+        : runner(
+              parse(text), [this](const std::string& p) { shots.push_back(p); },
+              [this](uint32_t s) { seeds.push_back(s); }) {}
     // One key poll at an input point, as the host does it; "" when nothing is typed.
     std::string poll() {
         if (!runner.settle()) return "<end>";
@@ -39,8 +40,9 @@ struct Harness {
 };
 
 TEST(InputScriptParse, CommandsAndTheirArguments) {
-    const auto c = parse("# a comment\nseed 42\nkey Enter\nkey #\nkey Up\ntype Ab c\n"
-                         "hold Right+Up 12\nwait 3\nshot out/a.png\n  \nkey Code228\n");
+    const auto c = parse(
+        "# a comment\nseed 42\nkey Enter\nkey #\nkey Up\ntype Ab c\n"
+        "hold Right+Up 12\nwait 3\nshot out/a.png\n  \nkey Code228\n");
     ASSERT_EQ(c.size(), 12u);
     EXPECT_EQ(c[0].op, ScriptOp::Seed);
     EXPECT_EQ(c[0].seed, 42u);
@@ -89,9 +91,10 @@ TEST(InputScriptParse, BadLinesAreNamedWithTheirLineNumber) {
 }
 
 TEST(InputScriptParse, EveryKeyNameSurvivesARecording) {
-    for (const char* name : {"Enter", "Escape", "Space", "Backspace", "Tab", "Up", "Down", "Left", "Right",
-                             "Home", "End", "PageUp", "PageDown", "Insert", "Delete", "F1", "F10", "a", "Z",
-                             "#", "\"", "Code0", "Code255"}) {
+    for (const char* name :
+         {"Enter", "Escape", "Space", "Backspace", "Tab",      "Up",     "Down",   "Left",
+          "Right", "Home",   "End",   "PageUp",    "PageDown", "Insert", "Delete", "F1",
+          "F10",   "a",      "Z",     "#",         "\"",       "Code0",  "Code255"}) {
         std::string key;
         ASSERT_TRUE(keyFromName(name, key)) << name;
         std::string again;
@@ -105,8 +108,9 @@ TEST(InputScriptParse, RecordingChecksAreReadFromTheirComments) {
     std::vector<ScriptCommand> commands;
     ScriptChecks checks;
     std::string message;
-    ASSERT_TRUE(parseInputScript("#@time 2026-12-22 04:11:14\nwait 70\n#@hash 70 00ab\n#@final 90 ff\n",
-                                 commands, checks, message));
+    ASSERT_TRUE(
+        parseInputScript("#@time 2026-12-22 04:11:14\nwait 70\n#@hash 70 00ab\n#@final 90 ff\n",
+                         commands, checks, message));
     EXPECT_TRUE(checks.hasTime);
     EXPECT_EQ(checks.startTime.year, 2026);
     EXPECT_EQ(checks.startTime.second, 14);
@@ -121,23 +125,34 @@ TEST(InputScriptParse, RecordingChecksAreReadFromTheirComments) {
 // clock).
 TEST(InputScriptParse, TimeLinesMustNameARealMoment) {
     const char* refused[] = {
-        "#@time 0000-01-01 00:00:00",  "#@time -2147483648-01-01 00:00:00", "#@time 2147483647-12-31 23:59:59",
-        "#@time 2026-13-01 12:00:00",  "#@time 2026-00-10 12:00:00",        "#@time 2025-02-29 12:00:00",
-        "#@time 2026-04-31 12:00:00",  "#@time 2026-12-22 24:00:00",        "#@time 2026-12-22 12:60:00",
-        "#@time 2026-12-22 12:00:61",  "#@time 2026-12-22 12:00:00 extra",  "#@time 2026-12-22",
+        "#@time 0000-01-01 00:00:00",
+        "#@time -2147483648-01-01 00:00:00",
+        "#@time 2147483647-12-31 23:59:59",
+        "#@time 2026-13-01 12:00:00",
+        "#@time 2026-00-10 12:00:00",
+        "#@time 2025-02-29 12:00:00",
+        "#@time 2026-04-31 12:00:00",
+        "#@time 2026-12-22 24:00:00",
+        "#@time 2026-12-22 12:60:00",
+        "#@time 2026-12-22 12:00:61",
+        "#@time 2026-12-22 12:00:00 extra",
+        "#@time 2026-12-22",
         "#@time soon",
     };
     for (const char* line : refused) {
         std::vector<ScriptCommand> commands;
         ScriptChecks checks;
         std::string message;
-        EXPECT_FALSE(parseInputScript(std::string("wait 1\n") + line + "\n", commands, checks, message)) << line;
+        EXPECT_FALSE(
+            parseInputScript(std::string("wait 1\n") + line + "\n", commands, checks, message))
+            << line;
         EXPECT_EQ(message.rfind("line 2: ", 0), 0u) << message;
     }
     std::vector<ScriptCommand> commands;
     ScriptChecks checks;
     std::string message;
-    ASSERT_TRUE(parseInputScript("#@time 2024-02-29 23:59:60\n", commands, checks, message)) << message;
+    ASSERT_TRUE(parseInputScript("#@time 2024-02-29 23:59:60\n", commands, checks, message))
+        << message;
     EXPECT_EQ(checks.startTime.day, 29);
 }
 
@@ -220,13 +235,15 @@ TEST(ScriptRunner, AZeroLengthHoldReachedAfterAWaitKeepsTheNextKeyForTheNextPoll
 // the on-screen keyboard, whose highlight the D-pad moves and whose key the bottom button types;
 // padbind changes a button's table row from there on.
 TEST(ScriptRunner, PadPressesTypeThroughTheTableAndTheOnScreenKeyboard) {
-    Harness h("pad a\npad b\npad x\npad back\npad dpleft\npad rightshoulder\n"
-              "pad y\npad dpright\npad dpdown\npad a\npad x\npad b\n"
-              "padbind rightshoulder quit\npad rightshoulder\n");
+    Harness h(
+        "pad a\npad b\npad x\npad back\npad dpleft\npad rightshoulder\n"
+        "pad y\npad dpright\npad dpdown\npad a\npad x\npad b\n"
+        "padbind rightshoulder quit\npad rightshoulder\n");
     std::vector<std::string> typed;
     for (std::string key = h.poll(); key != "<end>"; key = h.poll())
         if (!key.empty()) typed.push_back(key);
-    EXPECT_EQ(typed, (std::vector<std::string>{"\r", "\x1b", " ", "H", "\xff\x4b", "\t", "L", "\b", "Q"}));
+    EXPECT_EQ(typed,
+              (std::vector<std::string>{"\r", "\x1b", " ", "H", "\xff\x4b", "\t", "L", "\b", "Q"}));
 }
 
 // A held D-pad holds the arrow for walking and types it at once, again after half a second, then

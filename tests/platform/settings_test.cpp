@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "scratch_files.h"
 #include "platform/pad.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
     EXPECT_EQ(r.opts.scale, 3);
     EXPECT_TRUE(r.opts.integerScale);
     EXPECT_TRUE(r.opts.paceMonitor);
-    EXPECT_EQ(r.opts.soundFont, r.folder + "/fonts/big.sf2") << "relative paths are beside the settings file";
+    EXPECT_EQ(r.opts.soundFont, r.folder + "/fonts/big.sf2")
+        << "relative paths are beside the settings file";
     EXPECT_TRUE(r.opts.musicOff);
     EXPECT_EQ(r.opts.volume, 40);
     EXPECT_EQ(r.opts.dataDir, "/home/player/games/data");
@@ -80,12 +81,16 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
     EXPECT_TRUE(r.opts.speech);
     EXPECT_EQ(r.opts.speechRate, -35);
     EXPECT_EQ(r.opts.speechVoice, "en-scottish");
-    EXPECT_EQ(r.opts.keys[int(GameKey::Up)], (std::vector<int32_t>{'w', int32_t(0x40000052)}));  // W, Up
-    EXPECT_EQ(r.opts.keys[int(GameKey::Menu)], (std::vector<int32_t>{27, int32_t(0x4000003A)}));  // Escape, F1
+    EXPECT_EQ(r.opts.keys[int(GameKey::Up)],
+              (std::vector<int32_t>{'w', int32_t(0x40000052)}));  // W, Up
+    EXPECT_EQ(r.opts.keys[int(GameKey::Menu)],
+              (std::vector<int32_t>{27, int32_t(0x4000003A)}));  // Escape, F1
     EXPECT_EQ(r.opts.keys[int(GameKey::Confirm)], (std::vector<int32_t>{'\t'}));
     EXPECT_EQ(r.opts.keys[int(GameKey::Help)].size(), 2u);
-    EXPECT_TRUE(r.opts.keys[int(GameKey::Down)].empty()) << "an unbound game key keeps its built-in keys";
-    EXPECT_EQ(platform::keysFor(r.opts, GameKey::Down), (std::vector<int32_t>{int32_t(0x40000051), int32_t(0x4000005A)}));
+    EXPECT_TRUE(r.opts.keys[int(GameKey::Down)].empty())
+        << "an unbound game key keeps its built-in keys";
+    EXPECT_EQ(platform::keysFor(r.opts, GameKey::Down),
+              (std::vector<int32_t>{int32_t(0x40000051), int32_t(0x4000005A)}));
     EXPECT_EQ(r.opts.padLayout, platform::PadLayout::Nintendo);
     // Every pad then confirms on the right: a and b trade their actions, rebound ones as built in.
     const platform::detail::PadMap map = platform::detail::padMap(r.opts, false);
@@ -118,22 +123,26 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
         {"access", "rate = 101", "rate takes a number from -100 to 100"},
         {"video", "colour = blue", "unknown setting 'colour' in [video]"},
         {"video", "fullscreen", "'fullscreen' has no '=' and value"},
-        {"keys", "up = Blah", "up 'Blah' is no key name (names as SDL writes them: A, Space, Return, Left, Keypad "
-                              "8, F1); the line"},
-        {"video", "scale = \x1b[2J9", "not '\\x1b[2J9'"},  // a terminal's control bytes are shown, not sent
+        {"keys", "up = Blah",
+         "up 'Blah' is no key name (names as SDL writes them: A, Space, Return, Left, Keypad "
+         "8, F1); the line"},
+        {"video", "scale = \x1b[2J9",
+         "not '\\x1b[2J9'"},  // a terminal's control bytes are shown, not sent
         {"keys", "up = Up,,Down", "'' is no key name"},
-        {"keys", "talk = T", "'T' types a character and can be bound only to up, down, left or right"},
+        {"keys", "talk = T",
+         "'T' types a character and can be bound only to up, down, left or right"},
         {"keys", "menu = F12", "F12 takes screenshots"},
         {"keys", "confirm =", "needs one or more key names"},
-        {"gamepad", "a = jump", "a takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit)"},
+        {"gamepad", "a = jump",
+         "a takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit)"},
         {"gamepad", "z = confirm", "unknown setting 'z' in [gamepad]"},
         {"gamepad", "layout = sega", "layout takes auto, xbox or nintendo"},
     };
     support::ScratchFolder scratch("settings");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const Read r = readSettings(scratch, std::string("# settings\n[") + c.section + "]\n" + c.line +
-                                                 "\n[audio]\nvolume = 7\n");
+        const Read r = readSettings(scratch, std::string("# settings\n[") + c.section + "]\n" +
+                                                 c.line + "\n[audio]\nvolume = 7\n");
         const std::string where = "gloomfen: " + r.folder + "/gloomfen.ini:3: ";
         EXPECT_EQ(r.complaints.rfind(where, 0), 0u) << r.complaints;
         EXPECT_NE(r.complaints.find(c.complaint), std::string::npos) << r.complaints;
@@ -149,9 +158,11 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
 
 TEST(SettingsFile, AnUnknownSectionIsNamedOnceAndItsLinesSkipped) {
     support::ScratchFolder scratch("settings");
-    const Read r = readSettings(scratch, "[video]\nscale = 2\n\n[sound]\nvolume = 5\nscale = 9\n[video]\nscale = 4\n");
-    EXPECT_EQ(r.complaints, "gloomfen: " + r.folder + "/gloomfen.ini:4: unknown section [sound] (its lines are "
-                            "skipped too); the line is skipped\n");
+    const Read r = readSettings(
+        scratch, "[video]\nscale = 2\n\n[sound]\nvolume = 5\nscale = 9\n[video]\nscale = 4\n");
+    EXPECT_EQ(r.complaints, "gloomfen: " + r.folder +
+                                "/gloomfen.ini:4: unknown section [sound] (its lines are "
+                                "skipped too); the line is skipped\n");
     EXPECT_EQ(r.opts.scale, 4);
     EXPECT_EQ(r.opts.volume, 100);
 }
@@ -189,7 +200,8 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
     EXPECT_EQ(r.opts.speechRate, none.speechRate);
     EXPECT_EQ(r.opts.speechVoice, none.speechVoice);
     for (int k = 0; k < platform::kGameKeyCount; ++k)
-        EXPECT_EQ(r.opts.keys[k], platform::keysFor(none, GameKey(k))) << platform::gameKeyInfo(GameKey(k)).name;
+        EXPECT_EQ(r.opts.keys[k], platform::keysFor(none, GameKey(k)))
+            << platform::gameKeyInfo(GameKey(k)).name;
     // The pad's rows, written out, keep the built-in table, the trade of a and b on a pad that
     // confirms on the right included.
     EXPECT_EQ(r.opts.padLayout, none.padLayout);
@@ -232,8 +244,10 @@ TEST(SettingsFile, TheCommandLineWinsAndHeadlessRunsReadOnlyANamedFile) {
     ASSERT_TRUE(platform::writeDefaultSettings(home));
     ASSERT_TRUE(support::writeFile(home, "[video]\nscale = 7\nfullscreen = false\n"));
     const std::string named = scratch.file("named.ini");
-    ASSERT_TRUE(support::writeFile(named, "[video]\nscale = 3\npace = monitor\n[audio]\nsoundfont = /a.sf2\n"
-                                            "[access]\nrate = 20\nvoice = en\n"));
+    ASSERT_TRUE(
+        support::writeFile(named,
+                           "[video]\nscale = 3\npace = monitor\n[audio]\nsoundfont = /a.sf2\n"
+                           "[access]\nrate = 20\nvoice = en\n"));
     setenv("XDG_CONFIG_HOME", scratch.file("config").c_str(), 1);
     const std::string script = scratch.file("keys.txt");
     ASSERT_TRUE(support::writeFile(script, "wait 1\n"));
@@ -244,7 +258,8 @@ TEST(SettingsFile, TheCommandLineWinsAndHeadlessRunsReadOnlyANamedFile) {
     EXPECT_EQ(c.opts.scale, 7);
     EXPECT_TRUE(c.opts.window);
 
-    c = configure({"--scale", "5", "--config", named, "--soundfont", "/b.sf2", "--speech-rate", "-50"});
+    c = configure(
+        {"--scale", "5", "--config", named, "--soundfont", "/b.sf2", "--speech-rate", "-50"});
     ASSERT_TRUE(c.ok);
     EXPECT_EQ(c.opts.scale, 5) << "the command line beats the file";
     EXPECT_EQ(c.opts.soundFont, "/b.sf2");

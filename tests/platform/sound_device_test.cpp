@@ -10,21 +10,22 @@
 #include <cstdlib>
 #include <string>
 
-#include "scratch_files.h"
 #include "platform/platform.h"
+#include "scratch_files.h"
 
 namespace {
 
-constexpr char kReopened[] = "gloomfen: the sound device went away; the sound goes on through the default device\n";
+constexpr char kReopened[] =
+    "gloomfen: the sound device went away; the sound goes on through the default device\n";
 constexpr char kSilent[] = "gloomfen: the sound device went away; playing on without sound\n";
 
 struct Loss {
     const char* name;
-    bool firstFails;         // the device the game opens first writes into a full disk
-    bool reopenedFails;      // so does the default device opened after it
-    bool captureRemoved;     // a recording device (not the game's) goes away as well
-    std::string said;        // all the game prints
-    bool soundGoesOn;        // the file of the working device keeps growing
+    bool firstFails;      // the device the game opens first writes into a full disk
+    bool reopenedFails;   // so does the default device opened after it
+    bool captureRemoved;  // a recording device (not the game's) goes away as well
+    std::string said;     // all the game prints
+    bool soundGoesOn;     // the file of the working device keeps growing
 };
 
 class SoundDevice : public ::testing::TestWithParam<Loss> {};
@@ -89,7 +90,8 @@ TEST_P(SoundDevice, TheGamePlaysOnAndSaysSoOnce) {
 INSTANTIATE_TEST_SUITE_P(
     DiskDriver, SoundDevice,
     ::testing::Values(Loss{"LostThenTheDefaultDevice", true, false, false, kReopened, true},
-                      Loss{"LostTwiceThenSilent", true, true, false, std::string(kReopened) + kSilent, false},
+                      Loss{"LostTwiceThenSilent", true, true, false,
+                           std::string(kReopened) + kSilent, false},
                       Loss{"ARecordingDeviceLostChangesNothing", false, false, true, "", true}),
     [](const ::testing::TestParamInfo<Loss>& info) { return std::string(info.param.name); });
 

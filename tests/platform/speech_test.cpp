@@ -40,7 +40,7 @@ void fakeCancel() { calls().push_back("cancel"); }
 void fakeClose() { calls().push_back("close"); }
 
 class SpeechTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         calls().clear();
         serverThere() = true;
@@ -65,8 +65,8 @@ TEST_F(SpeechTest, UtterancesBecomeCallsInOrderLettersAsLetters) {
     platform::sayLines({"B"}, true);
     platform::sayLines({}, true);  // a screen gone: only the voice stops
     platform::closeWords();
-    EXPECT_EQ(calls(), (Calls{"open -40 en-gb", "say New Game", "say Load Game", "cancel", "letter B", "cancel",
-                              "close"}));
+    EXPECT_EQ(calls(), (Calls{"open -40 en-gb", "say New Game", "say Load Game", "cancel",
+                              "letter B", "cancel", "close"}));
 }
 
 TEST_F(SpeechTest, WithoutAServerOrWhenItStopsTheGameSaysSoOnceAndGoesOn) {
@@ -77,7 +77,8 @@ TEST_F(SpeechTest, WithoutAServerOrWhenItStopsTheGameSaysSoOnceAndGoesOn) {
     ASSERT_TRUE(platform::openWords(opts));
     platform::sayLines({"Nobody hears this"}, false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "gloomfen: speech-dispatcher cannot be reached (no socket); the game goes on without speech\n");
+              "gloomfen: speech-dispatcher cannot be reached (no socket); the game goes on without "
+              "speech\n");
     EXPECT_FALSE(platform::wordsWanted());
     EXPECT_EQ(calls(), Calls{"open 0 "});
     platform::closeWords();
@@ -103,14 +104,16 @@ TEST_F(SpeechTest, TheTextLogHasEveryLineAfterItsRetraceAndNeedsNoServer) {
     platform::sayLines({"Game Saved!"}, false);
     platform::sayLines({"Marrowby", "Hit points 90 of 100"}, true);
     platform::closeWords();
-    EXPECT_EQ(support::readFile(opts.textLog), "0 Game Saved!\n0 Marrowby\n0 Hit points 90 of 100\n");
+    EXPECT_EQ(support::readFile(opts.textLog),
+              "0 Game Saved!\n0 Marrowby\n0 Hit points 90 of 100\n");
     EXPECT_TRUE(calls().empty());
 
     // A log that cannot be written is named, and the game does not start.
     opts.textLog = scratch.file("no-such-folder/words.txt");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(platform::openWords(opts));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the text log"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the text log"),
+              std::string::npos);
 }
 
 }  // namespace

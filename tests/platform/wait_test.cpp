@@ -74,13 +74,15 @@ void keyDuringWaitChild() {
             std::fprintf(stderr, "read '%s' instead of Enter\n", key.c_str());
             std::_Exit(1);
         }
-        latencies.push_back(double(seen - typedAt.load()) * 1e9 * Clock::period::num / Clock::period::den);
+        latencies.push_back(double(seen - typedAt.load()) * 1e9 * Clock::period::num /
+                            Clock::period::den);
         mostPasses = std::max(mostPasses, passes);
     }
     platform::shutdown();
     std::sort(latencies.begin(), latencies.end());
     const double median = latencies[latencies.size() / 2];
-    std::fprintf(stderr, "median %.2f ms from the key to the game, at most %d passes\n", median / 1e6, mostPasses);
+    std::fprintf(stderr, "median %.2f ms from the key to the game, at most %d passes\n",
+                 median / 1e6, mostPasses);
     // A busy machine may wake the wait a few times for nothing; a 2 ms poll would pass fifty times.
     std::_Exit(median <= double(kRetrace.count()) && mostPasses <= 8 ? 0 : 1);
 }
@@ -102,7 +104,9 @@ void mapPass(uint8_t* pixels, const platform::Rgb6* palette, bool moving) {
     platform::waitForNextRetrace();
 }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // A loop that waits for retraces goes on at their pace while an arrow is held or the picture
 // moves (a slide finishing after the key was let go), and sleeps once it is at rest. A keeper
@@ -161,7 +165,8 @@ void mapLoopChild() {
     }
     typist.join();
     platform::shutdown();
-    std::fprintf(stderr, "14 passes held %.3f s, moving %.3f s; %d passes at rest\n", held, moving, restingPasses);
+    std::fprintf(stderr, "14 passes held %.3f s, moving %.3f s; %d passes at rest\n", held, moving,
+                 restingPasses);
     std::_Exit(held < 0.45 && moving < 0.45 && restingPasses <= 4 ? 0 : 1);
 }
 
@@ -171,7 +176,8 @@ TEST(SdlWait, TheMapLoopGoesOnWhileAKeyIsHeldOrThePictureMovesAndSleepsAtRest) {
 
 // The window's pixel at (x, y) of its surface.
 uint32_t pixelAt(SDL_Surface* s, int x, int y) {
-    return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                              y * s->pitch + x * 4);
 }
 
 // An idle call that returns: the events so far taken, one more waiting, and a retrace passed
@@ -189,7 +195,8 @@ void windowPictureChild() {
     startHost();
     static uint8_t pixels[320 * 200];
     static platform::Rgb6 palette[256];
-    for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i & 63), uint8_t((i * 5) & 63), uint8_t((i / 4) & 63)};
+    for (int i = 0; i < 256; ++i)
+        palette[i] = {uint8_t(i & 63), uint8_t((i * 5) & 63), uint8_t((i / 4) & 63)};
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) pixels[y * 320 + x] = uint8_t((x * 7 + y * 13) ^ (x / 3));
     platform::present(pixels, 320, 200, palette);
@@ -204,10 +211,12 @@ void windowPictureChild() {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
             const platform::Rgb6& c = palette[pixels[y * 320 + x]];
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(small->pixels) + y * small->pitch)[x] =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(small->pixels) +
+                                        y * small->pitch)[x] =
                 SDL_MapRGB(shown->format, Uint8(c.r * 4), Uint8(c.g * 4), Uint8(c.b * 4));
         }
-    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, shown->format->format);
+    SDL_Surface* big =
+        SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, shown->format->format);
     SDL_BlitScaled(small, nullptr, big, nullptr);
     int differing = 0;
     for (int y = 0; y < shown->h; ++y)
@@ -231,12 +240,14 @@ void windowPictureChild() {
     SDL_PushEvent(&exposed);
     idleOnce();
     const bool shownAfterExpose = pixelAt(shown, 0, 0) == first;
-    std::fprintf(stderr, "%dx%d window, %d pixels unlike SDL's stretch; kept %d, drawn %d, exposed %d\n", shown->w,
-                 shown->h, differing, keptWhileUnchanged, shownAfterDrawing, shownAfterExpose);
+    std::fprintf(
+        stderr, "%dx%d window, %d pixels unlike SDL's stretch; kept %d, drawn %d, exposed %d\n",
+        shown->w, shown->h, differing, keptWhileUnchanged, shownAfterDrawing, shownAfterExpose);
     SDL_FreeSurface(small);
     SDL_FreeSurface(big);
     platform::shutdown();
-    std::_Exit(differing == 0 && keptWhileUnchanged && shownAfterDrawing && shownAfterExpose ? 0 : 1);
+    std::_Exit(differing == 0 && keptWhileUnchanged && shownAfterDrawing && shownAfterExpose ? 0
+                                                                                             : 1);
 }
 
 TEST(SdlWait, TheWindowShowsWhatWasDrawnAsSdlWouldStretchItAndNothingElse) {
@@ -257,7 +268,8 @@ TEST(SdlWait, EveryDrawingRoutineMarksTheScreenDrawn) {
         {"drawImage", [] { drawImage(4, 4, image, drawOpaque); }},
         {"drawImage transparent", [] { drawImage(4, 4, image, drawTransparent); }},
         {"printText", [] { printText("A", false); }},
-        {"printText scrolling", [] {
+        {"printText scrolling",
+         [] {
              setTextCursor(25, 1);
              printText("", true);
          }},

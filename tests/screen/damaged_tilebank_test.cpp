@@ -19,10 +19,13 @@ TEST_F(DamagedFile, TileBankKeepsNoImageLargerThanItsBuffer) {
     };
     const Case cases[] = {
         {"map tile claiming the whole screen", imgGrass1, fdHeader(404) + imageBody(320, 200, 400)},
-        {"map tile of the widest and tallest size", imgGrass1, feHeader(808) + imageBody(8191, 65535, 800)},
+        {"map tile of the widest and tallest size", imgGrass1,
+         feHeader(808) + imageBody(8191, 65535, 800)},
         {"icon claiming more rows", imgPoti, fdHeader(320) + imageBody(18, 200, 316)},
-        {"last image of the bank claiming the whole screen", imgGuy, fdHeader(4160) + imageBody(320, 200, 4156, 0)},
-        {"player frame claiming more than its 16 by 16", imgGuy, fdHeader(4160) + imageBody(16, 17, 4156, 0)},
+        {"last image of the bank claiming the whole screen", imgGuy,
+         fdHeader(4160) + imageBody(320, 200, 4156, 0)},
+        {"player frame claiming more than its 16 by 16", imgGuy,
+         fdHeader(4160) + imageBody(16, 17, 4156, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -37,11 +40,13 @@ TEST_F(DamagedFile, TileBankKeepsNoImageLargerThanItsBuffer) {
             if (id == imgGuy) {
                 for (int frame = 0; frame < kPlayerFrames; ++frame) {
                     const uint8_t* f = playerSheet(frame);
-                    EXPECT_LE(4 + size_t(imageWidth(f)) * size_t(imageHeight(f)), size_t(kPlayerFrameBytes))
+                    EXPECT_LE(4 + size_t(imageWidth(f)) * size_t(imageHeight(f)),
+                              size_t(kPlayerFrameBytes))
                         << "player frame " << frame;
                 }
             } else {
-                EXPECT_LE(4 + size_t(imageWidth(image)) * size_t(imageHeight(image)), capacityOf(id))
+                EXPECT_LE(4 + size_t(imageWidth(image)) * size_t(imageHeight(image)),
+                          capacityOf(id))
                     << kTileFiles[i].fileName;
             }
         }

@@ -30,7 +30,8 @@ void fillPattern() {
 uint8_t at(int x, int y) { return screenPixels[y * 320 + x]; }
 
 // The rule per pixel, with the bounds checked one by one: what the clipped row loops must match.
-std::vector<uint8_t> expectedAfter(int x, int y, int w, int h, const std::vector<uint8_t>& pixels, DrawMode mode) {
+std::vector<uint8_t> expectedAfter(int x, int y, int w, int h, const std::vector<uint8_t>& pixels,
+                                   DrawMode mode) {
     std::vector<uint8_t> screen(screenPixels, screenPixels + 320 * 200);
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
@@ -39,10 +40,12 @@ std::vector<uint8_t> expectedAfter(int x, int y, int w, int h, const std::vector
             uint8_t& s = screen[size_t(sy * 320 + sx)];
             const uint8_t p = pixels[size_t(r * w + c)];
             switch (mode) {
-            case drawOpaque: s = p; break;
-            case drawAnd: s &= p; break;
-            case drawOr: s |= p; break;
-            case drawTransparent: if (p) s = p; break;
+                case drawOpaque: s = p; break;
+                case drawAnd: s &= p; break;
+                case drawOr: s |= p; break;
+                case drawTransparent:
+                    if (p) s = p;
+                    break;
             }
         }
     return screen;
@@ -62,11 +65,14 @@ TEST_F(DrawImage, EveryModeAtTheCornersAndPastEveryEdge) {
         int x, y;
         const char* where;
     } places[] = {
-        {0, 0, "top-left corner"},      {315, 0, "top-right corner"},  {0, 196, "bottom-left corner"},
-        {315, 196, "bottom-right corner"}, {-2, 50, "past the left"},   {318, 50, "past the right"},
-        {100, -3, "past the top"},      {100, 198, "past the bottom"}, {-4, -3, "past top and left"},
-        {319, 199, "the last pixel only"}, {-5, 10, "wholly left"},     {320, 10, "wholly right"},
-        {10, -4, "wholly above"},       {10, 200, "wholly below"},     {-100000, 100000, "far away"},
+        {0, 0, "top-left corner"},      {315, 0, "top-right corner"},
+        {0, 196, "bottom-left corner"}, {315, 196, "bottom-right corner"},
+        {-2, 50, "past the left"},      {318, 50, "past the right"},
+        {100, -3, "past the top"},      {100, 198, "past the bottom"},
+        {-4, -3, "past top and left"},  {319, 199, "the last pixel only"},
+        {-5, 10, "wholly left"},        {320, 10, "wholly right"},
+        {10, -4, "wholly above"},       {10, 200, "wholly below"},
+        {-100000, 100000, "far away"},
     };
     for (DrawMode mode : {drawOpaque, drawAnd, drawOr, drawTransparent}) {
         for (const auto& p : places) {
@@ -203,7 +209,8 @@ std::vector<std::string> cellAt(int row, int column, uint8_t fg) {
     std::vector<std::string> rows;
     for (int y = 0; y < 8; ++y) {
         std::string line;
-        for (int x = 0; x < 8; ++x) line += at((column - 1) * 8 + x, (row - 1) * 8 + y) == fg ? '#' : '.';
+        for (int x = 0; x < 8; ++x)
+            line += at((column - 1) * 8 + x, (row - 1) * 8 + y) == fg ? '#' : '.';
         rows.push_back(line);
     }
     return rows;
@@ -231,7 +238,8 @@ TEST(TextFont, PrintPaintsBothColoursAndMovesTheCursor) {
     EXPECT_EQ(textCursorRow(), 3);
     EXPECT_EQ(textCursorColumn(), 1);
     printText(" ", false);
-    EXPECT_EQ(cellAt(3, 1, 3), std::vector<std::string>(8, "########"));  // a blank is all background
+    EXPECT_EQ(cellAt(3, 1, 3),
+              std::vector<std::string>(8, "########"));  // a blank is all background
 }
 
 TEST(TextFont, EveryPrintableCharacterHasItsOwnGlyph) {
@@ -245,7 +253,8 @@ TEST(TextFont, EveryPrintableCharacterHasItsOwnGlyph) {
         EXPECT_NE(glyph, std::vector<std::string>(8, "........")) << "code " << c;
         for (const auto& earlier : seen) EXPECT_NE(glyph, earlier) << "code " << c;
         seen.push_back(glyph);
-        for (const auto& row : glyph) EXPECT_EQ(row[0], '.') << "code " << c;  // a gap between letters
+        for (const auto& row : glyph)
+            EXPECT_EQ(row[0], '.') << "code " << c;  // a gap between letters
     }
 }
 
@@ -281,33 +290,35 @@ TEST(TextFont, TheErrorScreenHasEightyColumnsOfFourteenPixelRows) {
 bool noQuotes(char c) { return c != '"'; }
 
 TEST(ReadLine, EchoesEditsAndEndsAtEnter) {
-    headless_child::runWithKeys("type Ab\"c\nkey Backspace\nkey Escape\nkey Left\ntype xy\nkey Enter\n",
-                                [](headless_child::Problems& problems) {
-                                    ::openScreen(platform::ScreenMode::Game);
-                                    setTextColour(12, 0);
-                                    setTextCursor(8, 8);
-                                    const std::string line = readLine(noQuotes);
-                                    problems.expectEq(line, std::string("Abxy"), "typed line");
-                                    problems.expectEq(textCursorRow(), 9, "cursor row after Enter");
-                                    problems.expectEq(textCursorColumn(), 1, "cursor column after Enter");
-                                    // The erased "c" left a blank cell; "y" is the fourth echo.
-                                    int lit = 0;
-                                    for (int y = 56; y < 64; ++y)
-                                        for (int x = 80; x < 88; ++x) lit += at(x, y) == 12;
-                                    problems.expectEq(lit > 0, true, "the fourth character echoed");
-                                    lit = 0;
-                                    for (int y = 56; y < 64; ++y)
-                                        for (int x = 88; x < 96; ++x) lit += at(x, y) == 12;
-                                    problems.expectEq(lit, 0, "nothing after the line");
-                                });
+    headless_child::runWithKeys(
+        "type Ab\"c\nkey Backspace\nkey Escape\nkey Left\ntype xy\nkey Enter\n",
+        [](headless_child::Problems& problems) {
+            ::openScreen(platform::ScreenMode::Game);
+            setTextColour(12, 0);
+            setTextCursor(8, 8);
+            const std::string line = readLine(noQuotes);
+            problems.expectEq(line, std::string("Abxy"), "typed line");
+            problems.expectEq(textCursorRow(), 9, "cursor row after Enter");
+            problems.expectEq(textCursorColumn(), 1, "cursor column after Enter");
+            // The erased "c" left a blank cell; "y" is the fourth echo.
+            int lit = 0;
+            for (int y = 56; y < 64; ++y)
+                for (int x = 80; x < 88; ++x) lit += at(x, y) == 12;
+            problems.expectEq(lit > 0, true, "the fourth character echoed");
+            lit = 0;
+            for (int y = 56; y < 64; ++y)
+                for (int x = 88; x < 96; ++x) lit += at(x, y) == 12;
+            problems.expectEq(lit, 0, "nothing after the line");
+        });
 }
 
 TEST(ReadLine, StopsGrowingAtTheEndOfTheRow) {
-    headless_child::runWithKeys("type abcdefgh\nkey Enter\n", [](headless_child::Problems& problems) {
-        ::openScreen(platform::ScreenMode::Game);
-        setTextCursor(3, 36);
-        problems.expectEq(readLine(), std::string("abcde"), "line cut at column 40");
-    });
+    headless_child::runWithKeys(
+        "type abcdefgh\nkey Enter\n", [](headless_child::Problems& problems) {
+            ::openScreen(platform::ScreenMode::Game);
+            setTextCursor(3, 36);
+            problems.expectEq(readLine(), std::string("abcde"), "line cut at column 40");
+        });
 }
 
 }  // namespace

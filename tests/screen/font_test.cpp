@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
 #include "headless_child.h"
+#include "platform/platform.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 
@@ -53,14 +53,12 @@ TEST(DrawText, CellsLandWhereScaleAndRowRuleSay) {
     struct {
         int scale, x, y, left, top;
     } cases[] = {
-        {1, 10, 20, 10, 21},   // y + 1 at scale 1
-        {2, 30, 50, 30, 52},   // floor(50 / 2) = 25, (25 + 1) x 2
-        {2, 100, 2, 100, 4},
-        {3, 40, 26, 40, 27},   // floor(26 / 3) = 8, (8 + 1) x 3
-        {3, 5, -1, 5, 0},      // floor(-1 / 3) = -1 rounds down
-        {0, 10, 20, 10, 21},   // below 1 is 1
-        {-4, 10, 20, 10, 21},
-        {11, 0, 5, 0, 10},     // above 10 is 10
+        {1, 10, 20, 10, 21},                            // y + 1 at scale 1
+        {2, 30, 50, 30, 52},                            // floor(50 / 2) = 25, (25 + 1) x 2
+        {2, 100, 2, 100, 4},      {3, 40, 26, 40, 27},  // floor(26 / 3) = 8, (8 + 1) x 3
+        {3, 5, -1, 5, 0},                               // floor(-1 / 3) = -1 rounds down
+        {0, 10, 20, 10, 21},                            // below 1 is 1
+        {-4, 10, 20, 10, 21},     {11, 0, 5, 0, 10},    // above 10 is 10
         {10, 250, 150, 250, 160},  // runs off the right and bottom edges, clipped there
     };
     for (const auto& c : cases) {
@@ -123,7 +121,8 @@ TEST(FontError, EveryBadCellBringsUpTheScreenEachTimeItIsDrawn) {
         p.expectEq(fontErrorScreens - before, 1, "error screens after one e");
         drawText("eXe", 15, 0, 0, 1);
         p.expectEq(fontErrorScreens - before, 3, "error screens after two more e");
-        p.expectEq(nextTypedKey(), std::string("x"), "each screen took one key, the fourth is left");
+        p.expectEq(nextTypedKey(), std::string("x"),
+                   "each screen took one key, the fourth is left");
 
         // Back on the 320x200 game screen, with the default palette and not the game's.
         p.expectEq(screenWidth, 320, "width");

@@ -23,7 +23,8 @@ std::vector<uint8_t> header7(uint16_t length) {
 }
 
 std::vector<uint8_t> header5(uint32_t length) {
-    return {0xFE, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};
+    return {0xFE, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16),
+            uint8_t(length >> 24)};
 }
 
 std::vector<uint8_t> dataBytes(size_t n) {
@@ -37,9 +38,9 @@ TEST_F(InFolder, ImageFilesOfEveryShape) {
     const struct {
         const char* what;
         std::vector<uint8_t> header;
-        size_t dataCount;   // data bytes present after the header
-        size_t capacity;    // of the receiving buffer
-        long stored;        // result, and how many bytes of the buffer change
+        size_t dataCount;  // data bytes present after the header
+        size_t capacity;   // of the receiving buffer
+        long stored;       // result, and how many bytes of the buffer change
     } cases[] = {
         {"7-byte header, length 404, 404 bytes", header7(404), 404, 500, 404},
         {"7-byte header cut after 100 data bytes", header7(404), 100, 500, 100},
@@ -55,7 +56,8 @@ TEST_F(InFolder, ImageFilesOfEveryShape) {
         const auto data = dataBytes(c.dataCount);
         file.insert(file.end(), data.begin(), data.end());
         write("image.mdt", file);
-        std::vector<uint8_t> buffer(c.capacity + 64, kGuard);  // the guard shows any write past capacity
+        std::vector<uint8_t> buffer(c.capacity + 64,
+                                    kGuard);  // the guard shows any write past capacity
         EXPECT_EQ(loadImageFile("image.mdt", buffer.data(), c.capacity), c.stored) << c.what;
         const size_t changed = c.stored > 0 ? size_t(c.stored) : 0;
         for (size_t i = 0; i < changed; ++i)
@@ -95,21 +97,22 @@ TEST(ImageCapacity, AnImageNamingMorePixelsThanItsBufferIsCut) {
         bool unchanged;
         int widthAfter, heightAfter;
     } cases[] = {
-        {20, 20, 404, true, 20, 20},   // a map tile exactly fills its buffer
-        {20, 21, 404, false, 20, 20},  // one row too many
+        {20, 20, 404, true, 20, 20},     // a map tile exactly fills its buffer
+        {20, 21, 404, false, 20, 20},    // one row too many
         {200, 200, 404, false, 200, 2},  // two of its rows fit
         {500, 3, 404, false, 0, 3},      // not one row fits: nothing is drawn
         {0, 5000, 404, true, 0, 5000},   // draws nothing anyway
-        {16, 16, 260, true, 16, 16},
-        {16, 300, 260, false, 16, 16},
+        {16, 16, 260, true, 16, 16},    {16, 300, 260, false, 16, 16},
     };
     for (const auto& c : cases) {
-        uint8_t image[4] = {uint8_t((c.width * 8) & 0xFF), uint8_t((c.width * 8) >> 8), uint8_t(c.height & 0xFF),
-                            uint8_t(c.height >> 8)};
-        EXPECT_EQ(clampImageToCapacity(image, c.capacity), c.unchanged) << c.width << "x" << c.height;
+        uint8_t image[4] = {uint8_t((c.width * 8) & 0xFF), uint8_t((c.width * 8) >> 8),
+                            uint8_t(c.height & 0xFF), uint8_t(c.height >> 8)};
+        EXPECT_EQ(clampImageToCapacity(image, c.capacity), c.unchanged)
+            << c.width << "x" << c.height;
         EXPECT_EQ(imageWidth(image), c.widthAfter) << c.width << "x" << c.height;
         EXPECT_EQ(imageHeight(image), c.heightAfter) << c.width << "x" << c.height;
-        EXPECT_LE(size_t(imageWidth(image)) * size_t(imageHeight(image)) + 4, std::max<size_t>(c.capacity, 4))
+        EXPECT_LE(size_t(imageWidth(image)) * size_t(imageHeight(image)) + 4,
+                  std::max<size_t>(c.capacity, 4))
             << c.width << "x" << c.height;
     }
 }
@@ -144,7 +147,8 @@ TEST_F(InFolder, ThePaletteShowsSixBitValuesTimesFour) {
     EXPECT_EQ(screenPalette[15].r, 0);  // the file's black replaces the standard white
     screenPixels[0] = 1;
     screenPixels[1] = 2;
-    ASSERT_TRUE(platform::detail::writePalettePng("shot.png", screenPixels, 320, 200, screenPalette));
+    ASSERT_TRUE(
+        platform::detail::writePalettePng("shot.png", screenPixels, 320, 200, screenPalette));
     EXPECT_EQ(pngPixel("shot.png", 0, 0), (std::vector<uint8_t>{252, 0, 252}));
     EXPECT_EQ(pngPixel("shot.png", 1, 0), (std::vector<uint8_t>{40, 80, 120}));
 }

@@ -20,7 +20,7 @@ void record(const Utterance& u) { heard().push_back(u); }
 
 // A font whose printable glyphs are solid blocks, a clean game screen, and a recording listener.
 class TextChannelTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::memset(fontGlyphs, 0, sizeof fontGlyphs);
         for (int code = 33; code <= 126; ++code)
@@ -86,13 +86,15 @@ TEST_F(TextChannelTest, AnswersAreSaidWithTheirPageAndTheHighlightEachTimeItMove
         drawFrame(38, 28, 282, 140);
         drawText(line, 15, 43, 32, 1);
         const char* answers[] = {"Next page", "Back", "Close help"};
-        for (int i = 0; i < 3; ++i) drawEntry(answers[i], i + 1 == chosen ? 239 : 170, 43, 102 + 10 * i, i + 1 == chosen);
+        for (int i = 0; i < 3; ++i)
+            drawEntry(answers[i], i + 1 == chosen ? 239 : 170, 43, 102 + 10 * i, i + 1 == chosen);
     };
     page("HELP - Keys", 1);
     EXPECT_EQ(settle(), (Lines{"HELP - Keys", "Next page", "Back", "Close help", "Next page"}));
     const char* answers[] = {"Next page", "Back", "Close help"};
     auto highlight = [&](int chosen) {
-        for (int i = 0; i < 3; ++i) drawEntry(answers[i], i + 1 == chosen ? 239 : 170, 43, 102 + 10 * i, i + 1 == chosen);
+        for (int i = 0; i < 3; ++i)
+            drawEntry(answers[i], i + 1 == chosen ? 239 : 170, 43, 102 + 10 * i, i + 1 == chosen);
     };
     highlight(2);
     EXPECT_EQ(settle(), (Lines{"!", "Back"}));
@@ -102,7 +104,8 @@ TEST_F(TextChannelTest, AnswersAreSaidWithTheirPageAndTheHighlightEachTimeItMove
     EXPECT_EQ(settle(), (Lines{"!", "Close help"}));
     // The next page has the same answers: they are said with it all the same.
     page("HELP - Quitting", 1);
-    EXPECT_EQ(settle(), (Lines{"!", "HELP - Quitting", "Next page", "Back", "Close help", "Next page"}));
+    EXPECT_EQ(settle(),
+              (Lines{"!", "HELP - Quitting", "Next page", "Back", "Close help", "Next page"}));
     // A sheet opened over part of the screen says only itself: the answers are not drawn again.
     drawFrame(1, 1, 315, 25);
     drawText("Status / Weapons", 9, 20, 5, 1);

@@ -72,7 +72,7 @@ TEST_F(TileBankTest, AMissingFileDrawsNothingAndALongOneStaysInItsBuffer) {
 
     std::memset(screenPixels, 9, sizeof screenPixels);
     drawImage(40, 40, tileImage(imgBlack), drawOpaque);  // black.mdt is missing
-    drawImage(0, 0, playerSheet(3), drawTransparent);      // so is guy.mdt
+    drawImage(0, 0, playerSheet(3), drawTransparent);    // so is guy.mdt
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 80; ++x) ASSERT_EQ(screenPixels[y * 320 + x], 9) << x << "," << y;
     drawImage(40, 40, tileImage(imgWater1), drawOpaque);

@@ -92,10 +92,17 @@ TEST(Menu, ArrowsWrapEnterChoosesAndEscapeLeavesOnlyWhereAllowed) {
     } cases[] = {
         {"down twice", {kKeyDown, kKeyDown, "\r"}, false, 3, {1, 2, 3}},
         {"up from the first wraps to the last", {kKeyUp, "\r"}, false, 4, {1, 4}},
-        {"down past the last wraps to the first", {kKeyDown, kKeyDown, kKeyDown, kKeyDown, "\r"}, false, 1,
+        {"down past the last wraps to the first",
+         {kKeyDown, kKeyDown, kKeyDown, kKeyDown, "\r"},
+         false,
+         1,
          {1, 2, 3, 4, 1}},
         {"escape leaves", {"\x1b", "\r"}, true, 0, {1}},
-        {"escape and other keys move nothing", {"\x1b", "x", kKeyLeft, "\r"}, false, 1, {1, 1, 1, 1}},
+        {"escape and other keys move nothing",
+         {"\x1b", "x", kKeyLeft, "\r"},
+         false,
+         1,
+         {1, 1, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

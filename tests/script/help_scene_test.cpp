@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "headless_child.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"
 #include "script/scenes.h"
-#include "headless_child.h"
 #include "script_harness.h"
 #include "sound/music.h"
 
@@ -68,7 +68,9 @@ bool play(const std::string& keys, void (*scene)(), SceneRun& out) {
     return true;
 }
 
-int pixel(const SceneRun& run, int x, int y) { return run.screen[size_t(y) * kScreenWidth + size_t(x)]; }
+int pixel(const SceneRun& run, int x, int y) {
+    return run.screen[size_t(y) * kScreenWidth + size_t(x)];
+}
 
 // Whether the wall papers the screen: the stripe at column 18 of every 20-pixel cell shows the
 // colour somewhere (no text covers a whole cell), but for the cells under the script window.
@@ -100,7 +102,8 @@ TEST(IntroScene, WallTitleAndSongUnderTheIntroWindow) {
     EXPECT_FALSE(run.returned) << "the intro's page waits for a key";
     EXPECT_EQ(run.requestedSong, 3);
     EXPECT_TRUE(papered(run, kWall01Colour, true));
-    EXPECT_GT(pixelsOf(run, 15, 32, 4, 32 + 8 * 12 - 1, 19), 0) << "\"Gloomfen\" at scale 2 from row 4";
+    EXPECT_GT(pixelsOf(run, 15, 32, 4, 32 + 8 * 12 - 1, 19), 0)
+        << "\"Gloomfen\" at scale 2 from row 4";
     EXPECT_EQ(pixelsOf(run, 15, 32, 0, 140, 3), 0) << "nothing of it above row 4";
     const ScreenText subtitle = textAt(run.screen, 140, 10);
     EXPECT_EQ(subtitle.text, "Hollow Realm Tale III.");
@@ -130,22 +133,33 @@ TEST(HelpScene, QuestionHelpAndCredits) {
         int y, colour;
         const char* text;  // the headings; the other lines are the game's own credits
     };
-    const Line lines[] = {{25, 110, "Game Made By:"}, {36, 189, nullptr},  {56, 110, "Graphichs/Maps Made by:"},
-                          {66, 189, nullptr},         {86, 110, "Scripts/Story Made By:"}, {96, 189, nullptr},
-                          {116, 110, "Special Thanks to:"}, {126, 14, nullptr}, {136, 14, nullptr},
-                          {146, 14, nullptr},         {156, 14, nullptr},  {170, 10, nullptr},
+    const Line lines[] = {{25, 110, "Game Made By:"},
+                          {36, 189, nullptr},
+                          {56, 110, "Graphichs/Maps Made by:"},
+                          {66, 189, nullptr},
+                          {86, 110, "Scripts/Story Made By:"},
+                          {96, 189, nullptr},
+                          {116, 110, "Special Thanks to:"},
+                          {126, 14, nullptr},
+                          {136, 14, nullptr},
+                          {146, 14, nullptr},
+                          {156, 14, nullptr},
+                          {170, 10, nullptr},
                           {180, 11, nullptr}};
     for (const char* keys : {"key n\n", "key N\n", "key y\nkey x\n"}) {
         SceneRun credits;
         ASSERT_TRUE(play(keys, helpAndCredits, credits));
         EXPECT_FALSE(credits.returned) << keys;
         EXPECT_TRUE(papered(credits, kWall1Colour)) << keys;
-        EXPECT_NE(textAt(credits.screen, 20, 50).text, "Do you wish to read Help Info.  Y/N") << keys;
+        EXPECT_NE(textAt(credits.screen, 20, 50).text, "Do you wish to read Help Info.  Y/N")
+            << keys;
         for (const Line& l : lines) {
             const ScreenText shown = textAt(credits.screen, 1, l.y);
             EXPECT_EQ(shown.colour, l.colour) << keys << " y " << l.y;
-            if (l.text) EXPECT_EQ(shown.text, l.text) << keys;
-            else EXPECT_FALSE(shown.text.empty()) << keys << " y " << l.y;
+            if (l.text)
+                EXPECT_EQ(shown.text, l.text) << keys;
+            else
+                EXPECT_FALSE(shown.text.empty()) << keys << " y " << l.y;
         }
     }
 

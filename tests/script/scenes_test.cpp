@@ -15,7 +15,8 @@ namespace {
 // Line 1 of the scene shown at each key.
 std::vector<std::string> scenesShown(const KeyFeed& feed) {
     std::vector<std::string> shown;
-    for (const std::vector<uint8_t>& screen : feed.screenAtKey) shown.push_back(textAt(screen, 43, 32).text);
+    for (const std::vector<uint8_t>& screen : feed.screenAtKey)
+        shown.push_back(textAt(screen, 43, 32).text);
     return shown;
 }
 
@@ -60,7 +61,6 @@ TEST_F(Scenes, ScalpBuyerPaysTenGoldEachAfterItsScene) {
     EXPECT_EQ(scenesShown(again), std::vector<std::string>{"No scalps to sell"});
 }
 
-
 TEST_F(Scenes, EachQuestItemPlaysItsSceneAndRewardOnce) {
     InFolder in(fixtureFolder());
     struct Step {
@@ -71,8 +71,10 @@ TEST_F(Scenes, EachQuestItemPlaysItsSceneAndRewardOnce) {
     };
     const Step steps[] = {
         {&GameStateRecord::hasRingOfFire, &GameStateRecord::ringOfFireGiven, "Item scene 1", 2, 0},
-        {&GameStateRecord::hasGoldenDiadem, &GameStateRecord::goldenDiademGiven, "Item scene 2", 2, 1},
-        {&GameStateRecord::hasBlackAmulet, &GameStateRecord::blackAmuletGiven, "Item scene 3", 2, 2},
+        {&GameStateRecord::hasGoldenDiadem, &GameStateRecord::goldenDiademGiven, "Item scene 2", 2,
+         1},
+        {&GameStateRecord::hasBlackAmulet, &GameStateRecord::blackAmuletGiven, "Item scene 3", 2,
+         2},
         {&GameStateRecord::hasElfRing, &GameStateRecord::elfRingGiven, "Item scene 4", 4, 2},
         {&GameStateRecord::questState, &GameStateRecord::dragonSpearGiven, "Item scene 5", 4, 2},
     };
@@ -85,8 +87,10 @@ TEST_F(Scenes, EachQuestItemPlaysItsSceneAndRewardOnce) {
         GameState.*step.given = 1;
         EXPECT_EQ(scenesShown(feed), std::vector<std::string>{step.scene});
         ASSERT_EQ(feed.stateAtKey.size(), 1u);
-        EXPECT_EQ(feed.stateAtKey[0].attackSkill, attackBefore) << step.scene << ": the reward comes after";
-        EXPECT_EQ(feed.stateAtKey[0].defenceSkill, defenceBefore) << step.scene << ": the reward comes after";
+        EXPECT_EQ(feed.stateAtKey[0].attackSkill, attackBefore)
+            << step.scene << ": the reward comes after";
+        EXPECT_EQ(feed.stateAtKey[0].defenceSkill, defenceBefore)
+            << step.scene << ": the reward comes after";
         attackBefore = step.attack;
         defenceBefore = step.defence;
         EXPECT_EQ(GameState.attackSkill, step.attack) << step.scene;
@@ -121,11 +125,12 @@ TEST_F(Scenes, ItemsOwnedTogetherPlayInTheirOrder) {
     GameState.hasBlackAmulet = 1;
     GameState.blackAmuletGiven = 1;  // rewarded before: not again
     GameState.hasRingOfFire = 0;
-    GameState.ringOfFireGiven = 1;   // a scene flag alone plays nothing
+    GameState.ringOfFireGiven = 1;  // a scene flag alone plays nothing
     KeyFeed feed;
     feed.keys = {kEnter, kEnter, kEnter};
     ASSERT_TRUE(runWithKeys(feed, itemRewards));
-    EXPECT_EQ(scenesShown(feed), (std::vector<std::string>{"Item scene 2", "Item scene 4", "Item scene 5"}));
+    EXPECT_EQ(scenesShown(feed),
+              (std::vector<std::string>{"Item scene 2", "Item scene 4", "Item scene 5"}));
     EXPECT_EQ(GameState.attackSkill, 2);
     EXPECT_EQ(GameState.defenceSkill, 1);
 }

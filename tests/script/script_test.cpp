@@ -8,9 +8,9 @@
 #include "screen/screen.h"
 #include "script/pages.h"
 #include "script/script.h"
+#include "script_harness.h"
 #include "sound/music.h"
 #include "sound/sound.h"
-#include "script_harness.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ TEST_F(Script, EmptyLinesAreSkippedInTheirPlaces) {
     KeyFeed feed = play("skipped-line.npc", {kEnter});
     const std::vector<uint8_t>& shown = feed.screenAtKey[0];
     const char* expected[] = {"Line one", "Line two", "", "Line four", "Line five"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(textAt(shown, kTextX, kLineY[i]).text, expected[i]) << "line " << i + 1;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(textAt(shown, kTextX, kLineY[i]).text, expected[i]) << "line " << i + 1;
     // Lines and answers are not drawn elsewhere: only the panel between them.
     EXPECT_EQ(textAt(shown, kTextX, 82).text, "");
     EXPECT_EQ(textAt(shown, kTextX, kAnswerY[0]).text, "Fine");
@@ -72,12 +73,15 @@ TEST_F(Script, HighlightMovesWithinTheAnswersThatCanBeChosen) {
     struct Case {
         const char* file;
         std::vector<std::string> keys;
-        int highlighted;     // 1..3
-        int answersDrawn;    // how many answer rows show text
+        int highlighted;   // 1..3
+        int answersDrawn;  // how many answer rows show text
     };
     const std::vector<Case> cases = {
         {"three-answers.npc", {kDown, kDown, kDown, kDown, kDown, kEnter}, 3, 3},
-        {"three-answers.npc", {kDown, kDown, kDown, kDown, kDown, kUp, kUp, kUp, kUp, kEnter}, 1, 3},
+        {"three-answers.npc",
+         {kDown, kDown, kDown, kDown, kDown, kUp, kUp, kUp, kUp, kEnter},
+         1,
+         3},
         {"three-answers.npc", {kDown, kEnter}, 2, 3},
         {"three-answers.npc", {kUp, kEnter}, 1, 3},
         {"three-answers.npc", {kDown, "x", kEscape, std::string("\xff") + "M", kSpace}, 2, 3},
@@ -90,7 +94,8 @@ TEST_F(Script, HighlightMovesWithinTheAnswersThatCanBeChosen) {
     for (const Case& c : cases) {
         SetUp();
         play(c.file, c.keys);
-        std::string what = std::string(c.file) + " after " + std::to_string(c.keys.size()) + " keys";
+        std::string what =
+            std::string(c.file) + " after " + std::to_string(c.keys.size()) + " keys";
         EXPECT_EQ(textAt(kTextX, kLineY[0]).colour, 15) << what << ": a 0 target leaves the window";
         for (int i = 0; i < 3; ++i) {
             const ScreenText answer = textAt(kTextX, kAnswerY[i]);
@@ -100,7 +105,8 @@ TEST_F(Script, HighlightMovesWithinTheAnswersThatCanBeChosen) {
                 continue;
             }
             EXPECT_EQ(answer.text, names[i]) << what;
-            EXPECT_EQ(answer.colour, i + 1 == c.highlighted ? 239 : 170) << what << ": answer " << i + 1;
+            EXPECT_EQ(answer.colour, i + 1 == c.highlighted ? 239 : 170)
+                << what << ": answer " << i + 1;
         }
     }
 }
@@ -114,8 +120,9 @@ TEST_F(Script, TargetsNameRecordsByTheirPosition) {
     };
     const std::vector<Case> cases = {
         {{kEnter, "x"}, {"Where to?", "Record two"}, true},
-        {{kDown, kEnter, kEnter, kDown, kDown, kEnter}, {"Where to?", "Where to?", "Record three", "Where to?",
-                                                         "Where to?", "Where to?"}, false},
+        {{kDown, kEnter, kEnter, kDown, kDown, kEnter},
+         {"Where to?", "Where to?", "Record three", "Where to?", "Where to?", "Where to?"},
+         false},
         {{kDown, kDown, kEnter}, {"Where to?", "Where to?", "Where to?"}, false},
     };
     for (const Case& c : cases) {
@@ -123,7 +130,8 @@ TEST_F(Script, TargetsNameRecordsByTheirPosition) {
         KeyFeed feed = play("by-position.npc", c.keys);
         ASSERT_EQ(feed.screenAtKey.size(), c.firstLines.size());
         for (size_t i = 0; i < c.firstLines.size(); ++i)
-            EXPECT_EQ(textAt(feed.screenAtKey[i], kTextX, kLineY[0]).text, c.firstLines[i]) << "key " << i;
+            EXPECT_EQ(textAt(feed.screenAtKey[i], kTextX, kLineY[0]).text, c.firstLines[i])
+                << "key " << i;
         EXPECT_EQ(screenIsBlack(), c.cleared);
     }
 }
@@ -146,7 +154,8 @@ TEST_F(Script, EveryPageIsReadAgainFromTheFile) {
     feed.keys = {kEnter, kSpace};
     // The file changes while page 1 is on the screen; page 2 must come from the new text.
     feed.onKey = [](size_t index) {
-        if (index == 0) writeFile("talk.npc", "1,Before,,,,,On,2,,0,,0\n7,New page two,,,,,,0,,0,,0\n");
+        if (index == 0)
+            writeFile("talk.npc", "1,Before,,,,,On,2,,0,,0\n7,New page two,,,,,,0,,0,,0\n");
     };
     scriptName = "talk.npc";
     ASSERT_TRUE(runWithKeys(feed, runNamedScript));
@@ -158,7 +167,8 @@ TEST_F(Script, TargetBeyondTheEndShowsAnEmptyWindowEndedByAnyKey) {
     const std::vector<uint8_t>& empty = feed.screenAtKey[1];
     EXPECT_EQ(empty[28 * 320 + 38], 200) << "the window is drawn";
     for (int y = 31; y <= 137; ++y)
-        for (int x = 41; x <= 279; ++x) ASSERT_EQ(empty[size_t(y) * 320 + size_t(x)], 0) << x << "," << y;
+        for (int x = 41; x <= 279; ++x)
+            ASSERT_EQ(empty[size_t(y) * 320 + size_t(x)], 0) << x << "," << y;
     EXPECT_TRUE(screenIsBlack());
 }
 
@@ -167,7 +177,8 @@ TEST_F(Script, QuotedTextsKeepTheirCommas) {
     const std::vector<uint8_t>& shown = feed.screenAtKey[0];
     EXPECT_EQ(textAt(shown, kTextX, kLineY[0]).text, "Hello, world");
     EXPECT_EQ(textAt(shown, kTextX, kLineY[1]).text, "Plain");
-    EXPECT_EQ(textAt(shown, kTextX, kLineY[2]).text, "split") << "an unquoted comma starts the next item";
+    EXPECT_EQ(textAt(shown, kTextX, kLineY[2]).text, "split")
+        << "an unquoted comma starts the next item";
     EXPECT_EQ(textAt(shown, kTextX, kAnswerY[0]).text, "Go");
 }
 

@@ -14,8 +14,8 @@ namespace {
 const std::string kChecker = std::string(GLOOMFEN_SOURCE_DIR) + "/scripts/check-layers.sh";
 
 support::ProgramRun check(const std::string& root) {
-    return support::runCommand("bash " + support::shellQuote(kChecker) + " " + support::shellQuote(root) +
-                               " 2>&1");
+    return support::runCommand("bash " + support::shellQuote(kChecker) + " " +
+                               support::shellQuote(root) + " 2>&1");
 }
 
 TEST(CheckLayers, TheTreePasses) {
@@ -35,9 +35,12 @@ TEST(CheckLayers, APlantedIncludeFails) {
         {"platform reaching up to screen", "src/platform/files.cpp", "screen/screen.h", false},
         {"script reaching up to character", "src/script/pages.cpp", "character/menu.h", false},
         {"a header reaching up", "src/world/hooks.h", "shell/wiring.h", false},
-        {"the tool reaching into the platform's private header", "tools/cmd_map.cpp", "platform/backend.h", false},
-        {"another layer's tests reaching into it", "tests/screen/draw_test.cpp", "platform/backend.h", false},
-        {"the platform's own tests reaching into it", "tests/platform/headless_test.cpp", "platform/backend.h", true},
+        {"the tool reaching into the platform's private header", "tools/cmd_map.cpp",
+         "platform/backend.h", false},
+        {"another layer's tests reaching into it", "tests/screen/draw_test.cpp",
+         "platform/backend.h", false},
+        {"the platform's own tests reaching into it", "tests/platform/headless_test.cpp",
+         "platform/backend.h", true},
         {"character using script below it", "src/character/menu.cpp", "script/script.h", true},
         {"the shell using everything", "src/shell/title.cpp", "battle/battle.h", true},
     };

@@ -10,28 +10,30 @@
 
 #include "character/saveload.h"
 #include "damaged_file.h"
-#include "scratch_files.h"
 #include "game_run.h"
+#include "scratch_files.h"
 
 namespace support {
 namespace {
 
 // The keys of the tour. Answer pages take Enter, so Enter comes often.
 std::string tourScript() {
-    std::string s = "key Enter\n"               // the loading screen
-                    "key Enter\n"               // New Game
-                    "type Brand\nkey Enter\n";  // the name
+    std::string s =
+        "key Enter\n"                                // the loading screen
+        "key Enter\n"                                // New Game
+        "type Brand\nkey Enter\n";                   // the name
     for (int i = 0; i < 9; ++i) s += "key Enter\n";  // the intro's pages
     // A wait ends at once while the game waits for a key, so it parts the screens below.
-    s += "wait 5\n"
-         "key Escape\nkey Enter\nkey Escape\nwait 3\nkey Escape\nwait 3\n"             // the inventory
-         "key Escape\nkey Down\nkey Enter\nkey x\nwait 3\nkey Escape\nwait 3\n"        // the status screen
-         "key Escape\nkey Down\nkey Down\nkey Enter\nkey x\nwait 3\nkey Escape\nwait 3\n"  // Save Game
-         "hold Up 12\nkey Space\nkey Enter\nkey Enter\nkey Enter\nwait 3\n"         // talk to whoever is there
-         "key h\nkey Enter\nkey Enter\nkey Enter\nwait 3\n"                         // help
-         "key Escape\nkey Up\nkey Enter\nkey y\nwait 3\n"                           // Quit, to the title
-         "key Down\nkey Enter\nkey x\nwait 3\n"                                     // Load Game
-         "hold Down 40\nhold Left 60\nhold Down 60\n";                                // out of the building
+    s +=
+        "wait 5\n"
+        "key Escape\nkey Enter\nkey Escape\nwait 3\nkey Escape\nwait 3\n"       // the inventory
+        "key Escape\nkey Down\nkey Enter\nkey x\nwait 3\nkey Escape\nwait 3\n"  // the status screen
+        "key Escape\nkey Down\nkey Down\nkey Enter\nkey x\nwait 3\nkey Escape\nwait 3\n"  // Save Game
+        "hold Up 12\nkey Space\nkey Enter\nkey Enter\nkey Enter\nwait 3\n"  // talk to whoever is there
+        "key h\nkey Enter\nkey Enter\nkey Enter\nwait 3\n"                  // help
+        "key Escape\nkey Up\nkey Enter\nkey y\nwait 3\n"                    // Quit, to the title
+        "key Down\nkey Enter\nkey x\nwait 3\n"                              // Load Game
+        "hold Down 40\nhold Left 60\nhold Down 60\n";                       // out of the building
     for (int i = 0; i < 6; ++i)
         s += "hold Right 80\nkey a\nkey 1\nkey Enter\nhold Down 80\nkey a\nkey 1\nkey Enter\n"
              "hold Left 80\nkey b\nkey Enter\nhold Up 80\nkey Space\nkey Enter\nwait 3\n";
@@ -70,7 +72,8 @@ Damage everyFile(const char* extension, std::function<void(const fs::path&)> dam
     };
 }
 
-const std::string kGarbage = std::string("\xff\xfe\x00\x01\"\"\",,,\r\r\n\t-+99999999999", 28) + std::string(300, '\x80');
+const std::string kGarbage =
+    std::string("\xff\xfe\x00\x01\"\"\",,,\r\r\n\t-+99999999999", 28) + std::string(300, '\x80');
 
 void runTour(const Case& c) {
     SCOPED_TRACE(c.what);
@@ -117,7 +120,10 @@ TEST(DamagedGame, SongsThatDoNotLoadEndTheGameAtTheLoadingScreen) {
         {"intro song of text", replaced("INTRO.MID", "MThd but not a song\r\n"), false},
         {"last song of garbage", replaced("ORCESTRA.MID", kGarbage), false},
         {"song with a huge chunk length",
-         replaced("Battle.mid", std::string("MThd\x00\x00\x00\x06\x00\x01\x00\x01\x00\x60MTrk\x7f\xff\xff\xff\x00\x90", 24)),
+         replaced(
+             "Battle.mid",
+             std::string("MThd\x00\x00\x00\x06\x00\x01\x00\x01\x00\x60MTrk\x7f\xff\xff\xff\x00\x90",
+                         24)),
          false},
     };
     for (const Case& c : cases) {
@@ -132,21 +138,27 @@ TEST(DamagedGame, DamagedFontAndPalettePlayOn) {
         {"font cut in half", cutInHalf("font.dat"), true},
         {"font cut inside an item", truncated("font.dat", 1001), true},
         {"font of garbage", replaced("font.dat", kGarbage), true},
-        {"font with a 2 in every glyph", [](const fs::path& d) {
+        {"font with a 2 in every glyph",
+         [](const fs::path& d) {
              std::string font = readFile(d / "font.dat");
              for (size_t i = 0, n = 0; i < font.size(); ++i)
                  if ((font[i] == '0' || font[i] == '1') && n++ % 48 == 7) font[i] = '2';
              writeFile(d / "font.dat", font);
-         }, true},
+         },
+         true},
         {"palette missing", missing("nmedia.pal"), true},
         {"palette cut inside its header", truncated("nmedia.pal", 3), true},
         {"palette cut in half", cutInHalf("nmedia.pal"), true},
-        {"palette with a wrong first byte", [](const fs::path& d) {
+        {"palette with a wrong first byte",
+         [](const fs::path& d) {
              std::string pal = readFile(d / "nmedia.pal");
              pal[0] = 'P';
              writeFile(d / "nmedia.pal", pal);
-         }, true},
-        {"palette claiming four gigabytes", replaced("nmedia.pal", std::string("\xfe\xff\xff\xff\xff", 5) + std::string(10, '\x3f')), true},
+         },
+         true},
+        {"palette claiming four gigabytes",
+         replaced("nmedia.pal", std::string("\xfe\xff\xff\xff\xff", 5) + std::string(10, '\x3f')),
+         true},
     };
     for (const Case& c : cases) {
         runTour(c);
@@ -157,20 +169,30 @@ TEST(DamagedGame, DamagedFontAndPalettePlayOn) {
 TEST(DamagedGame, DamagedImagesPlayOnWithEmptyPictures) {
     const Case cases[] = {
         {"every image missing", everyFile(".mdt", [](const fs::path& f) { fs::remove(f); }), true},
-        {"every image cut inside its header", everyFile(".mdt", [](const fs::path& f) { cut(f, 4); }), true},
-        {"every image cut in half", everyFile(".mdt", [](const fs::path& f) { cut(f, readFile(f).size() / 2); }), true},
-        {"every image with a wrong first byte", everyFile(".mdt", [](const fs::path& f) {
-             std::string b = readFile(f);
-             if (!b.empty()) b[0] = 0;
-             writeFile(f, b);
-         }), true},
+        {"every image cut inside its header",
+         everyFile(".mdt", [](const fs::path& f) { cut(f, 4); }), true},
+        {"every image cut in half",
+         everyFile(".mdt", [](const fs::path& f) { cut(f, readFile(f).size() / 2); }), true},
+        {"every image with a wrong first byte",
+         everyFile(".mdt",
+                   [](const fs::path& f) {
+                       std::string b = readFile(f);
+                       if (!b.empty()) b[0] = 0;
+                       writeFile(f, b);
+                   }),
+         true},
         {"ground of garbage", replaced("grass1.mdt", kGarbage), true},
-        {"ground claiming the whole screen", replaced("grass1.mdt", fdHeader(404) + imageBody(320, 200, 400)), true},
-        {"player sheet claiming the whole screen", replaced("guy.mdt", fdHeader(4160) + imageBody(320, 200, 4156, 0)), true},
-        {"dragon of the widest and tallest size", replaced("dragon.mdt", feHeader(0xffffffffu) + imageBody(8191, 65535, 900)), true},
-        {"every picture claiming a screen", everyFile(".mdt", [](const fs::path& f) {
-             writeFile(f, fdHeader(65535) + imageBody(320, 200, 64000));
-         }), true},
+        {"ground claiming the whole screen",
+         replaced("grass1.mdt", fdHeader(404) + imageBody(320, 200, 400)), true},
+        {"player sheet claiming the whole screen",
+         replaced("guy.mdt", fdHeader(4160) + imageBody(320, 200, 4156, 0)), true},
+        {"dragon of the widest and tallest size",
+         replaced("dragon.mdt", feHeader(0xffffffffu) + imageBody(8191, 65535, 900)), true},
+        {"every picture claiming a screen",
+         everyFile(
+             ".mdt",
+             [](const fs::path& f) { writeFile(f, fdHeader(65535) + imageBody(320, 200, 64000)); }),
+         true},
     };
     for (const Case& c : cases) {
         runTour(c);
@@ -187,15 +209,20 @@ TEST(DamagedGame, DamagedMapsPlayOnOrKeepThePreviousMap) {
         {"first room too large", replaced("mapin01.map", "99999,99999\n1,1,1\n"), true},
         {"first room of negative size", replaced("mapin01.map", "-3,-2147483648\n"), true},
         {"first area of garbage", replaced("map01.map", kGarbage), true},
-        {"every map just its size", everyFile(".map", [](const fs::path& f) { writeFile(f, "66,66\n"); }), true},
-        {"every map cut in half", everyFile(".map", [](const fs::path& f) { cut(f, readFile(f).size() / 2); }), true},
-        {"every map of unknown tile codes", everyFile(".map", [](const fs::path& f) {
-             std::string m = readFile(f);
-             const size_t body = m.find('\n') + 1;
-             for (size_t i = body; i < m.size(); ++i)
-                 if (m[i] >= '0' && m[i] <= '9') m[i] = '9';
-             writeFile(f, m);
-         }), true},
+        {"every map just its size",
+         everyFile(".map", [](const fs::path& f) { writeFile(f, "66,66\n"); }), true},
+        {"every map cut in half",
+         everyFile(".map", [](const fs::path& f) { cut(f, readFile(f).size() / 2); }), true},
+        {"every map of unknown tile codes",
+         everyFile(".map",
+                   [](const fs::path& f) {
+                       std::string m = readFile(f);
+                       const size_t body = m.find('\n') + 1;
+                       for (size_t i = body; i < m.size(); ++i)
+                           if (m[i] >= '0' && m[i] <= '9') m[i] = '9';
+                       writeFile(f, m);
+                   }),
+         true},
     };
     for (const Case& c : cases) {
         runTour(c);
@@ -208,9 +235,14 @@ TEST(DamagedGame, DamagedScriptsAndRosterPlayOn) {
         {"intro missing", missing("intro.npc"), true},
         {"intro cut inside an item", truncated("intro.npc", 40), true},
         {"help of garbage", replaced("help.npc", kGarbage), true},
-        {"help pointing far away", replaced("help.npc", "1,\"Where?\",,,,,\"Far\",\"Back\",\"Deep\",2147483647,-2147483648,99\r\n"), true},
-        {"every script cut in half", everyFile(".npc", [](const fs::path& f) { cut(f, readFile(f).size() / 2); }), true},
-        {"every script empty", everyFile(".npc", [](const fs::path& f) { writeFile(f, ""); }), true},
+        {"help pointing far away",
+         replaced("help.npc",
+                  "1,\"Where?\",,,,,\"Far\",\"Back\",\"Deep\",2147483647,-2147483648,99\r\n"),
+         true},
+        {"every script cut in half",
+         everyFile(".npc", [](const fs::path& f) { cut(f, readFile(f).size() / 2); }), true},
+        {"every script empty", everyFile(".npc", [](const fs::path& f) { writeFile(f, ""); }),
+         true},
         {"roster missing", missing("enemy.dat"), true},
         {"roster cut inside a record", truncated("enemy.dat", 40), true},
         {"roster of garbage", replaced("enemy.dat", kGarbage), true},
@@ -225,15 +257,19 @@ TEST(DamagedGame, DamagedScriptsAndRosterPlayOn) {
 // saying so, and the file is never changed by loading.
 TEST(DamagedGame, DamagedSavesLoadOrAreRefused) {
     const std::string good =
-        "\"Brand\",1,41,0,90,100,450,1,1,1,1,0,0,\"Dagger\",1,\"Cloth\",1,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+        "\"Brand\",1,41,0,90,100,450,1,1,1,1,0,0,\"Dagger\",1,\"Cloth\",1,0,0,0,0,0,0,0,0,0,0,0,0,"
+        "0\r\n";
     std::vector<std::string> saves;
     for (size_t keep = 0; keep <= good.size(); keep += 3) saves.push_back(good.substr(0, keep));
     saves.push_back(kGarbage);
-    saves.push_back("\"Brand\",5,41,0,90,100,450\r\n");                  // an area without an interior
-    saves.push_back("\"Brand\",18,-2147483648,2147483647,0,0,-1\r\n");   // far off the map, no hit points
-    saves.push_back("\"" + std::string(3000, 'N') + "\",1,41,0,90,100\r\n");  // a name beyond the item limit
-    const std::string script = "key Enter\nkey Down\nkey Enter\nkey x\nkey Enter\nhold Down 40\nhold Right 40\n"
-                               "key Escape\nkey Down\nkey Down\nkey Enter\nkey x\nkey Escape\nwait 5\n";
+    saves.push_back("\"Brand\",5,41,0,90,100,450\r\n");  // an area without an interior
+    saves.push_back(
+        "\"Brand\",18,-2147483648,2147483647,0,0,-1\r\n");  // far off the map, no hit points
+    saves.push_back("\"" + std::string(3000, 'N') +
+                    "\",1,41,0,90,100\r\n");  // a name beyond the item limit
+    const std::string script =
+        "key Enter\nkey Down\nkey Enter\nkey x\nkey Enter\nhold Down 40\nhold Right 40\n"
+        "key Escape\nkey Down\nkey Down\nkey Enter\nkey x\nkey Escape\nwait 5\n";
     for (const std::string& save : saves) {
         SCOPED_TRACE("save.dat: " + save.substr(0, 80));
         ScratchFolder folder("reliability");
@@ -288,7 +324,8 @@ TEST(DamagedGame, MissingDataFolderIsNamedOnOneLine) {
     ASSERT_TRUE(run.clean()) << run.describe();
     const size_t named = run.err.find("no-such-data");
     ASSERT_NE(named, std::string::npos) << run.describe();
-    EXPECT_EQ(run.err.rfind('\n', named), std::string::npos) << "the folder is named before anything else";
+    EXPECT_EQ(run.err.rfind('\n', named), std::string::npos)
+        << "the folder is named before anything else";
 }
 
 }  // namespace

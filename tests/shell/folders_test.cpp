@@ -16,16 +16,18 @@ namespace {
 using support::readFile;
 using support::shellQuote;
 
-const std::string kNewGameAndSave = "key Enter\n"      // the loading screen
-                                    "key Enter\n"      // New Game
-                                    "type Bob\nkey Enter\n"
-                                    "key x\n"          // the fixture intro's one page
-                                    "key Escape\nkey Down\nkey Down\nkey Enter\n"  // Save Game
-                                    "key x\n";
-const std::string kLoadAndSave = "key Enter\n"           // the loading screen
-                                 "key Down\nkey Enter\n"  // Load Game
-                                 "key Escape\nkey Down\nkey Down\nkey Enter\n"  // Save Game again
-                                 "key x\n";
+const std::string kNewGameAndSave =
+    "key Enter\n"  // the loading screen
+    "key Enter\n"  // New Game
+    "type Bob\nkey Enter\n"
+    "key x\n"                                      // the fixture intro's one page
+    "key Escape\nkey Down\nkey Down\nkey Enter\n"  // Save Game
+    "key x\n";
+const std::string kLoadAndSave =
+    "key Enter\n"                                  // the loading screen
+    "key Down\nkey Enter\n"                        // Load Game
+    "key Escape\nkey Down\nkey Down\nkey Enter\n"  // Save Game again
+    "key x\n";
 
 // A scratch world: a copy of the game's data (the fixture intro, no save), a home folder and a
 // place to run from.
@@ -36,8 +38,8 @@ protected:
         root = scratch_.path();
         data = root + "/data";
         fs::copy(fs::path(GLOOMFEN_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
-        fs::copy_file(fs::path(GLOOMFEN_SOURCE_DIR) / "tests/script/fixtures/intro.npc", data + "/intro.npc",
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(GLOOMFEN_SOURCE_DIR) / "tests/script/fixtures/intro.npc",
+                      data + "/intro.npc", fs::copy_options::overwrite_existing);
         fs::remove(data + "/save.dat");
         fs::create_directories(root + "/home");
         fs::create_directories(root + "/run");
@@ -45,15 +47,15 @@ protected:
 
     // Runs the game headless from root/run with HOME in the scratch folder, the XDG variables as
     // given (before the program: "XDG_DATA_HOME=... "), and the options.
-    support::ProgramRun run(const std::string& script, const std::string& environment, const std::string& options,
-                            const std::string& asUser = "") {
+    support::ProgramRun run(const std::string& script, const std::string& environment,
+                            const std::string& options, const std::string& asUser = "") {
         const std::string input = root + "/input.txt";
         EXPECT_TRUE(support::writeFile(input, script));
-        return support::runCommand("cd " + shellQuote(root + "/run") + " && " + asUser +
-                                   " env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS HOME=" +
-                                   shellQuote(root + "/home") + " " + environment + " timeout 60 " +
-                                   shellQuote(game) + " --headless --seed 1 --input " +
-                                   shellQuote(input) + " " + options + " 2>&1");
+        return support::runCommand(
+            "cd " + shellQuote(root + "/run") + " && " + asUser +
+            " env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS HOME=" +
+            shellQuote(root + "/home") + " " + environment + " timeout 60 " + shellQuote(game) +
+            " --headless --seed 1 --input " + shellQuote(input) + " " + options + " 2>&1");
     }
 
     support::ScratchFolder scratch_{"folders"};
@@ -72,7 +74,8 @@ TEST_F(Folders, ANewGameIsSavedInTheXdgFolderOrTheOneNamed) {
         {"XDG_DATA_HOME=@/xdg", "", "/xdg/gloomfen"},
         {"XDG_DATA_HOME=relative/xdg", "", "/home/.local/share/gloomfen"},
         {"XDG_DATA_HOME=@/xdg", "--save-dir @/mine", "/mine"},
-        {"XDG_DATA_HOME=@/xdg", "--save-dir ../mine2", "/mine2"},  // relative to where the game started
+        {"XDG_DATA_HOME=@/xdg", "--save-dir ../mine2",
+         "/mine2"},  // relative to where the game started
     };
     std::string first;
     for (const Case& c : cases) {
@@ -81,8 +84,8 @@ TEST_F(Folders, ANewGameIsSavedInTheXdgFolderOrTheOneNamed) {
             for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, root);
             return text;
         };
-        const support::ProgramRun r = run(kNewGameAndSave, expand(c.environment), "--data " + shellQuote(data) + " " +
-                                                                                     expand(c.options));
+        const support::ProgramRun r = run(kNewGameAndSave, expand(c.environment),
+                                          "--data " + shellQuote(data) + " " + expand(c.options));
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const std::string save = readFile(root + c.savedIn + "/save.dat");
         ASSERT_FALSE(save.empty()) << r.output;
@@ -93,23 +96,29 @@ TEST_F(Folders, ANewGameIsSavedInTheXdgFolderOrTheOneNamed) {
         if (first.empty()) first = save;
         EXPECT_EQ(save, first) << "the same game saves the same bytes wherever it lands";
         EXPECT_FALSE(fs::exists(data + "/save.dat")) << "nothing is written into the data folder";
-        EXPECT_FALSE(fs::exists(root + "/home/.config")) << "a headless run writes no settings file";
+        EXPECT_FALSE(fs::exists(root + "/home/.config"))
+            << "a headless run writes no settings file";
         fs::remove_all(root + c.savedIn);
     }
 }
 
 TEST_F(Folders, AnOldSaveInTheDataFolderIsCopiedOnceAndKept) {
-    ASSERT_EQ(run(kNewGameAndSave, "", "--data " + shellQuote(data) + " --save-dir " + shellQuote(data)).exitCode, 0);
+    ASSERT_EQ(
+        run(kNewGameAndSave, "", "--data " + shellQuote(data) + " --save-dir " + shellQuote(data))
+            .exitCode,
+        0);
     const std::string old = readFile(data + "/save.dat");
     ASSERT_FALSE(old.empty());
     const std::string saves = root + "/home/.local/share/gloomfen";
 
     support::ProgramRun r = run(kLoadAndSave, "", "--data " + shellQuote(data));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("gloomfen: copied the old save " + data + "/save.dat to " + saves + "/save.dat"),
+    EXPECT_NE(r.output.find("gloomfen: copied the old save " + data + "/save.dat to " + saves +
+                            "/save.dat"),
               std::string::npos)
         << r.output;
-    EXPECT_EQ(readFile(saves + "/save.dat"), old) << "loaded from the copy and saved again, the same game";
+    EXPECT_EQ(readFile(saves + "/save.dat"), old)
+        << "loaded from the copy and saved again, the same game";
     EXPECT_EQ(readFile(data + "/save.dat"), old) << "the original stays";
 
     ASSERT_TRUE(support::writeFile(saves + "/save.dat", "a later game\r\n"));
@@ -124,21 +133,29 @@ TEST_F(Folders, NoDataAnywhereNamesTheFoldersTriedAndExitsOne) {
         SCOPED_TRACE(mode);
         const std::string input = root + "/input.txt";
         ASSERT_TRUE(support::writeFile(input, "key Enter\n"));
-        const std::string options = std::string(mode) == "--window" ? "--window" : "--headless --input " + shellQuote(input);
+        const std::string options = std::string(mode) == "--window"
+                                        ? "--window"
+                                        : "--headless --input " + shellQuote(input);
         const support::ProgramRun r = support::runCommand(
-            "cd " + shellQuote(root + "/run") + " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
-            shellQuote(root + "/home") + " XDG_DATA_HOME=" + shellQuote(root + "/xdg") + " XDG_DATA_DIRS=" +
-            shellQuote(root + "/dirs") + " timeout 60 " + shellQuote(GLOOMFEN_GAME_EXE) + " " + options + " 2>&1");
+            "cd " + shellQuote(root + "/run") +
+            " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" +
+            shellQuote(root + "/home") + " XDG_DATA_HOME=" + shellQuote(root + "/xdg") +
+            " XDG_DATA_DIRS=" + shellQuote(root + "/dirs") + " timeout 60 " +
+            shellQuote(GLOOMFEN_GAME_EXE) + " " + options + " 2>&1");
         EXPECT_EQ(r.exitCode, 1);
-        const std::string beside = fs::path(GLOOMFEN_GAME_EXE).parent_path().parent_path().string() + "/share/games/gloomfen/data";
-        EXPECT_EQ(r.output.rfind("gloomfen: The game's data (font.dat) is in none of these folders:\n  " + root +
-                                     "/run/data\n  " + beside + "\n",
-                                 0),
-                  0u)
+        const std::string beside =
+            fs::path(GLOOMFEN_GAME_EXE).parent_path().parent_path().string() +
+            "/share/games/gloomfen/data";
+        EXPECT_EQ(
+            r.output.rfind("gloomfen: The game's data (font.dat) is in none of these folders:\n  " +
+                               root + "/run/data\n  " + beside + "\n",
+                           0),
+            0u)
             << r.output;
-        EXPECT_NE(r.output.find("  " + root + "/xdg/gloomfen/data\n  " + root +
-                                "/dirs/games/gloomfen/data\nInstall the game, or name its data folder with "
-                                "--data DIR.\n"),
+        EXPECT_NE(r.output.find(
+                      "  " + root + "/xdg/gloomfen/data\n  " + root +
+                      "/dirs/games/gloomfen/data\nInstall the game, or name its data folder with "
+                      "--data DIR.\n"),
                   std::string::npos)
             << r.output;
         EXPECT_EQ(r.output.find("display"), std::string::npos) << r.output;

@@ -23,14 +23,17 @@ namespace {
 std::string walkReadingEveryFile() {
     std::string s = "key Enter\nkey Down\nkey Enter\nkey x\nkey Enter\ntype Brand\nkey Enter\n";
     for (int i = 0; i < 10; ++i) s += "key Enter\n";
-    return s + "wait 5\nkey h\nkey Down\nkey Down\nkey Enter\nwait 3\nhold Down 40\nhold Left 60\nhold Down 60\n";
+    return s +
+           "wait 5\nkey h\nkey Down\nkey Down\nkey Enter\nwait 3\nhold Down 40\nhold Left 60\nhold "
+           "Down 60\n";
 }
 
 // The data folder as links to the shipped files, which the game reads like the files themselves.
 void linkGameData(const fs::path& where) {
     fs::create_directories(where);
     for (const auto& entry : fs::directory_iterator(fs::path(GLOOMFEN_SOURCE_DIR) / "data"))
-        if (entry.path().filename() != "save.dat") fs::create_symlink(entry.path(), where / entry.path().filename());
+        if (entry.path().filename() != "save.dat")
+            fs::create_symlink(entry.path(), where / entry.path().filename());
 }
 
 enum class Hostile { Fifo, EndlessDevice, Folder, Dangling };
@@ -49,15 +52,23 @@ void plant(Hostile kind, const fs::path& at) {
     std::error_code ignored;
     fs::remove(at, ignored);
     switch (kind) {
-    case Hostile::Fifo: ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); break;
-    case Hostile::EndlessDevice: fs::create_symlink("/dev/zero", at); break;
-    case Hostile::Folder: fs::create_directory(at); break;
-    case Hostile::Dangling: fs::create_symlink(at.string() + ".gone", at); break;
+        case Hostile::Fifo: ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); break;
+        case Hostile::EndlessDevice: fs::create_symlink("/dev/zero", at); break;
+        case Hostile::Folder: fs::create_directory(at); break;
+        case Hostile::Dangling: fs::create_symlink(at.string() + ".gone", at); break;
     }
 }
 
 // Where the file comes from, and how the game ends without it.
-enum class Role { DataFile, SaveFile, SettingsFile, InputScript, Recording, SoundFontOption, SoundFontEnvironment };
+enum class Role {
+    DataFile,
+    SaveFile,
+    SettingsFile,
+    InputScript,
+    Recording,
+    SoundFontOption,
+    SoundFontEnvironment
+};
 struct Target {
     const char* name;
     Role role;
@@ -65,14 +76,13 @@ struct Target {
                    // ends at the loading screen, for a song); without its script there is no run
 };
 const Target kTargets[] = {
-    {"font.dat", Role::DataFile, 0},        {"nmedia.pal", Role::DataFile, 0},
-    {"guy.mdt", Role::DataFile, 0},         {"INTRO.MID", Role::DataFile, 0},
-    {"save.dat", Role::SaveFile, 0},        {"intro.npc", Role::DataFile, 0},
-    {"mapin01.map", Role::DataFile, 0},     {"help.npc", Role::DataFile, 0},
-    {"map01.map", Role::DataFile, 0},       {"settings.ini", Role::SettingsFile, 0},
-    {"walk.txt", Role::InputScript, 1},
-    {"session.rec", Role::Recording, 1},    {"option.sf2", Role::SoundFontOption, 0},
-    {"environment.sf2", Role::SoundFontEnvironment, 0},
+    {"font.dat", Role::DataFile, 0},          {"nmedia.pal", Role::DataFile, 0},
+    {"guy.mdt", Role::DataFile, 0},           {"INTRO.MID", Role::DataFile, 0},
+    {"save.dat", Role::SaveFile, 0},          {"intro.npc", Role::DataFile, 0},
+    {"mapin01.map", Role::DataFile, 0},       {"help.npc", Role::DataFile, 0},
+    {"map01.map", Role::DataFile, 0},         {"settings.ini", Role::SettingsFile, 0},
+    {"walk.txt", Role::InputScript, 1},       {"session.rec", Role::Recording, 1},
+    {"option.sf2", Role::SoundFontOption, 0}, {"environment.sf2", Role::SoundFontEnvironment, 0},
 };
 
 struct Outcome {
@@ -95,30 +105,35 @@ Outcome runAgainst(const Target& target, Hostile kind, const char* what) {
     fs::path hostile = folder.file(target.name);
     o.path = hostile.string();
     switch (target.role) {
-    case Role::DataFile:
-        hostile = data / target.name;
-        o.path = target.name;
-        opts.args.insert(opts.args.end(), {"--input", script.string()});
-        break;
-    case Role::SaveFile:  // the data folder is the save folder here; the save is named in full
-        hostile = data / target.name;
-        o.path = hostile.string();
-        opts.args.insert(opts.args.end(), {"--input", script.string()});
-        break;
-    case Role::SettingsFile:
-        opts.args.insert(opts.args.end(), {"--input", script.string(), "--config", hostile.string()});
-        break;
-    case Role::InputScript: opts.args.insert(opts.args.end(), {"--input", hostile.string()}); break;
-    case Role::Recording:
-        opts.args = {"--replay", hostile.string(), "--data", data.string(), "--save-dir", data.string()};
-        break;
-    case Role::SoundFontOption:
-        opts.args.insert(opts.args.end(), {"--input", script.string(), "--soundfont", hostile.string()});
-        break;
-    case Role::SoundFontEnvironment:
-        opts.args.insert(opts.args.end(), {"--input", script.string()});
-        opts.environment = {"GLOOMFEN_SOUNDFONT=" + hostile.string()};
-        break;
+        case Role::DataFile:
+            hostile = data / target.name;
+            o.path = target.name;
+            opts.args.insert(opts.args.end(), {"--input", script.string()});
+            break;
+        case Role::SaveFile:  // the data folder is the save folder here; the save is named in full
+            hostile = data / target.name;
+            o.path = hostile.string();
+            opts.args.insert(opts.args.end(), {"--input", script.string()});
+            break;
+        case Role::SettingsFile:
+            opts.args.insert(opts.args.end(),
+                             {"--input", script.string(), "--config", hostile.string()});
+            break;
+        case Role::InputScript:
+            opts.args.insert(opts.args.end(), {"--input", hostile.string()});
+            break;
+        case Role::Recording:
+            opts.args = {"--replay",    hostile.string(), "--data",
+                         data.string(), "--save-dir",     data.string()};
+            break;
+        case Role::SoundFontOption:
+            opts.args.insert(opts.args.end(),
+                             {"--input", script.string(), "--soundfont", hostile.string()});
+            break;
+        case Role::SoundFontEnvironment:
+            opts.args.insert(opts.args.end(), {"--input", script.string()});
+            opts.environment = {"GLOOMFEN_SOUNDFONT=" + hostile.string()};
+            break;
     }
     plant(kind, hostile);
     o.run = runGameWith(folder.path(), opts);
@@ -151,7 +166,8 @@ TEST(HostileFiles, EachFileTheGameReadsReplacedByNoFileIsNamedAndTreatedAsMissin
     for (size_t first = 0; first < cases.size(); first += kAtOnce) {
         std::vector<std::future<Outcome>> runs;
         for (size_t i = first; i < std::min(cases.size(), first + kAtOnce); ++i)
-            runs.push_back(std::async(std::launch::async, runAgainst, *cases[i].target, cases[i].kind, cases[i].what));
+            runs.push_back(std::async(std::launch::async, runAgainst, *cases[i].target,
+                                      cases[i].kind, cases[i].what));
         for (size_t i = first; i < std::min(cases.size(), first + kAtOnce); ++i) {
             const Outcome o = runs[i - first].get();
             SCOPED_TRACE(o.label);
@@ -159,7 +175,8 @@ TEST(HostileFiles, EachFileTheGameReadsReplacedByNoFileIsNamedAndTreatedAsMissin
             EXPECT_EQ(o.run.exitCode, cases[i].target->exitCode) << o.run.describe();
             const std::vector<std::string> named = linesNaming(o.run.err, o.path);
             ASSERT_EQ(named.size(), 1u) << o.run.describe();
-            EXPECT_EQ(named[0], "gloomfen: " + o.path + " " + cases[i].says + "; it is treated as missing");
+            EXPECT_EQ(named[0],
+                      "gloomfen: " + o.path + " " + cases[i].says + "; it is treated as missing");
         }
     }
 }
@@ -171,10 +188,11 @@ TEST(HostileFiles, ClosedStandardStreamsLeaveTheRecordingClean) {
     const fs::path data = folder.file("data");
     linkGameData(data);
     const fs::path script = folder.file("input.txt"), recording = folder.file("session.rec");
-    writeFile(script, "key Enter\nkey Enter\ntype Brand\nkey Enter\nkey Enter\nkey Enter\nwait 10\n");
+    writeFile(script,
+              "key Enter\nkey Enter\ntype Brand\nkey Enter\nkey Enter\nkey Enter\nwait 10\n");
     RunOptions record;
-    record.args = {"--headless", "--data",   data.string(),      "--save-dir", data.string(),
-                   "--input",    script.string(), "--record", recording.string()};
+    record.args = {"--headless", "--data",        data.string(), "--save-dir",      data.string(),
+                   "--input",    script.string(), "--record",    recording.string()};
     record.closeStandardStreams = true;
     record.timeoutSeconds = 20;
     const GameRun recorded = runGameWith(folder.path(), record);
@@ -185,11 +203,13 @@ TEST(HostileFiles, ClosedStandardStreamsLeaveTheRecordingClean) {
     EXPECT_EQ(text.find("gloomfen:"), std::string::npos) << text;
 
     RunOptions replay;
-    replay.args = {"--replay", recording.string(), "--data", data.string(), "--save-dir", data.string()};
+    replay.args = {"--replay",    recording.string(), "--data",
+                   data.string(), "--save-dir",       data.string()};
     replay.timeoutSeconds = 20;
     const GameRun replayed = runGameWith(folder.path(), replay);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.describe();
-    EXPECT_NE(replayed.err.find("replay matches the recording"), std::string::npos) << replayed.describe();
+    EXPECT_NE(replayed.err.find("replay matches the recording"), std::string::npos)
+        << replayed.describe();
 }
 
 // A data folder that cannot be entered is named with the reason, and the folder the game was
@@ -214,7 +234,8 @@ TEST(HostileFiles, ADataFolderThatCannotBeEnteredSaysWhyAndIsNotReplaced) {
         const GameRun run = runGameWith(folder.path(), opts);
         fs::current_path(here);
         ASSERT_TRUE(run.clean()) << run.describe();
-        EXPECT_NE(run.err.find(std::string("gloomfen: cannot enter the data folder '") + c.data + "': " + c.why + "\n"),
+        EXPECT_NE(run.err.find(std::string("gloomfen: cannot enter the data folder '") + c.data +
+                               "': " + c.why + "\n"),
                   std::string::npos)
             << run.describe();
         EXPECT_EQ(run.err.find("stray.sf2"), std::string::npos) << run.describe();

@@ -19,16 +19,19 @@ void playToSave(const std::string& titleKeys, GameStateRecord& saved) {
     const fs::path folder = freshFolder();
     const fs::path data = folder / "data";
     fs::copy(fs::path(GLOOMFEN_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
-    fs::copy_file(fs::path(fixtureFolder()) / "intro.npc", data / "intro.npc", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(fixtureFolder()) / "intro.npc", data / "intro.npc",
+                  fs::copy_options::overwrite_existing);
     fs::remove(data / "save.dat");
 
-    const std::string script = std::string("key Enter\n") +  // the loading screen
-                               titleKeys + "key Enter\n"      // New Game
-                            "key Space\nkey Space\nkey Enter\n"  // only blanks: the name is asked again
-                            "type \"Bo\"b,by the fen\n"  // the double quotes are refused
-                            "key Enter\n"
-                            "key x\n"  // the intro's one page
-                            "key Escape\nkey Down\nkey Down\nkey Enter\n";  // the game menu's Save Game
+    const std::string script =
+        std::string("key Enter\n") +  // the loading screen
+        titleKeys +
+        "key Enter\n"                        // New Game
+        "key Space\nkey Space\nkey Enter\n"  // only blanks: the name is asked again
+        "type \"Bo\"b,by the fen\n"          // the double quotes are refused
+        "key Enter\n"
+        "key x\n"                                       // the intro's one page
+        "key Escape\nkey Down\nkey Down\nkey Enter\n";  // the game menu's Save Game
     ASSERT_EQ(support::runGameHeadless(folder.string(), data.string(), script, {"--seed", "1"}), 0);
 
     ASSERT_TRUE(readSaveFile((data / "save.dat").string(), saved)) << "the game was not saved";
@@ -52,7 +55,8 @@ TEST(NewGame, TypedNameAndStartingPlaceReachTheSave) {
         playToSave(c.titleKeys, saved);
         if (HasFatalFailure()) return;
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(saved.playerName, "Bob") << "the name is the typed line's first item, without the quotes";
+        EXPECT_EQ(saved.playerName, "Bob")
+            << "the name is the typed line's first item, without the quotes";
         EXPECT_EQ(saved.mapNumber, 1);
         EXPECT_EQ(saved.playerColumn, 41);
         EXPECT_EQ(saved.playerRow, 0);

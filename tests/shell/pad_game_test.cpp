@@ -81,8 +81,9 @@ TEST_F(PadGame, EveryScreenIsPlayedFromThePadAndTheRecordingReplays) {
     const std::string script = padOnlyScript(dir_);
     ASSERT_EQ(script.find("key "), std::string::npos);
     ASSERT_EQ(script.find("type "), std::string::npos);
-    ASSERT_EQ(
-        support::runGameHeadless(dir_, dir_, script, {"--seed", "7", "--record", dir_ + "/pad.rec"}), 0)
+    ASSERT_EQ(support::runGameHeadless(dir_, dir_, script,
+                                       {"--seed", "7", "--record", dir_ + "/pad.rec"}),
+              0)
         << support::readFile(dir_ + "/out.txt");
     EXPECT_EQ(support::readFile(dir_ + "/out.txt").find("input exhausted"), std::string::npos)
         << "the game ends by its own Quit";
@@ -115,7 +116,8 @@ TEST_F(PadGame, EveryScreenIsPlayedFromThePadAndTheRecordingReplays) {
     replay.args = {"--replay", dir_ + "/pad.rec", "--data", dir_, "--save-dir", dir_};
     const support::GameRun replayed = support::runGameWith(dir_, replay);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.describe();
-    EXPECT_NE(replayed.err.find("replay matches the recording"), std::string::npos) << replayed.describe();
+    EXPECT_NE(replayed.err.find("replay matches the recording"), std::string::npos)
+        << replayed.describe();
 }
 
 }  // namespace

@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "core/gamestate.h"
 #include "headless_child.h"
+#include "platform/platform.h"
 #include "program_run.h"
 #include "scratch_files.h"
-#include "screen_text.h"
-#include "core/gamestate.h"
-#include "platform/platform.h"
 #include "screen/screen.h"
-#include "sound/music.h"
-#include "sound/sound.h"
+#include "screen_text.h"
 #include "shell/startup.h"
 #include "shell/wiring.h"
+#include "sound/music.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -69,7 +69,9 @@ public:
         support::writeFile(data + "/nmedia.pal", pal);
     }
     ~DataFolder() { support::removeFolder(root); }
-    static void copy(const std::string& from, const std::string& to) { support::copyFile(from, to); }
+    static void copy(const std::string& from, const std::string& to) {
+        support::copyFile(from, to);
+    }
     std::string root, data;
 };
 
@@ -80,7 +82,8 @@ struct GameRun {
 
 // Runs the game headless from the scratch folder's root with the given input script; its data/
 // (which has no font) is named, and is the save folder too.
-GameRun runGame(const DataFolder& folder, const std::string& script, const std::string& extra = "") {
+GameRun runGame(const DataFolder& folder, const std::string& script,
+                const std::string& extra = "") {
     support::writeFile(folder.root + "/input.txt", script);
     const support::ProgramRun run = support::runCommand(
         std::string("cd '") + folder.root + "' && timeout 60 '" + GLOOMFEN_GAME_EXE +
@@ -132,12 +135,12 @@ TEST(LoadingScreen, FirstShotShowsEveryLineInTheGamePalette) {
             ASSERT_TRUE(shot.is(x, y, blue) || shot.is(x, y, white)) << x << "," << y;
     EXPECT_EQ(cellsWith(shot, 1, white), 34) << "40 characters, six of them blanks";
     // The lines below in grey on black: their lengths in characters, row by row.
-    const int lengths[] = {0,   // empty
-                           33,  // Time: hh:mm:ss   Date: mm-dd-yyyy
+    const int lengths[] = {0,                       // empty
+                           33,                      // Time: hh:mm:ss   Date: mm-dd-yyyy
                            0,  19, 19, 19, 19, 19,  // FontLoad .. LoadMap, each with Done!
-                           19,  // Load MIDIs  : Done!
-                           0,  19,  // Gloomfen is Loaded!
-                           0,  28,  // Press Any key to Continue...
+                           19,                      // Load MIDIs  : Done!
+                           0,  19,                  // Gloomfen is Loaded!
+                           0,  28,                  // Press Any key to Continue...
                            0};
     for (int i = 0; i < 14; ++i) {
         int row = i + 2;
@@ -200,28 +203,29 @@ TEST(InProcess, AFailedSongLeavesTheEarlierOnesLoadedAndQuits) {
 
 TEST(InProcess, UpperCaseQQuitsAtOnceAndTheOtherKeysDoTheirCommand) {
     // The key after Q keeps the script from running out: only Q can end this run.
-    headless_child::runWithKeys("key q\nkey M\nkey m\nkey Q\nkey z\n", [](headless_child::Problems& p) {
-        ::openScreen(platform::ScreenMode::Game);
-        installGameWorldHooks();
-        GameState.questState = 0;
-        GameState.hitPoints = 90;
-        GameState.mapNumber = 12;
-        musicMuted = 0;
-        currentSong = -1;  // nothing to stop or start: only the flag changes
+    headless_child::runWithKeys(
+        "key q\nkey M\nkey m\nkey Q\nkey z\n", [](headless_child::Problems& p) {
+            ::openScreen(platform::ScreenMode::Game);
+            installGameWorldHooks();
+            GameState.questState = 0;
+            GameState.hitPoints = 90;
+            GameState.mapNumber = 12;
+            musicMuted = 0;
+            currentSong = -1;  // nothing to stop or start: only the flag changes
 
-        mainLoopPass();
-        p.expectEq(typedKey, std::string("q"), "key read by the pass");
-        p.expectEq(requestedSong, 2, "song asked for in area 12");
-        p.expectEq(musicMuted, 0, "mute after lower-case q");
-        mainLoopPass();
-        p.expectEq(musicMuted, 1, "mute after M");
-        mainLoopPass();
-        p.expectEq(musicMuted, 0, "mute after m");
-        if (p.any) return;
-        headless_child::bodyRunning() = false;  // Q ends the program with code 0
-        mainLoopPass();
-        p.expectEq(typedKey, std::string("(quit)"), "Q did not end the program");
-    });
+            mainLoopPass();
+            p.expectEq(typedKey, std::string("q"), "key read by the pass");
+            p.expectEq(requestedSong, 2, "song asked for in area 12");
+            p.expectEq(musicMuted, 0, "mute after lower-case q");
+            mainLoopPass();
+            p.expectEq(musicMuted, 1, "mute after M");
+            mainLoopPass();
+            p.expectEq(musicMuted, 0, "mute after m");
+            if (p.any) return;
+            headless_child::bodyRunning() = false;  // Q ends the program with code 0
+            mainLoopPass();
+            p.expectEq(typedKey, std::string("(quit)"), "Q did not end the program");
+        });
 }
 
 TEST(InProcess, AfterTheTitleReturnsTheLastKeyOfTheOldGameActsOnceMore) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,12 +15,12 @@
 #include "battle/roster.h"
 #include "character/inventory.h"
 #include "character/saveload.h"
-#include "platform/files.h"
 #include "character/shops.h"
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "headless_child.h"
 #include "game_run.h"
+#include "headless_child.h"
+#include "platform/files.h"
 #include "program_run.h"
 #include "scratch_files.h"
 #include "screen/font.h"
@@ -67,18 +67,19 @@ struct GameCase {
 const GameCase kGameCases[] = {
     {"the loading screen",
      "",
-     {"Loading Gloomfen - Hollow Realm Tale III", "Time: 12:00:00 Date: 01-01-2000", "FontLoad : Done!",
-      "SetupPalette: Done!", "InitVars : Done!", "LoadTiles : Done!", "LoadMap : Done!", "Load MIDIs : Done!",
-      "Gloomfen is Loaded!", "Press Any key to Continue..."}},
+     {"Loading Gloomfen - Hollow Realm Tale III", "Time: 12:00:00 Date: 01-01-2000",
+      "FontLoad : Done!", "SetupPalette: Done!", "InitVars : Done!", "LoadTiles : Done!",
+      "LoadMap : Done!", "Load MIDIs : Done!", "Gloomfen is Loaded!",
+      "Press Any key to Continue..."}},
     {"the title, its highlight moving down twice and up again",
      "key Enter\nkey Down\nkey Down\nkey Up\n",
-     {"Press Any key to Continue...", "The Gloomfen Team presents", "GLOOMFEN", "Hollow Realm Tale III.",
-      "www.gloomfen.invalid", "New Game", "Load Game", "Help/Info", "Quit", "New Game", "Load Game", "Help/Info",
-      "Load Game"}},
+     {"Press Any key to Continue...", "The Gloomfen Team presents", "GLOOMFEN",
+      "Hollow Realm Tale III.", "www.gloomfen.invalid", "New Game", "Load Game", "Help/Info",
+      "Quit", "New Game", "Load Game", "Help/Info", "Load Game"}},
     {"the name prompt, each letter typed and one taken back",
      "key Enter\nkey Enter\ntype Al\nkey Backspace\n",
-     {"Quit", "New Game", "ENTER YOUR NAME,WARRIOR.", "(Dont use Scandinavian signs,", "and maximal 13 letters.)",
-      "Name", "A", "l", "deleted l"}},
+     {"Quit", "New Game", "ENTER YOUR NAME,WARRIOR.", "(Dont use Scandinavian signs,",
+      "and maximal 13 letters.)", "Name", "A", "l", "deleted l"}},
     {"a dialogue page with two answers and its highlight moved",
      "key Enter\nkey Enter\ntype Bo\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Down\n",
      {"The elder of Marrowby has called on", "you, warrior. No steel of the smithy",
@@ -88,14 +89,17 @@ const GameCase kGameCases[] = {
     {"arriving in the first room, then the reading key",
      kToTheMap + "key Tab\n",
      {"Set out", "Marrowby, the warrior's house and the herbalist's shop",
-      "Marrowby, the warrior's house and the herbalist's shop. Hit points 90 of 100. Gold 450. Not poisoned."}},
+      "Marrowby, the warrior's house and the herbalist's shop. Hit points 90 of 100. Gold 450. Not "
+      "poisoned."}},
     {"the game menu and its highlight",
      kToTheMap + "key Escape\nkey Down\n",
-     {"Name: Bo", "= 450", "Hp:90/100", "Inventory", "Status", "Save Game", "Quit", "Inventory", "Status"}},
+     {"Name: Bo", "= 450", "Hp:90/100", "Inventory", "Status", "Save Game", "Quit", "Inventory",
+      "Status"}},
     {"the status sheet opened from the game menu",
      kToTheMap + "key Escape\nkey Down\nkey Enter\n",
-     {"Status", "Status / Weapons", "Name: Bo", "Hit Points:90/100", "Gold:450", "Weapon:Dagger + 1",
-      "Armour:Cloth + 1", "Total Attack Skill:1", "Total Defence Skill:1", "Scalps:0"}},
+     {"Status", "Status / Weapons", "Name: Bo", "Hit Points:90/100", "Gold:450",
+      "Weapon:Dagger + 1", "Armour:Cloth + 1", "Total Attack Skill:1", "Total Defence Skill:1",
+      "Scalps:0"}},
     {"a save",
      kToTheMap + "key Escape\nkey Down\nkey Down\nkey Enter\n",
      {"Save Game", "Game Saved!"}},
@@ -129,13 +133,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, TextLogGame, ::testing::ValuesIn(kGameCases));
 TEST(TextLogRun, LeavesTheScreenAsItIsAndNumbersItsLines) {
     support::ScratchFolder scratch("textlog");
     ASSERT_TRUE(scratch.made());
-    const std::string keys = kToTheMap + "key Tab\nhold Down 12\nhold Left 30\nkey Escape\nkey Down\nkey Enter\n";
+    const std::string keys =
+        kToTheMap + "key Tab\nhold Down 12\nhold Left 30\nkey Escape\nkey Down\nkey Enter\n";
     const std::string data = GLOOMFEN_SOURCE_DIR "/data";
     ASSERT_EQ(support::runGameHeadless(scratch.path(), data, keys,
                                        {"--final-shot", scratch.file("plain.png")}),
               0);
     ASSERT_EQ(support::runGameHeadless(scratch.path(), data, keys,
-                                       {"--final-shot", scratch.file("told.png"), "--text-log", scratch.file("words.txt")}),
+                                       {"--final-shot", scratch.file("told.png"), "--text-log",
+                                        scratch.file("words.txt")}),
               0);
     const std::string plain = support::readFile(scratch.file("plain.png"));
     ASSERT_FALSE(plain.empty());
@@ -195,7 +201,8 @@ void rat() {
 }
 
 const ScreenCase kScreenCases[] = {
-    {"a battle of two turns with scripted rolls: blows, poison taking hold and hurting, the win and the gold",
+    {"a battle of two turns with scripted rolls: blows, poison taking hold and hurting, the win "
+     "and the gold",
      "key a\nkey 1\nkey Enter\nkey a\nkey 1\nkey Enter\nkey Enter\n",
      // blow 5, guard 0, the rat's blow 3, guard 0, poisoned; blow 5, poison 3; gold 10 x 0.5 + 1
      {0.5, 0.0, 0.0, 0.99, 0.0, 0.0, 0.5, 0.0, 0.0, 0.25, 0.5},
@@ -203,32 +210,67 @@ const ScreenCase kScreenCases[] = {
          rat();
          runBattle();
      },
-     {"A BATTLE APPROCHES...", "Your Status:", "Hit Points:90/100", "Gold:450", "Weapon:Dagger + 1",
-      "Armour:Cloth + 1", "Total Attack Skill:1", "Total Defence Skill:1", "A) Fight", "B) Run", "C) Use",
-      "Enemy Rapport:", "1: Rat /8", "Attack which enemy ?", "You hit Rat,5 dmg.", "Rat hit's you,3 dmg.",
-      "You got Poisoned !", "Hit Points:87/100", "1: Rat /3", "Attack which enemy ?", "You hit Rat,5 dmg.",
-      "Poison hurts you for 3 dmg.", "Hit Points:84/100", "You slained your enemies!", "You get 6 Gold coins."}},
-    {"a purchase in the potion shop", "key a\nkey Enter\nkey e\n", {}, potionShop,
-     {"Gold:450", "A) Full Potion -50 gold", "B) Small Potion -10 gold", "C) Poison Antidote -20 gold",
-      "D) Agility Potion -25 gold", "E) Nothing Please", "You Bought a Full Potion", "Gold:400"}},
-    {"the inventory on opening, and a potion drunk", "key a\nkey Escape\n", {}, showInventory,
-     {"Potions/Herbs", "Items", "Full Potions: 1", "Half Potions: 1", "Poison Antidote: 1", "Agility Potion: 1",
-      "A) Use Full Potion", "B) Use Small Potion", "C) Use Poison Antidote", "D) Use Agility Potion",
-      "Name: Bo", "= 450", "Hp:90/100", "Hp:100/100"}},
-    {"a save that fails", "key Enter\n", {},
+     {"A BATTLE APPROCHES...",
+      "Your Status:",
+      "Hit Points:90/100",
+      "Gold:450",
+      "Weapon:Dagger + 1",
+      "Armour:Cloth + 1",
+      "Total Attack Skill:1",
+      "Total Defence Skill:1",
+      "A) Fight",
+      "B) Run",
+      "C) Use",
+      "Enemy Rapport:",
+      "1: Rat /8",
+      "Attack which enemy ?",
+      "You hit Rat,5 dmg.",
+      "Rat hit's you,3 dmg.",
+      "You got Poisoned !",
+      "Hit Points:87/100",
+      "1: Rat /3",
+      "Attack which enemy ?",
+      "You hit Rat,5 dmg.",
+      "Poison hurts you for 3 dmg.",
+      "Hit Points:84/100",
+      "You slained your enemies!",
+      "You get 6 Gold coins."}},
+    {"a purchase in the potion shop",
+     "key a\nkey Enter\nkey e\n",
+     {},
+     potionShop,
+     {"Gold:450", "A) Full Potion -50 gold", "B) Small Potion -10 gold",
+      "C) Poison Antidote -20 gold", "D) Agility Potion -25 gold", "E) Nothing Please",
+      "You Bought a Full Potion", "Gold:400"}},
+    {"the inventory on opening, and a potion drunk",
+     "key a\nkey Escape\n",
+     {},
+     showInventory,
+     {"Potions/Herbs", "Items", "Full Potions: 1", "Half Potions: 1", "Poison Antidote: 1",
+      "Agility Potion: 1", "A) Use Full Potion", "B) Use Small Potion", "C) Use Poison Antidote",
+      "D) Use Agility Potion", "Name: Bo", "= 450", "Hp:90/100", "Hp:100/100"}},
+    {"a save that fails",
+     "key Enter\n",
+     {},
      [] {
          GameState.insideBuilding = 1;
          fileFaults.failAt = WriteStep::write;
          saveGame();
      },
      {"Save failed!"}},
-    {"a save outdoors", "key Enter\n", {},
+    {"a save outdoors",
+     "key Enter\n",
+     {},
      [] {
          GameState.insideBuilding = 0;
          saveGame();
      },
      {"Must be Inside a Building to Save Game!"}},
-    {"the defeat", "key Enter\n", {}, showDefeat, {"You have been defeated", "Press any key to Continue."}},
+    {"the defeat",
+     "key Enter\n",
+     {},
+     showDefeat,
+     {"You have been defeated", "Press any key to Continue."}},
 };
 
 class TextOfScreen : public ::testing::TestWithParam<ScreenCase> {};
@@ -237,7 +279,8 @@ TEST_P(TextOfScreen, SaysItsLinesInOrder) {
     const ScreenCase& c = GetParam();
     support::ScratchFolder scratch("screen");
     ASSERT_TRUE(scratch.made());
-    ASSERT_EQ(support::copyFiles(GLOOMFEN_SOURCE_DIR "/data", scratch.path(), {"font.dat", "gold.mdt", "poti.mdt"}),
+    ASSERT_EQ(support::copyFiles(GLOOMFEN_SOURCE_DIR "/data", scratch.path(),
+                                 {"font.dat", "gold.mdt", "poti.mdt"}),
               "");
     std::string bytes;
     ASSERT_TRUE(support::runInHeadlessChild(
@@ -272,18 +315,21 @@ TEST(Speech, TheWordsReachAVoice) {
     ASSERT_TRUE(scratch.made());
     const support::ProgramRun run = support::runCommand(
         "bash " + support::shellQuote(GLOOMFEN_TEST_DIR "/fixtures/speak.sh") + " " +
-        support::shellQuote(GLOOMFEN_GAME_EXE) + " " + support::shellQuote(GLOOMFEN_SOURCE_DIR "/data") + " " +
+        support::shellQuote(GLOOMFEN_GAME_EXE) + " " +
+        support::shellQuote(GLOOMFEN_SOURCE_DIR "/data") + " " +
         support::shellQuote(scratch.path()) + " 'key Enter\\nkey Down\\n' 'Load Game' 2>&1");
     EXPECT_NE(run.output.find("game exit: 0"), std::string::npos) << run.output;
     const size_t said = run.output.find("said: ");
     ASSERT_NE(said, std::string::npos) << run.output;
     const std::string words = run.output.substr(said, run.output.find('\n', said) - said);
-    const std::string last = "Load Game|";  // after "said: " or after the words of an earlier message
+    const std::string last =
+        "Load Game|";  // after "said: " or after the words of an earlier message
     ASSERT_GT(words.size(), last.size()) << run.output;
     EXPECT_EQ(words.substr(words.size() - last.size()), last)
         << run.output << support::readFile(scratch.file("server.txt"));
     const size_t rms = run.output.find("RMS");
-    ASSERT_NE(rms, std::string::npos) << run.output << support::readFile(scratch.file("server.txt"));
+    ASSERT_NE(rms, std::string::npos)
+        << run.output << support::readFile(scratch.file("server.txt"));
     EXPECT_GT(std::atof(run.output.c_str() + run.output.find(':', rms) + 1), 0.01) << run.output;
 }
 

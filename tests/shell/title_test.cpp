@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "screen/screen.h"
-#include "shell/title.h"
 #include "script_harness.h"
+#include "shell/title.h"
 
 namespace {
 
@@ -43,8 +43,10 @@ int highlightedEntry(const std::vector<uint8_t>& screen) {
     for (int i = 0; i < 4; ++i) {
         const ScreenText entry = textAt(screen, 110, kEntryY[i]);
         EXPECT_EQ(entry.text, kEntries[i]);
-        if (entry.colour == 239) found = found ? -1 : i + 1;
-        else EXPECT_EQ(entry.colour, 170) << kEntries[i];
+        if (entry.colour == 239)
+            found = found ? -1 : i + 1;
+        else
+            EXPECT_EQ(entry.colour, 170) << kEntries[i];
     }
     return found;
 }
@@ -55,7 +57,8 @@ TEST(TitleScreen, DrawsTheMenuAndMovesRoundOnTypedArrows) {
     drawBox(0, 0, 319, 199, 5, true);
     KeyFeed feed;
     // The feed ends while the menu still waits: the title never returns on these keys.
-    feed.keys = {kUp, kDown, kDown, "a", kEscape, kSpace, std::string("\xff") + "K", kDown, kDown, kDown, kDown};
+    feed.keys = {kUp,   kDown, kDown, "a",  kEscape, kSpace, std::string("\xff") + "K",
+                 kDown, kDown, kDown, kDown};
     EXPECT_FALSE(runWithKeys(feed, titleScreen));
     ASSERT_EQ(feed.screenAtKey.size(), feed.keys.size());
     // The highlight seen when each key was typed: the key before it has moved it.
@@ -70,7 +73,8 @@ TEST(TitleScreen, DrawsTheMenuAndMovesRoundOnTypedArrows) {
     EXPECT_EQ(textAt(shown, 85, 50).text, "Hollow Realm Tale III.");
     EXPECT_EQ(textAt(shown, 38, 5).text, kPresenterLine);
     // Scale 3 at y 26: the marker row of the glyphs is pixel rows 48..50, each cell 3 pixels wide.
-    for (int x = 75; x < 75 + 8 * 18; x += 18) EXPECT_EQ(shown[49 * 320 + x], 2) << "GLOOMFEN at x " << x;
+    for (int x = 75; x < 75 + 8 * 18; x += 18)
+        EXPECT_EQ(shown[49 * 320 + x], 2) << "GLOOMFEN at x " << x;
 }
 
 }  // namespace

@@ -28,14 +28,19 @@ struct Wav {
 };
 
 uint32_t le32(const std::vector<char>& b, size_t at) {
-    return uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8) | (uint8_t(b[at + 2]) << 16) | (uint32_t(uint8_t(b[at + 3])) << 24);
+    return uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8) | (uint8_t(b[at + 2]) << 16) |
+           (uint32_t(uint8_t(b[at + 3])) << 24);
 }
-uint16_t le16(const std::vector<char>& b, size_t at) { return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8)); }
+uint16_t le16(const std::vector<char>& b, size_t at) {
+    return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8));
+}
 
 bool readWav(const fs::path& path, Wav& wav) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || std::string(b.data(), 4) != "RIFF" || std::string(b.data() + 8, 4) != "WAVE") return false;
+    if (b.size() < 12 || std::string(b.data(), 4) != "RIFF" ||
+        std::string(b.data() + 8, 4) != "WAVE")
+        return false;
     for (size_t at = 12; at + 8 <= b.size();) {
         const std::string id(b.data() + at, 4);
         const size_t length = le32(b, at + 4);
@@ -46,7 +51,8 @@ bool readWav(const fs::path& path, Wav& wav) {
             wav.bits = le16(b, at + 22);
         } else if (id == "data") {
             wav.samples.resize(length / 2);
-            for (size_t i = 0; i < wav.samples.size(); ++i) wav.samples[i] = int16_t(le16(b, at + 8 + 2 * i));
+            for (size_t i = 0; i < wav.samples.size(); ++i)
+                wav.samples[i] = int16_t(le16(b, at + 8 + 2 * i));
         }
         at += 8 + length + (length & 1);
     }
@@ -54,7 +60,8 @@ bool readWav(const fs::path& path, Wav& wav) {
 }
 
 double rms(const Wav& wav, double from, double to) {
-    const size_t a = size_t(from * kRate) * 2, b = std::min(wav.samples.size(), size_t(to * kRate) * 2);
+    const size_t a = size_t(from * kRate) * 2,
+                 b = std::min(wav.samples.size(), size_t(to * kRate) * 2);
     if (b <= a) return -1;
     double sum = 0;
     for (size_t i = a; i < b; ++i) sum += double(wav.samples[i]) * wav.samples[i];
@@ -64,16 +71,18 @@ double rms(const Wav& wav, double from, double to) {
 TEST(HeadlessMusic, TheAreaSongPlaysAfterANewGameAndTheMuteKeySilencesIt) {
     const fs::path data = fs::path(GLOOMFEN_SOURCE_DIR) / "data";
     if (!fs::exists(kTestSoundFont)) GTEST_SKIP() << "no SoundFont at " << kTestSoundFont;
-    if (!fs::exists(data / "DUNGEON.MID") || !fs::exists(data / "intro.npc")) GTEST_SKIP() << "no game data in " << data;
+    if (!fs::exists(data / "DUNGEON.MID") || !fs::exists(data / "intro.npc"))
+        GTEST_SKIP() << "no game data in " << data;
     const support::ScratchFolder scratch("music");
     ASSERT_TRUE(scratch.made());
     const fs::path folder = scratch.path();
     // The loading screen, New Game, a name, then Enter through the intro's pages (the main loop
     // ignores the ones left over); 5 s on the first map, 2 s muted, 2 s unmuted.
-    const std::string keys = "key Enter\nkey Enter\ntype Bo\nkey Enter\n"
-                             "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
-                             "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
-                             "wait 350\nkey m\nwait 140\nkey M\nwait 140\n";
+    const std::string keys =
+        "key Enter\nkey Enter\ntype Bo\nkey Enter\n"
+        "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+        "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+        "wait 350\nkey m\nwait 140\nkey M\nwait 140\n";
     ASSERT_EQ(support::runGameHeadless(folder.string(), data.string(), keys,
                                        {"--seed", "1", "--soundfont", kTestSoundFont, "--audio-out",
                                         (folder / "music.wav").string()}),
@@ -103,14 +112,17 @@ TEST(HeadlessMusic, TheSettingsFileSetsTheVolumeAndStartsTheMusicOff) {
     const support::ScratchFolder scratch("music");
     ASSERT_TRUE(scratch.made());
     const fs::path folder = scratch.path();
-    const std::string newGame = "key Enter\nkey Enter\ntype Bo\nkey Enter\n"
-                                "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
-    auto play = [&](const std::string& name, const std::string& settings, const std::string& keys, Wav& wav) {
+    const std::string newGame =
+        "key Enter\nkey Enter\ntype Bo\nkey Enter\n"
+        "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+    auto play = [&](const std::string& name, const std::string& settings, const std::string& keys,
+                    Wav& wav) {
         const fs::path ini = folder / (name + ".ini");
         ASSERT_TRUE(support::writeFile(ini.string(), settings));
-        ASSERT_EQ(support::runGameHeadless(folder.string(), data.string(), newGame + keys,
-                                           {"--seed", "1", "--soundfont", kTestSoundFont, "--config", ini.string(),
-                                            "--audio-out", (folder / (name + ".wav")).string()}),
+        ASSERT_EQ(support::runGameHeadless(
+                      folder.string(), data.string(), newGame + keys,
+                      {"--seed", "1", "--soundfont", kTestSoundFont, "--config", ini.string(),
+                       "--audio-out", (folder / (name + ".wav")).string()}),
                   0)
             << support::readFile((folder / "out.txt").string());
         ASSERT_TRUE(readWav(folder / (name + ".wav"), wav));
@@ -122,7 +134,8 @@ TEST(HeadlessMusic, TheSettingsFileSetsTheVolumeAndStartsTheMusicOff) {
     ASSERT_EQ(half.samples.size(), full.samples.size());
     ASSERT_GT(rms(full, 0, 1.9), 300);
     size_t differing = 0;
-    for (size_t i = 0; i < full.samples.size(); ++i) differing += half.samples[i] != full.samples[i] * 50 / 100;
+    for (size_t i = 0; i < full.samples.size(); ++i)
+        differing += half.samples[i] != full.samples[i] * 50 / 100;
     EXPECT_EQ(differing, 0u) << "at volume 50 every sample is half the full one";
     EXPECT_EQ(rms(off, 0, 1.9), 0) << "music = off: the game starts silent";
     EXPECT_GT(rms(off, 2.1, 3.9), 300) << "M switches it on";

@@ -1,7 +1,7 @@
 // tests/sound/midi_test.cpp - the song check: broken files refused, odd messages dropped, and every
 // song it passes read whole by the synthesizer's own player.
-#include <gtest/gtest.h>
 #include <fluidsynth.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +35,8 @@ Bytes chunk(const char* id, const Bytes& body) {
 }
 
 Bytes header(int format, int tracks, int division) {
-    return chunk("MThd", {0, uint8_t(format), uint8_t(tracks >> 8), uint8_t(tracks), uint8_t(division >> 8),
-                          uint8_t(division)});
+    return chunk("MThd", {0, uint8_t(format), uint8_t(tracks >> 8), uint8_t(tracks),
+                          uint8_t(division >> 8), uint8_t(division)});
 }
 
 // A one-track song at 480 ticks a beat.
@@ -58,47 +58,62 @@ struct CheckCase {
 std::vector<CheckCase> checkCases() {
     std::vector<CheckCase> cases = {
         {"EmptyFile", {}, false, "not a MIDI file", 0, 0},
-        {"OtherKindOfFile", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 4, 'W', 'A', 'V', 'E'}, false, "not a MIDI file", 0, 0},
-        {"HeaderTooShort", cat({Bytes{'M', 'T', 'h', 'd'}, be32(5), Bytes{0, 0, 0, 1, 1}}), false, "bad length", 0, 0},
-        {"HeaderLongerThanSix", cat({Bytes{'M', 'T', 'h', 'd'}, be32(8), Bytes{0, 0, 0, 1, 1, 0xE0, 7, 7},
-                                     chunk("MTrk", cat({kTwoNotes, kEnd}))}),
+        {"OtherKindOfFile", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 4, 'W', 'A', 'V', 'E'}, false,
+         "not a MIDI file", 0, 0},
+        {"HeaderTooShort", cat({Bytes{'M', 'T', 'h', 'd'}, be32(5), Bytes{0, 0, 0, 1, 1}}), false,
+         "bad length", 0, 0},
+        {"HeaderLongerThanSix",
+         cat({Bytes{'M', 'T', 'h', 'd'}, be32(8), Bytes{0, 0, 0, 1, 1, 0xE0, 7, 7},
+              chunk("MTrk", cat({kTwoNotes, kEnd}))}),
          true, "", 2, 960},
         {"UnknownFormat", cat({header(3, 1, 480), chunk("MTrk", kEnd)}), false, "format 3", 0, 0},
         {"SmpteDivision", cat({header(0, 1, 0xE728), chunk("MTrk", kEnd)}), false, "SMPTE", 0, 0},
         {"ZeroDivision", cat({header(0, 1, 0), chunk("MTrk", kEnd)}), false, "division is 0", 0, 0},
         // The tracks the file holds are the song, whatever count the header gives.
-        {"FewerTracksThanTheHeaderSays", cat({header(1, 2, 480), chunk("MTrk", cat({kTwoNotes, kEnd}))}), true, "",
-         2, 960},
+        {"FewerTracksThanTheHeaderSays",
+         cat({header(1, 2, 480), chunk("MTrk", cat({kTwoNotes, kEnd}))}), true, "", 2, 960},
         {"MoreTracksThanTheHeaderSays",
-         cat({header(1, 1, 480), chunk("MTrk", cat({kTwoNotes, kEnd})), chunk("MTrk", cat({kTwoNotes, kEnd}))}),
+         cat({header(1, 1, 480), chunk("MTrk", cat({kTwoNotes, kEnd})),
+              chunk("MTrk", cat({kTwoNotes, kEnd}))}),
          true, "", 4, 960},
-        {"TrackRunsPastTheEnd", cat({header(0, 1, 480), Bytes{'M', 'T', 'r', 'k'}, be32(40), kTwoNotes, kEnd}),
-         false, "runs past the end", 0, 0},
+        {"TrackRunsPastTheEnd",
+         cat({header(0, 1, 480), Bytes{'M', 'T', 'r', 'k'}, be32(40), kTwoNotes, kEnd}), false,
+         "runs past the end", 0, 0},
         // What follows the last chunk and is no whole chunk is no part of the song.
-        {"StrayBytesAfterTheLastChunk", cat({song(cat({kTwoNotes, kEnd})), Bytes{0, 0, 0}}), true, "", 2, 960},
-        {"ForeignChunkCutByTheEnd", cat({song(cat({kTwoNotes, kEnd})), Bytes{'X', 'F', 'I', 'H', 0, 0, 1, 0, 7}}),
-         true, "", 2, 960},
+        {"StrayBytesAfterTheLastChunk", cat({song(cat({kTwoNotes, kEnd})), Bytes{0, 0, 0}}), true,
+         "", 2, 960},
+        {"ForeignChunkCutByTheEnd",
+         cat({song(cat({kTwoNotes, kEnd})), Bytes{'X', 'F', 'I', 'H', 0, 0, 1, 0, 7}}), true, "", 2,
+         960},
         {"LastTrackCutByTheEnd",
-         cat({header(1, 2, 480), chunk("MTrk", cat({kTwoNotes, kEnd})), Bytes{'M', 'T', 'r', 'k'}, be32(40), kEnd}),
+         cat({header(1, 2, 480), chunk("MTrk", cat({kTwoNotes, kEnd})), Bytes{'M', 'T', 'r', 'k'},
+              be32(40), kEnd}),
          false, "track 2 runs past the end", 0, 0},
-        {"ForeignChunkSkipped", cat({header(0, 1, 480), chunk("XFIH", {1, 2, 3}), chunk("MTrk", cat({kTwoNotes, kEnd}))}),
+        {"ForeignChunkSkipped",
+         cat({header(0, 1, 480), chunk("XFIH", {1, 2, 3}), chunk("MTrk", cat({kTwoNotes, kEnd}))}),
          true, "", 2, 960},
         {"DataByteWithNoStatus", song(cat({Bytes{0x00, 60, 100}, kEnd})), false, "no status", 0, 0},
-        {"DeltaTimeOfFiveBytes", song(cat({Bytes{0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 100}, kEnd})), false,
-         "bad delta", 0, 0},
-        {"MetaEventPastTheTrack", song({0x00, 0xFF, 0x01, 0x20, 'a', 'b'}), false, "meta event cut short", 0, 0},
+        {"DeltaTimeOfFiveBytes",
+         song(cat({Bytes{0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 100}, kEnd})), false, "bad delta",
+         0, 0},
+        {"MetaEventPastTheTrack", song({0x00, 0xFF, 0x01, 0x20, 'a', 'b'}), false,
+         "meta event cut short", 0, 0},
         {"NoteCutShort", song({0x00, 0x90, 60}), false, "cut short", 0, 0},
-        {"StatusByteWhereDataBelongs", song(cat({Bytes{0x00, 0x90, 60, 0x80, 0x00}, kEnd})), false, "status byte", 0, 0},
+        {"StatusByteWhereDataBelongs", song(cat({Bytes{0x00, 0x90, 60, 0x80, 0x00}, kEnd})), false,
+         "status byte", 0, 0},
         {"SysExPastTheTrack", song({0x00, 0xF0, 0x10, 0x7E}), false, "system exclusive", 0, 0},
         // Kept, with the oddities dropped and their time carried to the next event.
-        {"CableMessagesDropped", song(cat({Bytes{0x00, 0xF8, 0x10, 0xF1, 0x05, 0x00, 0xF2, 1, 2, 0x00, 0xF6},
-                                           kTwoNotes, kEnd})),
+        {"CableMessagesDropped",
+         song(cat(
+             {Bytes{0x00, 0xF8, 0x10, 0xF1, 0x05, 0x00, 0xF2, 1, 2, 0x00, 0xF6}, kTwoNotes, kEnd})),
          true, "", 2, 976},
-        {"SysExEscapeDropped", song(cat({Bytes{0x00, 0xF7, 0x02, 0x43, 0x12}, kTwoNotes, kEnd})), true, "", 2, 960},
-        {"TempoOfWrongLengthDropped", song(cat({Bytes{0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}, kTwoNotes, kEnd})), true,
-         "", 2, 960},
+        {"SysExEscapeDropped", song(cat({Bytes{0x00, 0xF7, 0x02, 0x43, 0x12}, kTwoNotes, kEnd})),
+         true, "", 2, 960},
+        {"TempoOfWrongLengthDropped",
+         song(cat({Bytes{0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}, kTwoNotes, kEnd})), true, "", 2, 960},
         {"TrackWithoutItsEndEvent", song(kTwoNotes), true, "", 2, 960},
-        {"SongWithNoLengthGetsOneBeat", song(cat({Bytes{0x00, 0x90, 60, 100}, kEnd})), true, "", 1, 480},
+        {"SongWithNoLengthGetsOneBeat", song(cat({Bytes{0x00, 0x90, 60, 100}, kEnd})), true, "", 1,
+         480},
     };
     Bytes many = header(1, 129, 480);
     for (int i = 0; i < 129; ++i) many = cat({many, chunk("MTrk", kEnd)});
@@ -129,13 +144,16 @@ TEST_P(SongCheck, RefusesBrokenFilesAndCleansOddOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongCheck, ::testing::ValuesIn(checkCases()),
-                         [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CheckCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(SongLength, FollowsTempoChanges) {
     // One beat at 120 per minute, then one at 240: 0.5 s + 0.25 s.
-    const Bytes track = cat({Bytes{0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0,
-                                   0x90, 0x00, 0x90, 62, 100, 0x83, 0x60, 0x80, 62, 0},
-                             kEnd});
+    const Bytes track =
+        cat({Bytes{0x00, 0x90, 60,   100,  0x83, 0x60, 0x80, 60,   0,    0x00, 0xFF, 0x51, 0x03,
+                   0x03, 0xD0, 0x90, 0x00, 0x90, 62,   100,  0x83, 0x60, 0x80, 62,   0},
+             kEnd});
     const Bytes file = song(track);
     MidiSong s;
     std::string problem;
@@ -145,7 +163,9 @@ TEST(SongLength, FollowsTempoChanges) {
 
 // ---- The public test files, read from the shared corpus beside the project. ----
 
-fs::path corpusFolder() { return fs::path(GLOOMFEN_SOURCE_DIR) / ".." / "shared" / "test-corpora" / "midi"; }
+fs::path corpusFolder() {
+    return fs::path(GLOOMFEN_SOURCE_DIR) / ".." / "shared" / "test-corpora" / "midi";
+}
 
 Bytes readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -169,7 +189,8 @@ void recordError(int, const char* message, void*) { playerErrors.push_back(messa
 int heardNotes;
 constexpr int kRunawayNotes = 100000;
 int countNote(void* player, fluid_midi_event_t* event) {
-    if (fluid_midi_event_get_type(event) == 0x90 && fluid_midi_event_get_velocity(event) > 0) ++heardNotes;
+    if (fluid_midi_event_get_type(event) == 0x90 && fluid_midi_event_get_velocity(event) > 0)
+        ++heardNotes;
     // A song the player restarts for ever inside one block: end its loop so the test can say so.
     if (heardNotes == kRunawayNotes) fluid_player_set_loop(static_cast<fluid_player_t*>(player), 0);
     return FLUID_OK;
@@ -193,7 +214,8 @@ int notesPlayed(const MidiSong& s, int loops, double songSeconds) {
     fluid_player_play(player);
     std::vector<float> left(512), right(512);
     for (long frames = std::lround(songSeconds / kSpeed * 48000); frames > 0; frames -= 512) {
-        fluid_synth_write_float(synth, int(std::min(frames, 512L)), left.data(), 0, 1, right.data(), 0, 1);
+        fluid_synth_write_float(synth, int(std::min(frames, 512L)), left.data(), 0, 1, right.data(),
+                                0, 1);
     }
     delete_fluid_player(player);
     delete_fluid_synth(synth);
@@ -204,8 +226,8 @@ int notesPlayed(const MidiSong& s, int loops, double songSeconds) {
 TEST(SongCorpus, LoadsEveryWellFormedFileAndRefusesTheBrokenOnes) {
     // A byte after the end of the last chunk (test-corrupt-file-extra-byte.mid) is no part of the
     // song, as the synthesizer reads it; a byte missing from a track is a broken song.
-    const std::set<std::string> broken = {"test-corrupt-file-missing-byte.mid", "test-empty-file.mid",
-                                          "test-not-a-midi-file.mid"};
+    const std::set<std::string> broken = {"test-corrupt-file-missing-byte.mid",
+                                          "test-empty-file.mid", "test-not-a-midi-file.mid"};
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty()) GTEST_SKIP() << "no MIDI test corpus at " << corpusFolder();
     fluid_log_function_t oldError = fluid_set_log_function(FLUID_ERR, recordError, nullptr);
@@ -229,7 +251,8 @@ TEST(SongCorpus, IllegalMessagesAreSkippedAndTheScaleKept) {
     std::vector<fs::path> scales;
     for (const fs::path& path : corpusFiles()) {
         const std::string name = path.filename().string();
-        if (name.rfind("test-illegal-message-", 0) == 0 || name == "test-running-status-sysex.mid") scales.push_back(path);
+        if (name.rfind("test-illegal-message-", 0) == 0 || name == "test-running-status-sysex.mid")
+            scales.push_back(path);
     }
     if (scales.empty()) GTEST_SKIP() << "no MIDI test corpus at " << corpusFolder();
     for (const fs::path& path : scales) {
@@ -247,7 +270,8 @@ TEST(SongCorpus, IllegalMessagesAreSkippedAndTheScaleKept) {
 TEST(SongCorpus, DamagedFilesAreRefusedOrReadWholeByThePlayer) {
     std::vector<Bytes> originals;
     for (const fs::path& path : corpusFiles()) {
-        if (fs::file_size(path) > 0 && fs::file_size(path) < 1024) originals.push_back(readFile(path));
+        if (fs::file_size(path) > 0 && fs::file_size(path) < 1024)
+            originals.push_back(readFile(path));
     }
     if (originals.empty()) GTEST_SKIP() << "no MIDI test corpus at " << corpusFolder();
     fluid_settings_t* settings = new_fluid_settings();
@@ -264,7 +288,8 @@ TEST(SongCorpus, DamagedFilesAreRefusedOrReadWholeByThePlayer) {
             if (n % 4 == 3) {
                 file.resize(random() % file.size());
             } else {
-                for (int k = 0, count = 1 + n % 3; k < count; ++k) file[random() % file.size()] = uint8_t(random());
+                for (int k = 0, count = 1 + n % 3; k < count; ++k)
+                    file[random() % file.size()] = uint8_t(random());
             }
             MidiSong s;
             std::string problem;
@@ -274,7 +299,8 @@ TEST(SongCorpus, DamagedFilesAreRefusedOrReadWholeByThePlayer) {
             fluid_player_t* player = new_fluid_player(synth);
             fluid_player_add_mem(player, s.bytes.data(), s.bytes.size());
             fluid_player_play(player);
-            fluid_synth_write_float(synth, 64, left, 0, 1, right, 0, 1);  // the player reads the song here
+            fluid_synth_write_float(synth, 64, left, 0, 1, right, 0,
+                                    1);  // the player reads the song here
             delete_fluid_player(player);
             EXPECT_TRUE(playerErrors.empty()) << playerErrors.front();
         }
@@ -282,7 +308,8 @@ TEST(SongCorpus, DamagedFilesAreRefusedOrReadWholeByThePlayer) {
     fluid_set_log_function(FLUID_ERR, oldError, nullptr);
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
-    EXPECT_GT(accepted, 100);  // the damage lands in meta text and notes often enough to test the player
+    EXPECT_GT(accepted,
+              100);  // the damage lands in meta text and notes often enough to test the player
 }
 
 TEST(SongLoop, ASongWithNoLengthLoopsOncePerBeat) {

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +69,8 @@ double onset(const std::vector<int16_t>& audio, double from, int level) {
 
 double songSeconds(const char* name) {
     std::ifstream in(fixtures() / name, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     MidiSong song;
     std::string problem;
     EXPECT_TRUE(readMidiSong(bytes.data(), bytes.size(), song, problem)) << problem;
@@ -83,9 +84,9 @@ TEST(SongLoad, FindsSongsByNameAndRefusesWhatIsNoSong) {
         bool loads;
     } cases[] = {
         {"held.mid", true},
-        {"HELD.MID", true},      // a data folder copied from a DOS disk is in upper case
-        {"nosuch.mid", false},   // missing
-        {"held.abc", false},     // a file, but not MIDI
+        {"HELD.MID", true},     // a data folder copied from a DOS disk is in upper case
+        {"nosuch.mid", false},  // missing
+        {"held.abc", false},    // a file, but not MIDI
         {"", false},
     };
     for (const auto& c : cases) {
@@ -105,7 +106,9 @@ TEST(SongLoad, FindsSongsByNameAndRefusesWhatIsNoSong) {
 class SoundLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kTestSoundFont)) GTEST_SKIP() << "no SoundFont at " << kTestSoundFont << " (apt-get install timgm6mb-soundfont)";
+        if (!fs::exists(kTestSoundFont))
+            GTEST_SKIP() << "no SoundFont at " << kTestSoundFont
+                         << " (apt-get install timgm6mb-soundfont)";
         here_ = std::make_unique<InFolder>(fixtures());
         setSoundFontPath(kTestSoundFont);
         FSOUND_Init(48000, 8, 0);
@@ -177,14 +180,18 @@ TEST_F(SoundLibraryTest, AStoppedSongFadesOutAtOnceAndIsThenSilent) {
     const std::vector<int16_t> sounding = render(0.5);
     ASSERT_GT(rms(sounding, 0.1, 0.5), kSounding);
     int peak = 0;
-    for (size_t i = size_t(0.3 * kRate) * 2; i < sounding.size(); i += 2) peak = std::max(peak, std::abs(int(sounding[i])));
+    for (size_t i = size_t(0.3 * kRate) * 2; i < sounding.size(); i += 2)
+        peak = std::max(peak, std::abs(int(sounding[i])));
     int16_t frame[2] = {0, 0};
-    for (int i = 0; i < kRate && std::abs(int(frame[0])) < peak / 2; ++i) mixMusic(frame, 1, nullptr);
+    for (int i = 0; i < kRate && std::abs(int(frame[0])) < peak / 2; ++i)
+        mixMusic(frame, 1, nullptr);
     ASSERT_GE(std::abs(int(frame[0])), peak / 2) << "the note's wave never rose to half its peak";
     FMUSIC_StopSong(held_);
     const std::vector<int16_t> after = render(double(kBuffer) / kRate);
-    EXPECT_LT(std::abs(after[0] - frame[0]), peak / 4) << "the stop jumps from " << frame[0] << " to " << after[0];
-    EXPECT_GT(rms(after, 0, kFadeEnds / 4), rms(after, kFadeEnds * 3 / 4, kFadeEnds)) << "the fade does not fall";
+    EXPECT_LT(std::abs(after[0] - frame[0]), peak / 4)
+        << "the stop jumps from " << frame[0] << " to " << after[0];
+    EXPECT_GT(rms(after, 0, kFadeEnds / 4), rms(after, kFadeEnds * 3 / 4, kFadeEnds))
+        << "the fade does not fall";
     EXPECT_EQ(rms(after, kFadeEnds, 1), 0);
     // Stopping it again, or a song that is not playing, is harmless.
     EXPECT_EQ(FMUSIC_StopSong(held_), 1);
@@ -225,8 +232,10 @@ TEST_F(SoundLibraryTest, PlayingStartsFromTheBeginningAndCutsOffTheSongBefore) {
 // A corpus file with undefined message bytes in its track: the synthesizer's own reader refuses the
 // raw file, so the layer must play its cleaned copy.
 TEST_F(SoundLibraryTest, ASongWithIllegalMessagesStillPlays) {
-    const fs::path corpus = fs::path(GLOOMFEN_SOURCE_DIR) / ".." / "shared" / "test-corpora" / "midi";
-    if (!fs::exists(corpus / "test-illegal-message-all.mid")) GTEST_SKIP() << "no MIDI test corpus at " << corpus;
+    const fs::path corpus =
+        fs::path(GLOOMFEN_SOURCE_DIR) / ".." / "shared" / "test-corpora" / "midi";
+    if (!fs::exists(corpus / "test-illegal-message-all.mid"))
+        GTEST_SKIP() << "no MIDI test corpus at " << corpus;
     InFolder there(corpus);
     SongHandle h = FMUSIC_LoadSong("test-illegal-message-all.mid");
     ASSERT_NE(h, 0);
@@ -265,8 +274,9 @@ TEST(SoundFontSearch, OptionThenEnvironmentThenDataFolderThenSystem) {
     {
         InFolder here(folder);
         std::string system;
-        for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                                 "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+        for (const char* path :
+             {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+              "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
             if (system.empty() && fs::is_regular_file(path)) system = path;
         }
         unsetenv("GLOOMFEN_SOUNDFONT");

@@ -21,15 +21,18 @@ namespace support {
 
 bool GameRun::clean() const {
     if (!started || timedOut || signal != 0) return false;
-    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
+    for (const char* report :
+         {"AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
         if (err.find(report) != std::string::npos) return false;
     return true;
 }
 
 std::string GameRun::describe() const {
     std::ostringstream s;
-    s << (timedOut ? "hung; " : "") << "signal " << signal << ", exit " << exitCode << "\n--- stdout:\n"
-      << out.substr(0, 2000) << "\n--- stderr:\n" << err.substr(0, 4000);
+    s << (timedOut ? "hung; " : "") << "signal " << signal << ", exit " << exitCode
+      << "\n--- stdout:\n"
+      << out.substr(0, 2000) << "\n--- stderr:\n"
+      << err.substr(0, 4000);
     return s.str();
 }
 
@@ -39,15 +42,15 @@ void copyGameData(const fs::path& where) {
     fs::remove(where / "save.dat.new");
 }
 
-GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t seed, int timeoutSeconds,
-                const fs::path& finalShot) {
+GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t seed,
+                int timeoutSeconds, const fs::path& finalShot) {
     const fs::path folder = data.parent_path();
     const fs::path input = folder / "input.txt";
     writeFile(input, inputScript);
     RunOptions opts;
     // The data folder is the save folder too, so the save is found where the tests look for it.
-    opts.args = {"--headless", "--data",  data.string(), "--save-dir", data.string(),
-                 "--input",    input.string(), "--seed", std::to_string(seed)};
+    opts.args = {"--headless", "--data",       data.string(), "--save-dir",        data.string(),
+                 "--input",    input.string(), "--seed",      std::to_string(seed)};
     if (!finalShot.empty()) {
         opts.args.push_back("--final-shot");
         opts.args.push_back(finalShot.string());
@@ -56,15 +59,21 @@ GameRun runGame(const fs::path& data, const std::string& inputScript, uint32_t s
     return runGameWith(folder, opts);
 }
 
-int runGameHeadless(const std::string& workFolder, const std::string& dataFolder, const std::string& script,
-                    const std::vector<std::string>& options) {
+int runGameHeadless(const std::string& workFolder, const std::string& dataFolder,
+                    const std::string& script, const std::vector<std::string>& options) {
     const std::string input = workFolder + "/input.txt";
     if (!writeFile(input, script)) return -1;
     // A run on the repository's own data folder saves into the work folder: no test writes into data/.
     std::error_code error;
     const bool sourceData = fs::equivalent(dataFolder, GLOOMFEN_SOURCE_DIR "/data", error);
     RunOptions opts;
-    opts.args = {"--headless", "--input", input, "--data", dataFolder, "--save-dir", sourceData ? workFolder : dataFolder};
+    opts.args = {"--headless",
+                 "--input",
+                 input,
+                 "--data",
+                 dataFolder,
+                 "--save-dir",
+                 sourceData ? workFolder : dataFolder};
     opts.args.insert(opts.args.end(), options.begin(), options.end());
     const GameRun run = runGameWith(workFolder, opts);
     writeFile(workFolder + "/out.txt", run.out + run.err);
@@ -89,7 +98,8 @@ GameRun runGameWith(const fs::path& folder, const RunOptions& opts) {
             dup2(out, 1);
             dup2(err, 2);
         }
-        for (const std::string& setting : opts.environment) putenv(const_cast<char*>(setting.c_str()));
+        for (const std::string& setting : opts.environment)
+            putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -98,7 +108,8 @@ GameRun runGameWith(const fs::path& folder, const RunOptions& opts) {
     }
     run.started = true;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(opts.timeoutSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(opts.timeoutSeconds);
     for (;;) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;

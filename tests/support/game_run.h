@@ -14,11 +14,12 @@ namespace fs = std::filesystem;
 struct GameRun {
     bool started = false;
     bool timedOut = false;
-    int signal = 0;       // the signal that ended the game, 0 when it exited
+    int signal = 0;  // the signal that ended the game, 0 when it exited
     int exitCode = -1;
-    std::string out;      // stdout
-    std::string err;      // stderr
-    long exhaustedAt = -1;  // N of "input exhausted at retrace N", -1 when the run did not get there
+    std::string out;  // stdout
+    std::string err;  // stderr
+    long exhaustedAt =
+        -1;  // N of "input exhausted at retrace N", -1 when the run did not get there
 
     bool exhausted() const { return exhaustedAt >= 0; }
     // Exited by itself without a signal, a hang or a sanitizer's report.
@@ -46,8 +47,8 @@ GameRun runGameWith(const fs::path& folder, const RunOptions& opts);
 // folder (also the save folder, except that runs on the repository's own data/ save in workFolder)
 // and the further options, at most 120 s; what it prints goes to workFolder/out.txt. Returns its
 // exit code, -1 when it did not exit by itself.
-int runGameHeadless(const std::string& workFolder, const std::string& dataFolder, const std::string& script,
-                    const std::vector<std::string>& options);
+int runGameHeadless(const std::string& workFolder, const std::string& dataFolder,
+                    const std::string& script, const std::vector<std::string>& options);
 
 // A copy of the game's data folder (without any save) at where.
 void copyGameData(const fs::path& where);

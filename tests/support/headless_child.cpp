@@ -23,7 +23,8 @@ void writeReport() {
 
 }  // namespace
 
-bool runInHeadlessChild(const std::string& folder, const std::string& keys, const std::function<void()>& routine,
+bool runInHeadlessChild(const std::string& folder, const std::string& keys,
+                        const std::function<void()>& routine,
                         void (*report)(bool returned, std::FILE* file), std::string& reportBytes) {
     const std::string scratch = makeScratchFolder("child");
     if (scratch.empty()) return false;

@@ -22,7 +22,8 @@ namespace support {
 // read back: it runs when routine returns (returned true) and when the game ends the child
 // waiting for a key the script no longer has (returned false). True when the child ended with
 // code 0 and its report is in `report bytes`.
-bool runInHeadlessChild(const std::string& folder, const std::string& keys, const std::function<void()>& routine,
+bool runInHeadlessChild(const std::string& folder, const std::string& keys,
+                        const std::function<void()>& routine,
                         void (*report)(bool returned, std::FILE* file), std::string& reportBytes);
 
 }  // namespace support
@@ -59,7 +60,8 @@ template <class Body>
 void runWithKeys(const std::string& keys, Body body) {
     EXPECT_EXIT(
         {
-            const std::string path = "/tmp/gloomfen-child-keys-" + std::to_string(getpid()) + ".txt";
+            const std::string path =
+                "/tmp/gloomfen-child-keys-" + std::to_string(getpid()) + ".txt";
             if (std::FILE* f = std::fopen(path.c_str(), "w")) {
                 std::fputs(keys.c_str(), f);
                 std::fclose(f);

@@ -12,8 +12,8 @@
 #include "headless_child.h"
 #include "scratch_files.h"
 #include "screen/font.h"
-#include "screen_text.h"
 #include "screen/tilebank.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ void writeResult(bool returned, std::FILE* f) {
 
 }  // namespace
 
-bool runHeadless(const std::string& inputScript, void (*prepare)(), void (*routine)(), RunResult& out,
-                 const std::string& workFolder) {
+bool runHeadless(const std::string& inputScript, void (*prepare)(), void (*routine)(),
+                 RunResult& out, const std::string& workFolder) {
     std::string bytes;
     bool ok = support::runInHeadlessChild(
         GLOOMFEN_SOURCE_DIR "/data", inputScript,

@@ -18,8 +18,8 @@ struct RunResult {
 // Runs prepare and then routine in a child process on the headless host, inside the game's data
 // folder with its font and images loaded, and the keys of an input script ("key a", "key Enter").
 // With a folder, the routine then runs in that folder instead (for files such as save.dat).
-bool runHeadless(const std::string& inputScript, void (*prepare)(), void (*routine)(), RunResult& out,
-                 const std::string& folder = "");
+bool runHeadless(const std::string& inputScript, void (*prepare)(), void (*routine)(),
+                 RunResult& out, const std::string& folder = "");
 
 // Whether text, drawn at (x, y) in the game font, stands on the screen in that colour.
 bool shows(const RunResult& run, const std::string& text, int colour, int x, int y);

@@ -12,14 +12,17 @@
 
 namespace support {
 
-const std::vector<std::string> kGameRunFiles = {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID",
-                                                "ORCESTRA.MID", "font.dat",    "nmedia.pal"};
+const std::vector<std::string> kGameRunFiles = {"Battle.mid", "DUNGEON.MID",  "FATHEME.MID",
+                                                "INTRO.MID",  "ORCESTRA.MID", "font.dat",
+                                                "nmedia.pal"};
 
 std::string shellQuote(const std::string& text) {
     std::string out = "'";
     for (char c : text) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -36,7 +39,8 @@ ProgramRun runCommand(const std::string& command) {
     return run;
 }
 
-bool ordinaryUser(const std::string& scratchRoot, const std::vector<std::string>& writable, std::string& prefix) {
+bool ordinaryUser(const std::string& scratchRoot, const std::vector<std::string>& writable,
+                  std::string& prefix) {
     prefix.clear();
     if (geteuid() != 0) return true;
     const std::string drop = "setpriv --reuid=nobody --regid=nogroup --clear-groups";

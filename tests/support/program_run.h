@@ -22,10 +22,10 @@ ProgramRun runCommand(const std::string& command);
 // font and the palette.
 extern const std::vector<std::string> kGameRunFiles;
 
-
 // How to run a program as an ordinary user, for cases where mode bits must count: prefix is ""
 // when this process is not root; as root it drops to nobody with setpriv, after the scratch root
 // is opened to others and the writable folders are given to nobody. False when root cannot drop.
-bool ordinaryUser(const std::string& scratchRoot, const std::vector<std::string>& writable, std::string& prefix);
+bool ordinaryUser(const std::string& scratchRoot, const std::vector<std::string>& writable,
+                  std::string& prefix);
 
 }  // namespace support

@@ -51,7 +51,8 @@ bool copyFile(const std::string& from, const std::string& to) {
     return in.good() && out.good();
 }
 
-std::string copyFiles(const std::string& from, const std::string& to, const std::vector<std::string>& names) {
+std::string copyFiles(const std::string& from, const std::string& to,
+                      const std::vector<std::string>& names) {
     for (const std::string& name : names)
         if (!copyFile(from + "/" + name, to + "/" + name)) return name;
     return "";

@@ -14,7 +14,7 @@ void removeFolder(const std::string& path);
 
 // A scratch folder for the life of the object, removed with all its files afterwards.
 class ScratchFolder {
-  public:
+public:
     explicit ScratchFolder(const std::string& name) : path_(makeScratchFolder(name)) {}
     ~ScratchFolder() { removeFolder(path_); }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -24,20 +24,20 @@ class ScratchFolder {
     // The path of a file inside the folder.
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-  private:
+private:
     std::string path_;
 };
 
 // Enters a folder for the life of the object and goes back to the one it came from; a folder
 // that cannot be entered (or left again) aborts the test program rather than run elsewhere.
 class InFolder {
-  public:
+public:
     explicit InFolder(const std::string& folder);
     ~InFolder();
     InFolder(const InFolder&) = delete;
     InFolder& operator=(const InFolder&) = delete;
 
-  private:
+private:
     std::string previous_;
 };
 
@@ -47,7 +47,8 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool copyFile(const std::string& from, const std::string& to);
 // Copies the named files from one folder to another; the first name that could not be copied,
 // or "" when all were.
-std::string copyFiles(const std::string& from, const std::string& to, const std::vector<std::string>& names);
+std::string copyFiles(const std::string& from, const std::string& to,
+                      const std::vector<std::string>& names);
 // The file's bytes; "" (or none) when it cannot be read.
 std::string readFile(const std::string& path);
 std::vector<uint8_t> readBytes(const std::string& path);

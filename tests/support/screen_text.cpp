@@ -22,7 +22,8 @@ bool loadGameFont() {
 namespace {
 
 // Draws the text alone on the cleared screen and keeps a copy of it.
-void drawAlone(std::vector<uint8_t>& drawn, const std::string& text, int colour, int x, int y, int scale) {
+void drawAlone(std::vector<uint8_t>& drawn, const std::string& text, int colour, int x, int y,
+               int scale) {
     std::memset(screenPixels, 0, sizeof screenPixels);
     screenWidth = kScreenWidth;
     screenHeight = kScreenHeight;
@@ -31,8 +32,9 @@ void drawAlone(std::vector<uint8_t>& drawn, const std::string& text, int colour,
 }
 
 // The line check over any screen: matches(i, want) says whether pixel i shows palette index want.
-::testing::AssertionResult lineCheck(const std::string& text, int colour, int x, int y, int scale, int from,
-                                     int to, const std::function<bool(int, uint8_t)>& matches,
+::testing::AssertionResult lineCheck(const std::string& text, int colour, int x, int y, int scale,
+                                     int from, int to,
+                                     const std::function<bool(int, uint8_t)>& matches,
                                      const std::function<std::string(int)>& found) {
     std::vector<uint8_t> drawn;
     drawAlone(drawn, text, colour, x, y, scale);
@@ -45,26 +47,27 @@ void drawAlone(std::vector<uint8_t>& drawn, const std::string& text, int colour,
             const int i = row * kScreenWidth + col;
             lit += drawn[i] != 0;
             if (!matches(i, drawn[i]))
-                return ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << "," << y << "): pixel ("
-                                                     << col << "," << row << ") is " << found(i) << ", not "
-                                                     << int(drawn[i]);
+                return ::testing::AssertionFailure()
+                       << "\"" << text << "\" at (" << x << "," << y << "): pixel (" << col << ","
+                       << row << ") is " << found(i) << ", not " << int(drawn[i]);
         }
     }
-    if (lit == 0) return ::testing::AssertionFailure() << "the font draws nothing for \"" << text << "\"";
+    if (lit == 0)
+        return ::testing::AssertionFailure() << "the font draws nothing for \"" << text << "\"";
     return ::testing::AssertionSuccess();
 }
 
 }  // namespace
 
-::testing::AssertionResult showsLine(const uint8_t* screen, const std::string& text, int colour, int x, int y,
-                                     int scale, int from, int to) {
+::testing::AssertionResult showsLine(const uint8_t* screen, const std::string& text, int colour,
+                                     int x, int y, int scale, int from, int to) {
     return lineCheck(
         text, colour, x, y, scale, from, to, [&](int i, uint8_t want) { return screen[i] == want; },
         [&](int i) { return std::to_string(int(screen[i])); });
 }
 
-::testing::AssertionResult showsLineInShot(const std::vector<uint8_t>& rgb, const std::string& text, int colour,
-                                           int x, int y, int scale, int from, int to) {
+::testing::AssertionResult showsLineInShot(const std::vector<uint8_t>& rgb, const std::string& text,
+                                           int colour, int x, int y, int scale, int from, int to) {
     return lineCheck(
         text, colour, x, y, scale, from, to,
         [&](int i, uint8_t want) {
@@ -74,8 +77,8 @@ void drawAlone(std::vector<uint8_t>& drawn, const std::string& text, int colour,
         },
         [&](int i) {
             const uint8_t* got = &rgb[size_t(i) * 3];
-            return "rgb(" + std::to_string(got[0]) + "," + std::to_string(got[1]) + "," + std::to_string(got[2]) +
-                   ")";
+            return "rgb(" + std::to_string(got[0]) + "," + std::to_string(got[1]) + "," +
+                   std::to_string(got[2]) + ")";
         });
 }
 

@@ -15,11 +15,11 @@ bool loadGameFont();
 // The text drawn here in the game font (colour, at (x, y), scale) stands exactly on a screen of
 // 320x200 palette indices: every row the text touches holds, from column `from` to `to`, the
 // text's pixels and nothing else. Fails too when the font draws nothing for the text.
-::testing::AssertionResult showsLine(const uint8_t* screen, const std::string& text, int colour, int x, int y,
-                                     int scale, int from, int to);
+::testing::AssertionResult showsLine(const uint8_t* screen, const std::string& text, int colour,
+                                     int x, int y, int scale, int from, int to);
 // The same for a 320x200 RGB shot, the colours taken from the current palette.
-::testing::AssertionResult showsLineInShot(const std::vector<uint8_t>& rgb, const std::string& text, int colour,
-                                           int x, int y, int scale, int from, int to);
+::testing::AssertionResult showsLineInShot(const std::vector<uint8_t>& rgb, const std::string& text,
+                                           int colour, int x, int y, int scale, int from, int to);
 
 // Every pixel the text sets (scale 1 at (x, y)) stands on the screen in that colour, whatever lies
 // around it; false when the font draws nothing for the text.

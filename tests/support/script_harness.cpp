@@ -25,7 +25,9 @@ void loadReadableFont() {
 
 namespace {
 
-std::vector<uint8_t> currentScreen() { return std::vector<uint8_t>(screenPixels, screenPixels + 320 * 200); }
+std::vector<uint8_t> currentScreen() {
+    return std::vector<uint8_t>(screenPixels, screenPixels + 320 * 200);
+}
 
 int at(const std::vector<uint8_t>& screen, int x, int y) {
     if (x < 0 || x >= 320 || y < 0 || y >= 200) return 0;

@@ -24,7 +24,8 @@ void becomeUnprivileged(const std::string& folder) {
     if (lchown(folder.c_str(), uid, gid) != 0) _exit(4);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
         if (lchown(entry.path().c_str(), uid, gid) != 0) _exit(4);
-    if (error || setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || geteuid() == 0) {
+    if (error || setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 ||
+        geteuid() == 0) {
         std::fprintf(stderr, "cannot become the user 'nobody'\n");
         _exit(4);
     }

@@ -114,8 +114,8 @@ PrivateDisplay::PrivateDisplay() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     // The server picks a free display number and writes it down the pipe once it takes clients.
-    const bool started = server_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp",
-                                        "-screen", "0", "1024x768x24"},
+    const bool started = server_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten",
+                                        "tcp", "-screen", "0", "1024x768x24"},
                                        {}, "", fds[1]);
     close(fds[1]);
     std::string number;
@@ -134,12 +134,14 @@ PrivateDisplay::PrivateDisplay() {
     close(fds[0]);
 }
 
-bool xdotool(const PrivateDisplay& display, const std::vector<std::string>& args, double timeoutSeconds) {
+bool xdotool(const PrivateDisplay& display, const std::vector<std::string>& args,
+             double timeoutSeconds) {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     ChildProcess tool;
     if (!tool.start(argv, {"DISPLAY=" + display.name()})) return false;
-    return tool.waitEnd(timeoutSeconds) && WIFEXITED(tool.status()) && WEXITSTATUS(tool.status()) == 0;
+    return tool.waitEnd(timeoutSeconds) && WIFEXITED(tool.status()) &&
+           WEXITSTATUS(tool.status()) == 0;
 }
 
 }  // namespace support

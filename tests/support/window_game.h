@@ -14,7 +14,7 @@
 namespace support {
 
 class ChildProcess {
-  public:
+public:
     ChildProcess() = default;
     ~ChildProcess();  // SIGKILL and reaped when still running
     ChildProcess(const ChildProcess&) = delete;
@@ -32,7 +32,7 @@ class ChildProcess {
     bool waitEnd(double seconds);
     int status() const { return status_; }  // the wait status, once ended
 
-  private:
+private:
     pid_t pid_ = -1;
     bool ended_ = false;
     int status_ = 0;
@@ -40,18 +40,19 @@ class ChildProcess {
 
 // Xvfb on a free display number of its own choosing, for the life of the object.
 class PrivateDisplay {
-  public:
+public:
     PrivateDisplay();
     bool ready() const { return !name_.empty(); }
     const std::string& name() const { return name_; }  // ":N"
     void stop() { server_.signal(SIGTERM); }  // as at the end of a desktop session; not waited for
 
-  private:
+private:
     ChildProcess server_;
     std::string name_;
 };
 
 // Runs xdotool on the display; false when it failed or had not finished after timeoutSeconds.
-bool xdotool(const PrivateDisplay& display, const std::vector<std::string>& args, double timeoutSeconds = 10);
+bool xdotool(const PrivateDisplay& display, const std::vector<std::string>& args,
+             double timeoutSeconds = 10);
 
 }  // namespace support

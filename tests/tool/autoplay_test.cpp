@@ -19,7 +19,9 @@ using support::writeFile;
 using CommandResult = support::ProgramRun;
 
 // A command's output with its errors.
-CommandResult runCommand(const std::string& command) { return support::runCommand(command + " 2>&1"); }
+CommandResult runCommand(const std::string& command) {
+    return support::runCommand(command + " 2>&1");
+}
 std::string quoted(const std::string& s) { return support::shellQuote(s); }
 
 // A copy of the shipped data folder without a save, removed at the end of the test.
@@ -36,7 +38,8 @@ private:
 };
 
 CommandResult autoplay(const DataCopy& copy, const std::string& args) {
-    return runCommand(quoted(GLOOMFEN_TOOL_EXE) + " autoplay " + quoted(copy.data().string()) + " " + args);
+    return runCommand(quoted(GLOOMFEN_TOOL_EXE) + " autoplay " + quoted(copy.data().string()) +
+                      " " + args);
 }
 
 // The comma-separated items of a save line, quotes kept.
@@ -60,8 +63,10 @@ std::vector<std::string> saveItems(const std::string& line) {
 // The title screen as the game first shows it, after the loading screen's key.
 std::string titleShot(const DataCopy& copy) {
     writeFile(copy.file("title.txt"), "key Enter\n");
-    const CommandResult run = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --headless --input " + quoted(copy.file("title.txt")) +
-                               " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()) + " --final-shot " + quoted(copy.file("title.png")));
+    const CommandResult run = runCommand(
+        quoted(GLOOMFEN_GAME_EXE) + " --headless --input " + quoted(copy.file("title.txt")) +
+        " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()) + " --final-shot " +
+        quoted(copy.file("title.png")));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return readFile(copy.file("title.png"));
 }
@@ -78,24 +83,29 @@ TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
         // The bot's saves stay out of the data folder it plays, and its temporary files go at the end.
         const fs::path temporary = copy.file("tmp");
         fs::create_directory(temporary);
-        const CommandResult run = runCommand("TMPDIR=" + quoted(temporary.string()) + " " + quoted(GLOOMFEN_TOOL_EXE) +
-                                             " autoplay " + quoted(copy.data().string()) + " --seed " +
-                                             std::to_string(seed) + " --record " + quoted(copy.file("run.txt")));
+        const CommandResult run =
+            runCommand("TMPDIR=" + quoted(temporary.string()) + " " + quoted(GLOOMFEN_TOOL_EXE) +
+                       " autoplay " + quoted(copy.data().string()) + " --seed " +
+                       std::to_string(seed) + " --record " + quoted(copy.file("run.txt")));
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_FALSE(fs::exists(copy.data() / "save.dat")) << "the bot saved into the data folder it plays";
+        EXPECT_FALSE(fs::exists(copy.data() / "save.dat"))
+            << "the bot saved into the data folder it plays";
         EXPECT_TRUE(fs::is_empty(temporary)) << "the bot left its temporary files behind";
-        EXPECT_NE(run.output.find("story ended (questState 3, title shown)"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("story ended (questState 3, title shown)"), std::string::npos)
+            << run.output;
         EXPECT_NE(run.output.find("save_reload=same"), std::string::npos) << run.output;
         // Every step of the bot's routes ended where the maps as read from the files and the game's
         // exitFor said: the game walks its loaded maps and changes them as its exit rules promise.
         EXPECT_NE(run.output.find("model_misses=0 "), std::string::npos) << run.output;
         std::printf("%s", run.output.c_str());
 
-        const CommandResult replay = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --replay " + quoted(copy.file("run.txt")) +
-                                      " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()) + " --final-shot " +
-                                      quoted(copy.file("end.png")));
+        const CommandResult replay =
+            runCommand(quoted(GLOOMFEN_GAME_EXE) + " --replay " + quoted(copy.file("run.txt")) +
+                       " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()) +
+                       " --final-shot " + quoted(copy.file("end.png")));
         EXPECT_EQ(replay.exitCode, 0) << replay.output;
-        EXPECT_NE(replay.output.find("replay matches the recording"), std::string::npos) << replay.output;
+        EXPECT_NE(replay.output.find("replay matches the recording"), std::string::npos)
+            << replay.output;
         const std::string end = readFile(copy.file("end.png"));
         EXPECT_FALSE(end.empty());
         EXPECT_TRUE(end == titleShot(copy)) << "the replay does not end on the title screen";
@@ -108,27 +118,34 @@ TEST(AutoplayStory, SeedsPlayToTheEndAndTheirRecordingAndSaveHold) {
         for (std::string line; std::getline(lines, line);)
             if (line.rfind("#@", 0) != 0) keys += line + "\n";
         writeFile(copy.file("keys.txt"), keys);
-        const CommandResult again = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --headless --input " +
-                                     quoted(copy.file("keys.txt")) + " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()) +
-                                     " --record " + quoted(copy.file("again.txt")));
+        const CommandResult again = runCommand(
+            quoted(GLOOMFEN_GAME_EXE) + " --headless --input " + quoted(copy.file("keys.txt")) +
+            " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()) + " --record " +
+            quoted(copy.file("again.txt")));
         EXPECT_EQ(again.exitCode, 0) << again.output;
-        const CommandResult againReplay = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --replay " +
-                                           quoted(copy.file("again.txt")) + " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()));
-        EXPECT_NE(againReplay.output.find("replay matches the recording"), std::string::npos) << againReplay.output;
+        const CommandResult againReplay =
+            runCommand(quoted(GLOOMFEN_GAME_EXE) + " --replay " + quoted(copy.file("again.txt")) +
+                       " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()));
+        EXPECT_NE(againReplay.output.find("replay matches the recording"), std::string::npos)
+            << againReplay.output;
 
         const std::string saved = readFile(copy.data() / "save.dat");
         const std::vector<std::string> items = saveItems(saved);
         ASSERT_EQ(items.size(), 30u) << saved;
         EXPECT_EQ(items[23], "1") << "questState of the last save: the Dragon Spear owned";
-        for (int i : {19, 20, 21, 22, 24, 25, 26, 27, 28}) EXPECT_EQ(items[size_t(i)], "1") << "item " << i + 1;
+        for (int i : {19, 20, 21, 22, 24, 25, 26, 27, 28})
+            EXPECT_EQ(items[size_t(i)], "1") << "item " << i + 1;
 
-        writeFile(copy.file("load.txt"),
-                  "key Enter\nkey Down\nkey Enter\nkey Escape\nkey Down\nkey Down\nkey Enter\nkey Enter\n"
-                  "key Escape\nwait 2\n");
-        const CommandResult load = runCommand(quoted(GLOOMFEN_GAME_EXE) + " --headless --input " +
-                                    quoted(copy.file("load.txt")) + " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()));
+        writeFile(
+            copy.file("load.txt"),
+            "key Enter\nkey Down\nkey Enter\nkey Escape\nkey Down\nkey Down\nkey Enter\nkey Enter\n"
+            "key Escape\nwait 2\n");
+        const CommandResult load = runCommand(
+            quoted(GLOOMFEN_GAME_EXE) + " --headless --input " + quoted(copy.file("load.txt")) +
+            " --data " + quoted(copy.data()) + " --save-dir " + quoted(copy.data()));
         EXPECT_EQ(load.exitCode, 0) << load.output;
-        EXPECT_EQ(readFile(copy.data() / "save.dat"), saved) << "the save loaded and saved again differs";
+        EXPECT_EQ(readFile(copy.data() / "save.dat"), saved)
+            << "the save loaded and saved again differs";
     }
 }
 
@@ -142,8 +159,9 @@ TEST(AutoplayWords, EveryScreenOfTheStoryHasWordsInTheLog) {
         const CommandResult plain = autoplay(copy, "--seed " + std::to_string(seed));
         ASSERT_EQ(plain.exitCode, 0) << plain.output;
         fs::remove(copy.data() / "save.dat");
-        const CommandResult told = autoplay(copy, "--seed " + std::to_string(seed) + " --verbose --text-log " +
-                                                      quoted(copy.file("words.txt")));
+        const CommandResult told =
+            autoplay(copy, "--seed " + std::to_string(seed) + " --verbose --text-log " +
+                               quoted(copy.file("words.txt")));
         ASSERT_EQ(told.exitCode, 0) << told.output;
         const std::string figures = "story ended";
         EXPECT_EQ(plain.output.substr(plain.output.find(figures)).substr(0, 200),
@@ -157,8 +175,9 @@ TEST(AutoplayWords, EveryScreenOfTheStoryHasWordsInTheLog) {
             if (line.empty() || line[0] != '[' || at == std::string::npos) continue;
             const std::string what = line.substr(at + 2);
             if (what.rfind("said: ", 0) == 0) {
-                said += line.substr(1, at - 1).substr(line.substr(1, at - 1).find_first_not_of(' ')) + " " +
-                        what.substr(6) + "\n";
+                said +=
+                    line.substr(1, at - 1).substr(line.substr(1, at - 1).find_first_not_of(' ')) +
+                    " " + what.substr(6) + "\n";
                 ++linesSinceScreen;
             } else if (what.rfind("screen: ", 0) == 0) {
                 ++screens;
@@ -193,8 +212,10 @@ TEST(AutoplayFaults, AQuestGiverNobodyCanReachIsNamed) {
     // The herald (95) becomes a tree, which nobody talks to.
     size_t replaced = 0;
     for (size_t at = 0; (at = map.find("95", at)) != std::string::npos; at += 2) {
-        const bool startsItem = at == 0 || map[at - 1] == ',' || map[at - 1] == '\n' || map[at - 1] == ' ';
-        const bool endsItem = at + 2 >= map.size() || map[at + 2] == ',' || map[at + 2] == '\r' || map[at + 2] == '\n';
+        const bool startsItem =
+            at == 0 || map[at - 1] == ',' || map[at - 1] == '\n' || map[at - 1] == ' ';
+        const bool endsItem = at + 2 >= map.size() || map[at + 2] == ',' || map[at + 2] == '\r' ||
+                              map[at + 2] == '\n';
         if (startsItem && endsItem) {
             map.replace(at, 2, "-2");
             ++replaced;

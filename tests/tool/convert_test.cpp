@@ -44,8 +44,9 @@ TEST(PaletteConversion, CanonicalGplRoundTripsAndStoresSixBitComponents) {
     for (int i : {0, 1, 77, 255}) {
         std::vector<uint8_t> c = fixtureColour(i);
         const uint8_t* e = &bytes[7 + size_t(i) * 4];
-        EXPECT_EQ(std::vector<uint8_t>(e, e + 4),
-                  (std::vector<uint8_t>{uint8_t(c[0] / 4), uint8_t(c[1] / 4), uint8_t(c[2] / 4), 0}))
+        EXPECT_EQ(
+            std::vector<uint8_t>(e, e + 4),
+            (std::vector<uint8_t>{uint8_t(c[0] / 4), uint8_t(c[1] / 4), uint8_t(c[2] / 4), 0}))
             << "entry " << i;
     }
     ToolResult back = runTool({"pal", "--to-gpl", pal, dir + "/back.gpl"});
@@ -184,7 +185,8 @@ TEST(ImageConversion, PlayerSheetFramesLandInFacingOrder) {
     // Pixel value = frame x 16 + column within the frame, frame = sheet row x 4 + sheet column.
     std::vector<uint8_t> sheet(64 * 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) sheet[size_t(y) * 64 + x] = uint8_t(((y / 16) * 4 + x / 16) * 16 + x % 16);
+        for (int x = 0; x < 64; ++x)
+            sheet[size_t(y) * 64 + x] = uint8_t(((y / 16) * 4 + x / 16) * 16 + x % 16);
     writePalettePng(dir + "/guy.png", 64, 64, sheet, plte);
 
     ToolResult r = runTool({"mdt", "--sheet", dir + "/guy.png", dir + "/guy.mdt"});
@@ -235,8 +237,10 @@ TEST(FontConversion, GlyphTextRoundTripsAndLandsAtItsCode) {
     ASSERT_EQ(v.size(), 6048u);
     // "A": row 1 is .###.. and row 4 #####.; code 64 just before it is blank.
     const size_t a = (65 - 1) * 48;
-    EXPECT_EQ(std::vector<int>(v.begin() + a, v.begin() + a + 6), (std::vector<int>{0, 1, 1, 1, 0, 0}));
-    EXPECT_EQ(std::vector<int>(v.begin() + a + 18, v.begin() + a + 24), (std::vector<int>{1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(std::vector<int>(v.begin() + a, v.begin() + a + 6),
+              (std::vector<int>{0, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(std::vector<int>(v.begin() + a + 18, v.begin() + a + 24),
+              (std::vector<int>{1, 1, 1, 1, 1, 0}));
     EXPECT_EQ(std::vector<int>(v.begin() + a - 48, v.begin() + a), std::vector<int>(48, 0));
     EXPECT_EQ(v[(126 - 1) * 48 + 6 + 1], 1);
 
@@ -272,7 +276,8 @@ TEST(FontConversion, BadGlyphTextIsRefusedAtItsLine) {
 TEST(FontConversion, DatCellOtherThanZeroOrOneIsNamed) {
     std::string dir = scratchFolder("font_bad_cell");
     std::string dat;
-    for (int i = 0; i < 6048; ++i) dat += (i == 100 ? "2" : "0") + std::string(i % 6 == 5 ? "\n" : ",");
+    for (int i = 0; i < 6048; ++i)
+        dat += (i == 100 ? "2" : "0") + std::string(i % 6 == 5 ? "\n" : ",");
     writeFile(dir + "/font.dat", dat);
     ToolResult r = runTool({"font", "--to-txt", dir + "/font.dat", dir + "/out.txt"});
     EXPECT_EQ(r.exitCode, 1);
@@ -307,9 +312,11 @@ TEST(MapConversion, LegendNamesEveryCodeWithAPictureOrARole) {
         if (code <= 34 || code >= 68) codes.push_back(code);
     ASSERT_EQ(codes.size(), 76u);
     std::string map = "2,38\n";
-    for (size_t i = 0; i < codes.size(); ++i) map += std::to_string(codes[i]) + (i % 38 == 37 ? "\n" : ",");
+    for (size_t i = 0; i < codes.size(); ++i)
+        map += std::to_string(codes[i]) + (i % 38 == 37 ? "\n" : ",");
     writeFile(dir + "/all.map", map);
-    ToolResult r = runTool({"map", "--to-txt", dir + "/all.map", dir + "/all.txt", "--legend", kLegend});
+    ToolResult r =
+        runTool({"map", "--to-txt", dir + "/all.map", dir + "/all.txt", "--legend", kLegend});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     r = runTool({"map", dir + "/all.txt", dir + "/again.map", "--legend", kLegend});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -334,8 +341,9 @@ TEST(MapConversion, BadMapsAreRefusedAtTheirCell) {
         std::string in = dir + "/" + c.name;
         writeFile(in, c.text);
         bool ascii = std::string(c.name).find(".txt") != std::string::npos;
-        ToolResult r = ascii ? runTool({"map", in, dir + "/out.map", "--legend", kLegend})
-                             : runTool({"map", "--to-txt", in, dir + "/out.txt", "--legend", kLegend});
+        ToolResult r =
+            ascii ? runTool({"map", in, dir + "/out.map", "--legend", kLegend})
+                  : runTool({"map", "--to-txt", in, dir + "/out.txt", "--legend", kLegend});
         EXPECT_EQ(r.exitCode, 1) << c.what;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.what << ": " << r.output;
     }

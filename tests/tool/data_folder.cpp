@@ -26,8 +26,8 @@ std::vector<uint8_t> figure(bool mask) {
 
 std::vector<uint8_t> tinySong() {
     std::vector<uint8_t> track = {0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
-    std::vector<uint8_t> song = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                                 'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(track.size())};
+    std::vector<uint8_t> song = {'M', 'T', 'h', 'd', 0,   0,   0,   6, 0, 0, 0,
+                                 1,   0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(track.size())};
     song.insert(song.end(), track.begin(), track.end());
     return song;
 }
@@ -81,12 +81,14 @@ DataFolder::DataFolder() {
     }
 
     std::string font;
-    for (int i = 0; i < 6048; ++i) font += std::string(i % 7 == 0 ? "1" : "0") + (i % 6 == 5 ? "\n" : ",");
+    for (int i = 0; i < 6048; ++i)
+        font += std::string(i % 7 == 0 ? "1" : "0") + (i % 6 == 5 ? "\n" : ",");
     setText("font.dat", font);
 
     for (int m = 1; m <= 18; ++m) maps["map" + twoDigits(m) + ".map"] = std::vector<int>(1500, 1);
-    for (const char* inside : {"mapin01.map", "mapin02.map", "mapin03.map", "mapin04.map", "mapin06.map",
-                               "mapin07.map", "mapin08.map", "mapin09.map", "map19.map"}) {
+    for (const char* inside :
+         {"mapin01.map", "mapin02.map", "mapin03.map", "mapin04.map", "mapin06.map", "mapin07.map",
+          "mapin08.map", "mapin09.map", "map19.map"}) {
         std::vector<int> room(1500, 3);
         for (int r = 1; r <= 30; ++r)
             for (int c = 1; c <= 50; ++c)
@@ -108,26 +110,30 @@ DataFolder::DataFolder() {
         int standColumn = 5 + 3 * (spot % 12), standRow = 4 + 3 * (spot / 12);
         switch (row.test) {
             case anyPosition: ++spot; break;
-            case columnAtMost: case columnAtLeast: standColumn = row.limit + 8, standRow = 4 + 2 * placed++; break;
-            case rowAtMost: case rowAtLeast: standRow = row.limit + 5, standColumn = 20 + 2 * placed++; break;
+            case columnAtMost:
+            case columnAtLeast: standColumn = row.limit + 8, standRow = 4 + 2 * placed++; break;
+            case rowAtMost:
+            case rowAtLeast: standRow = row.limit + 5, standColumn = 20 + 2 * placed++; break;
         }
         cell(map, standColumn + 1, standRow) = row.code;  // faced from its left
     }
     QuestGiverTable givers = questGivers();
     for (int i = 0; i < givers.count; ++i) cell("map13.map", 10 + 3 * i, 25) = givers.rows[i].code;
 
-    std::vector<std::string> scripts = {"endgame1.npc", "endgame2.npc", "killer01.npc", "killer02.npc",
-                                        "intro.npc", "help.npc"};
+    std::vector<std::string> scripts = {"endgame1.npc", "endgame2.npc", "killer01.npc",
+                                        "killer02.npc", "intro.npc",    "help.npc"};
     for (int n = 1; n <= 64; ++n) scripts.push_back("npc" + twoDigits(n) + ".npc");
     for (int n = 1; n <= 12; ++n) scripts.push_back("sign" + std::to_string(n) + ".npc");
     for (int n = 1; n <= 5; ++n) scripts.push_back("item" + std::to_string(n) + ".npc");
-    for (const std::string& s : scripts) setText(s, "1,\"Well met.\",\"\",\"\",\"\",\"\",\"\",0,\"\",0,\"\",0\n");
+    for (const std::string& s : scripts)
+        setText(s, "1,\"Well met.\",\"\",\"\",\"\",\"\",\"\",0,\"\",0,\"\",0\n");
 
     std::string roster;
     for (int r = 1; r <= 28; ++r) roster += "Fen Rat " + std::to_string(r) + ",12,6,3,0,9\n";
     setText("enemy.dat", roster);
 
-    for (const char* song : {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID", "ORCESTRA.MID"})
+    for (const char* song :
+         {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID", "ORCESTRA.MID"})
         files[song] = tinySong();
 }
 
@@ -138,7 +144,8 @@ void DataFolder::write(const std::string& folder) const {
     for (const auto& [name, codes] : maps) {
         std::string text = "30,50\n";
         for (int r = 0; r < 30; ++r)
-            for (int c = 0; c < 50; ++c) text += std::to_string(codes[size_t(r) * 50 + c]) + (c == 49 ? "\n" : ",");
+            for (int c = 0; c < 50; ++c)
+                text += std::to_string(codes[size_t(r) * 50 + c]) + (c == 49 ? "\n" : ",");
         writeFile(folder + "/" + name, text);
     }
 }

@@ -21,24 +21,28 @@ std::string scratchFolder(const std::string& name) {
     return dir.string();
 }
 
-std::string fixture(const std::string& name) { return std::string(GLOOMFEN_TEST_DIR) + "/fixtures/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(GLOOMFEN_TEST_DIR) + "/fixtures/" + name;
+}
 
 std::vector<uint8_t> imageData(int width, int height, const std::vector<uint8_t>& pixels) {
-    std::vector<uint8_t> d = {uint8_t((width * 8) & 0xFF), uint8_t((width * 8) >> 8), uint8_t(height & 0xFF),
-                              uint8_t(height >> 8)};
+    std::vector<uint8_t> d = {uint8_t((width * 8) & 0xFF), uint8_t((width * 8) >> 8),
+                              uint8_t(height & 0xFF), uint8_t(height >> 8)};
     d.insert(d.end(), pixels.begin(), pixels.end());
     return d;
 }
 
 std::vector<uint8_t> mdtFile(const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> f = {0xFD, 0, 0, 0, 0, uint8_t(data.size() & 0xFF), uint8_t(data.size() >> 8)};
+    std::vector<uint8_t> f = {
+        0xFD, 0, 0, 0, 0, uint8_t(data.size() & 0xFF), uint8_t(data.size() >> 8)};
     f.insert(f.end(), data.begin(), data.end());
     return f;
 }
 
 namespace {
-void writePng(const std::string& path, int width, int height, int colourType, const std::vector<uint8_t>& rows,
-              int bytesPerPixel, const std::vector<uint8_t>& plteRgb) {
+void writePng(const std::string& path, int width, int height, int colourType,
+              const std::vector<uint8_t>& rows, int bytesPerPixel,
+              const std::vector<uint8_t>& plteRgb) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -49,11 +53,13 @@ void writePng(const std::string& path, int width, int height, int colourType, co
         return;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> plte;
-    for (size_t i = 0; i + 2 < plteRgb.size(); i += 3) plte.push_back({plteRgb[i], plteRgb[i + 1], plteRgb[i + 2]});
-    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, plte.data(), int(plte.size()));
+    for (size_t i = 0; i + 2 < plteRgb.size(); i += 3)
+        plte.push_back({plteRgb[i], plteRgb[i + 1], plteRgb[i + 2]});
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, plte.data(), int(plte.size()));
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
         png_write_row(png, const_cast<png_bytep>(rows.data() + size_t(y) * width * bytesPerPixel));
@@ -63,8 +69,8 @@ void writePng(const std::string& path, int width, int height, int colourType, co
 }
 }  // namespace
 
-void writePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& indices,
-                     const std::vector<uint8_t>& plteRgb) {
+void writePalettePng(const std::string& path, int width, int height,
+                     const std::vector<uint8_t>& indices, const std::vector<uint8_t>& plteRgb) {
     writePng(path, width, height, PNG_COLOR_TYPE_PALETTE, indices, 1, plteRgb);
 }
 
@@ -72,7 +78,8 @@ void writeRgbPng(const std::string& path, int width, int height, const std::vect
     writePng(path, width, height, PNG_COLOR_TYPE_RGB, rgb, 3, {});
 }
 
-void writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+void writeRgbaPng(const std::string& path, int width, int height,
+                  const std::vector<uint8_t>& rgba) {
     writePng(path, width, height, PNG_COLOR_TYPE_RGBA, rgba, 4, {});
 }
 
@@ -89,7 +96,8 @@ bool readPalettePng(const std::string& path, int& width, int& height, std::vecto
     }
     png_init_io(png, f);
     png_read_info(png, info);
-    bool ok = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8;
+    bool ok = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+              png_get_bit_depth(png, info) == 8;
     width = int(png_get_image_width(png, info));
     height = int(png_get_image_height(png, info));
     if (ok) {
@@ -97,9 +105,11 @@ bool readPalettePng(const std::string& path, int& width, int& height, std::vecto
         int n = 0;
         png_get_PLTE(png, info, &plte, &n);
         plteRgb.clear();
-        for (int i = 0; i < n; ++i) plteRgb.insert(plteRgb.end(), {plte[i].red, plte[i].green, plte[i].blue});
+        for (int i = 0; i < n; ++i)
+            plteRgb.insert(plteRgb.end(), {plte[i].red, plte[i].green, plte[i].blue});
         indices.assign(size_t(width) * height, 0);
-        for (int y = 0; y < height; ++y) png_read_row(png, indices.data() + size_t(y) * width, nullptr);
+        for (int y = 0; y < height; ++y)
+            png_read_row(png, indices.data() + size_t(y) * width, nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);

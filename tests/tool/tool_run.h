@@ -28,8 +28,8 @@ std::vector<uint8_t> mdtFile(const std::vector<uint8_t>& data);
 std::vector<uint8_t> imageData(int width, int height, const std::vector<uint8_t>& pixels);
 
 // PNG pictures for the image converter: palette PNGs with a given palette, and RGB PNGs.
-void writePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& indices,
-                     const std::vector<uint8_t>& plteRgb);
+void writePalettePng(const std::string& path, int width, int height,
+                     const std::vector<uint8_t>& indices, const std::vector<uint8_t>& plteRgb);
 void writeRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 // Reads a palette PNG back: its indices and its palette.

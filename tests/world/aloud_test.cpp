@@ -36,11 +36,24 @@ TEST(Aloud, FacedCodesAreCalledByWhatTheyAre) {
         int code;
         const char* words;
     } cases[] = {
-        {-4, "A sign"},   {-5, "A sign"},   {74, "A person"}, {95, "A person"}, {99, "The dragon"},
-        {29, "The clerk"}, {30, "A counter"}, {-2, "A tree"},  {-1, "Water"},   {11, "A wall"},
-        {15, "The way out"}, {90, "Darkness"},
+        {-4, "A sign"},
+        {-5, "A sign"},
+        {74, "A person"},
+        {95, "A person"},
+        {99, "The dragon"},
+        {29, "The clerk"},
+        {30, "A counter"},
+        {-2, "A tree"},
+        {-1, "Water"},
+        {11, "A wall"},
+        {15, "The way out"},
+        {90, "Darkness"},
         // Open ground and the margin are nothing to speak of.
-        {1, ""}, {2, ""}, {5, ""}, {0, ""}, {500, ""},
+        {1, ""},
+        {2, ""},
+        {5, ""},
+        {0, ""},
+        {500, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(facedWords(c.code), c.words) << "code " << c.code;
 }

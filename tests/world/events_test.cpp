@@ -17,7 +17,7 @@ double generic_u = 0.0;
 double fixedRoll() { return generic_u; }
 
 class Events : public WorldTest {
-  protected:
+protected:
     Actions talk(int code, int map, int column = 20, int row = 10) {
         actions.clear();
         frontTile = code;
@@ -36,29 +36,48 @@ TEST_F(Events, SignsCountersAndPeopleByMapAndPosition) {
     };
     const Case cases[] = {
         // Map 1's sign -4 depends on the column, map 7's on the row.
-        {-4, 1, 1, 10, {"script sign6.npc"}},   {-4, 1, -3, 10, {"script sign6.npc"}},
-        {-4, 1, 2, 10, {}},                     {-4, 1, 12, 10, {}},
-        {-4, 1, 37, 10, {}},                    {-4, 1, 38, 10, {"script sign5.npc"}},
-        {-4, 2, 12, 10, {"script sign7.npc"}},  {-4, 7, 20, -2, {"script sign8.npc"}},
-        {-4, 7, 20, -1, {}},                    {-4, 7, 20, 16, {}},
-        {-4, 7, 20, 17, {"script sign9.npc"}},  {-4, 9, 20, 10, {"script sign10.npc"}},
-        {-4, 10, 20, 10, {"script sign10.npc"}}, {-4, 11, 20, 10, {"script sign11.npc"}},
-        {-4, 18, 20, 10, {"script sign12.npc"}}, {-4, 3, 20, 10, {}},
-        {-5, 1, 20, 10, {"script sign1.npc"}},  {-5, 2, 20, 10, {"script sign2.npc"}},
-        {-5, 4, 20, 10, {"script sign3.npc"}},  {-5, 8, 20, 10, {"script sign4.npc"}},
+        {-4, 1, 1, 10, {"script sign6.npc"}},
+        {-4, 1, -3, 10, {"script sign6.npc"}},
+        {-4, 1, 2, 10, {}},
+        {-4, 1, 12, 10, {}},
+        {-4, 1, 37, 10, {}},
+        {-4, 1, 38, 10, {"script sign5.npc"}},
+        {-4, 2, 12, 10, {"script sign7.npc"}},
+        {-4, 7, 20, -2, {"script sign8.npc"}},
+        {-4, 7, 20, -1, {}},
+        {-4, 7, 20, 16, {}},
+        {-4, 7, 20, 17, {"script sign9.npc"}},
+        {-4, 9, 20, 10, {"script sign10.npc"}},
+        {-4, 10, 20, 10, {"script sign10.npc"}},
+        {-4, 11, 20, 10, {"script sign11.npc"}},
+        {-4, 18, 20, 10, {"script sign12.npc"}},
+        {-4, 3, 20, 10, {}},
+        {-5, 1, 20, 10, {"script sign1.npc"}},
+        {-5, 2, 20, 10, {"script sign2.npc"}},
+        {-5, 4, 20, 10, {"script sign3.npc"}},
+        {-5, 8, 20, 10, {"script sign4.npc"}},
         {-5, 3, 20, 10, {}},
         // The clerk on any map; the counters only where a shop or the inn stands.
-        {29, 5, 20, 10, {"script npc64.npc"}},  {29, 14, 20, 10, {"script npc64.npc"}},
-        {30, 1, 20, 10, {"potionShop"}},        {30, 2, 20, 10, {"weaponShop"}},
-        {30, 4, 20, 10, {"armourShop"}},        {30, 8, 20, 10, {"innStay"}},
+        {29, 5, 20, 10, {"script npc64.npc"}},
+        {29, 14, 20, 10, {"script npc64.npc"}},
+        {30, 1, 20, 10, {"potionShop"}},
+        {30, 2, 20, 10, {"weaponShop"}},
+        {30, 4, 20, 10, {"armourShop"}},
+        {30, 8, 20, 10, {"innStay"}},
         {30, 3, 20, 10, {}},
         // People with a script of their own here, and the scalp buyer.
-        {68, 2, 20, 10, {"script npc04.npc"}},  {76, 1, 20, 10, {"script npc05.npc"}},
-        {85, 10, 20, 10, {"script npc40.npc"}}, {87, 16, 20, 10, {"script npc49.npc"}},
-        {88, 11, 20, 10, {"script npc54.npc"}}, {89, 3, 20, 10, {"script npc56.npc"}},
+        {68, 2, 20, 10, {"script npc04.npc"}},
+        {76, 1, 20, 10, {"script npc05.npc"}},
+        {85, 10, 20, 10, {"script npc40.npc"}},
+        {87, 16, 20, 10, {"script npc49.npc"}},
+        {88, 11, 20, 10, {"script npc54.npc"}},
+        {89, 3, 20, 10, {"script npc56.npc"}},
         {89, 8, 20, 10, {"killerScene"}},
         // Nothing to say: ground, walls, the edge.
-        {2, 1, 20, 10, {}}, {0, 1, 20, 10, {}}, {11, 4, 20, 10, {}}, {-9, 2, 20, 10, {}},
+        {2, 1, 20, 10, {}},
+        {0, 1, 20, 10, {}},
+        {11, 4, 20, 10, {}},
+        {-9, 2, 20, 10, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(talk(c.code, c.map, c.column, c.row), c.expected)
@@ -77,8 +96,8 @@ TEST_F(Events, APersonWithoutAScriptHereSaysAGenericRemark) {
         const char* script;
     };
     const Case cases[] = {
-        {72, 5, 0.0, "npc01.npc"},   {72, 5, 0.34, "npc02.npc"}, {72, 5, 0.99, "npc03.npc"},
-        {68, 1, 0.5, "npc02.npc"},   {81, 18, 0.1, "npc01.npc"}, {83, 12, 0.7, "npc03.npc"},
+        {72, 5, 0.0, "npc01.npc"}, {72, 5, 0.34, "npc02.npc"}, {72, 5, 0.99, "npc03.npc"},
+        {68, 1, 0.5, "npc02.npc"}, {81, 18, 0.1, "npc01.npc"}, {83, 12, 0.7, "npc03.npc"},
         {89, 1, 0.5, "npc02.npc"},
     };
     for (const Case& c : cases) {
@@ -107,7 +126,8 @@ TEST_F(Events, QuestGiversActOnceWithTheItemFlagBeforeTheRewardAndTheSceneFlagAf
         int32_t GameStateRecord::*given;
     };
     const Giver givers[] = {
-        {94, "script npc57.npc", &GameStateRecord::hasRingOfFire, &GameStateRecord::ringOfFireGiven},
+        {94, "script npc57.npc", &GameStateRecord::hasRingOfFire,
+         &GameStateRecord::ringOfFireGiven},
         {95, "script npc58.npc", &GameStateRecord::hasGoldenDiadem,
          &GameStateRecord::goldenDiademGiven},
         {96, "script npc59.npc", &GameStateRecord::hasBlackAmulet,

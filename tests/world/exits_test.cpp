@@ -1,8 +1,8 @@
 // tests/world/exits_test.cpp - map edges, entering and leaving buildings, and random encounters.
-#include "core/gamestate.h"
-#include "screen/screen.h"
-#include "core/random.h"
 #include "world/exits.h"
+#include "core/gamestate.h"
+#include "core/random.h"
+#include "screen/screen.h"
 #include "world/mapgrid.h"
 #include "world/movement.h"
 #include "world_fixture.h"
@@ -16,7 +16,7 @@ constexpr int kMarkColumn = 25, kMarkRow = 15;
 int loadedMark() { return MapGrid.at(kMarkColumn, kMarkRow).tile - 100; }
 
 class Exits : public WorldTest {
-  protected:
+protected:
     void writeOutdoor(int n, std::vector<CellCode> cells = {}) {
         cells.push_back({kMarkColumn, kMarkRow, 100 + n});
         writeFile(outdoorFile(n), mapText(30, 50, 1, cells));
@@ -81,17 +81,49 @@ TEST(ExitFor, WhereEachStepLeads) {
         {"left off map 3", {3, 7, -7}, outdoors, 0, left, "", {3, 7, -7}, outdoors, 0},
         {"down off map 7", {7, 25, 12}, outdoors, 0, down, "", {7, 25, 12}, outdoors, 0},
         {"bump with no direction", {5, 7, 42}, outdoors, 0, none, "", {5, 7, 42}, outdoors, 0},
-        {"left off the interior of map 1", {1, 5, -7}, inside, 0, left, "map02.map", {2, 5, 42}, inside, 1},
+        {"left off the interior of map 1",
+         {1, 5, -7},
+         inside,
+         0,
+         left,
+         "map02.map",
+         {2, 5, 42},
+         inside,
+         1},
         {"in by -9", {2, 10, 12}, outdoors, -9, up, "mapin02.map", {2, 8, 12}, inside, 3},
         {"in by -8", {6, 10, 12}, outdoors, -8, right, "mapin06.map", {6, 8, 12}, inside, 3},
         {"in by 8", {18, 10, 12}, outdoors, 8, up, "map19.map", {18, 8, 12}, inside, 3},
         {"out by 15", {2, 9, 12}, inside, 15, down, "map02.map", {2, 11, 12}, outdoors, 1},
         {"out by 23", {9, 9, 12}, inside, 23, left, "map09.map", {9, 11, 12}, outdoors, 1},
-        {"door on map 12, no interior", {12, 10, 12}, outdoors, -9, up, "", {12, 10, 12}, outdoors, -9},
-        {"entrance on map 5, no interior", {5, 10, 12}, outdoors, 8, up, "", {5, 10, 12}, outdoors, 8},
+        {"door on map 12, no interior",
+         {12, 10, 12},
+         outdoors,
+         -9,
+         up,
+         "",
+         {12, 10, 12},
+         outdoors,
+         -9},
+        {"entrance on map 5, no interior",
+         {5, 10, 12},
+         outdoors,
+         8,
+         up,
+         "",
+         {5, 10, 12},
+         outdoors,
+         8},
         {"door from inside", {2, 10, 12}, inside, -8, up, "", {2, 10, 12}, inside, -8},
         {"way out from outside", {2, 10, 12}, outdoors, 23, up, "", {2, 10, 12}, outdoors, 23},
-        {"way out of an area without outdoor file", {19, 9, 12}, inside, 15, down, "", {19, 9, 12}, inside, 15},
+        {"way out of an area without outdoor file",
+         {19, 9, 12},
+         inside,
+         15,
+         down,
+         "",
+         {19, 9, 12},
+         inside,
+         15},
         {"encounter grass", {14, 10, 12}, outdoors, 2, right, "", {14, 10, 12}, outdoors, 2},
     };
     for (const Case& c : cases) {
@@ -114,7 +146,8 @@ TEST(ExitFor, EveryDoorOfAnAreaWithInteriorLeadsIntoItAndBackOut) {
         EXPECT_EQ(in.changes, !interiorFile(map).empty()) << map;
         if (!in.changes) continue;
         EXPECT_EQ(in.file, interiorFile(map));
-        const ExitStep out = exitFor(in.mapNumber, in.insideAfter, 15, 2, in.playerRow, in.playerColumn);
+        const ExitStep out =
+            exitFor(in.mapNumber, in.insideAfter, 15, 2, in.playerRow, in.playerColumn);
         EXPECT_EQ(out.file, outdoorFile(map));
         EXPECT_EQ(out.playerRow, 10);
         EXPECT_EQ(out.playerColumn, 12);
@@ -174,13 +207,14 @@ TEST_F(Exits, EnteringAndLeavingABuildingShiftsTwoRows) {
         const char* interior;
         int wayOut;
     };
-    const Case cases[] = {{2, -9, "mapin02.map", 15}, {6, -8, "mapin06.map", 23},
-                          {18, 8, "map19.map", 15}};
+    const Case cases[] = {
+        {2, -9, "mapin02.map", 15}, {6, -8, "mapin06.map", 23}, {18, 8, "map19.map", 15}};
     for (const Case& c : cases) {
         // Outside: the door at (20, 15), the path beyond it at (20, 14).
         writeOutdoor(c.map, {{20, 15, c.doorCode}, {20, 14, 5}});
         // Inside, on the same grid: the way out at (20, 14), where the building's wall is.
-        writeFile(c.interior, mapText(30, 50, 3, {{20, 14, c.wayOut}, {kMarkColumn, kMarkRow, 150}}));
+        writeFile(c.interior,
+                  mapText(30, 50, 3, {{20, 14, c.wayOut}, {kMarkColumn, kMarkRow, 150}}));
         startOn(c.map, 20, 16);
         stepWith(kScanUp);
         EXPECT_EQ(loadedMark(), 50) << c.interior;
@@ -255,7 +289,7 @@ TEST_F(Exits, EncountersByMapAndRolls) {
         bool battle;
     };
     const Case cases[] = {
-        {12, 2, 0.42, 0.425, 43, 43, true},  {14, 2, 0.00, 0.001, 1, 1, true},
+        {12, 2, 0.42, 0.425, 43, 43, true},   {14, 2, 0.00, 0.001, 1, 1, true},
         {17, 2, 0.99, 0.995, 100, 100, true}, {14, 2, 0.42, 0.43, 43, 44, false},
         {14, 1, 0.42, 0.42, 43, 43, false},   {14, 3, 0.42, 0.42, 43, 43, false},
         {11, 2, 0.485, 0.48, 49, 49, true},   {11, 2, 0.49, 0.495, 50, 50, false},
@@ -273,8 +307,8 @@ TEST_F(Exits, EncountersByMapAndRolls) {
         EXPECT_EQ(rollsTaken, 2u) << "two fresh rolls on every call";
         EXPECT_EQ(encounterRollA, c.rollA);
         EXPECT_EQ(encounterRollB, c.rollB);
-        EXPECT_EQ(actions, c.battle ? std::vector<std::string>{"battle"}
-                                    : std::vector<std::string>{})
+        EXPECT_EQ(actions,
+                  c.battle ? std::vector<std::string>{"battle"} : std::vector<std::string>{})
             << "map " << c.map << " step " << c.stepTile << " rolls " << c.rollA << "," << c.rollB;
     }
 }

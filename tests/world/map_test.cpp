@@ -14,8 +14,8 @@ namespace {
 // The blocking rule written the other way round: a code blocks exactly when it is in -7..0, in the
 // list of furniture and walls, or a person, the darkness codes or the dragon (68..99).
 bool blocksByRule(int code) {
-    static const std::set<int> furniture = {4, 7, 10, 11, 13, 14, 16, 17, 18, 19, 20, 21, 22,
-                                            24, 25, 26, 27, 28, 29, 30, 33, 34};
+    static const std::set<int> furniture = {4,  7,  10, 11, 13, 14, 16, 17, 18, 19, 20,
+                                            21, 22, 24, 25, 26, 27, 28, 29, 30, 33, 34};
     return (code >= -7 && code <= 0) || furniture.count(code) || (code >= 68 && code <= 99);
 }
 
@@ -120,8 +120,8 @@ TEST_F(MapLoader, RefusedFilesKeepThePreviousMapAndSayWhichFile) {
         const char* text;  // nullptr: no such file
     };
     const Case cases[] = {
-        {"absent.map", nullptr},      {"tall.map", "67,10"},   {"broad.map", "10,67"},
-        {"flat.map", "0,10"},         {"thin.map", "10,-3"},   {"words.map", "rows,cols,1"},
+        {"absent.map", nullptr}, {"tall.map", "67,10"}, {"broad.map", "10,67"},
+        {"flat.map", "0,10"},    {"thin.map", "10,-3"}, {"words.map", "rows,cols,1"},
         {"empty.map", ""},
     };
     writeFile("home.map", mapText(30, 50, 2, {{7, 7, 12}}));

@@ -1,8 +1,8 @@
 // tests/world/movement_test.cpp - steps, blocking, the slide and the walking animation.
+#include "world/movement.h"
 #include "core/gamestate.h"
 #include "screen/screen.h"
 #include "world/mapgrid.h"
-#include "world/movement.h"
 #include "world_fixture.h"
 
 using namespace worldtest;
@@ -13,7 +13,7 @@ namespace {
 constexpr int kLoneMap = 19;
 
 class Movement : public WorldTest {
-  protected:
+protected:
     // One main-loop pass without the redraw.
     void pass() {
         tryStep();

@@ -56,10 +56,11 @@ TEST(NewGame, ResetsEveryFieldOfAFinishedGame) {
     EXPECT_EQ(GameState.armourBonus, 1);
     EXPECT_EQ(GameState.attackSkill + GameState.defenceSkill, 0);
     EXPECT_EQ(GameState.hasRingOfFire + GameState.hasGoldenDiadem + GameState.hasBlackAmulet +
-                  GameState.hasElfRing, 0);
+                  GameState.hasElfRing,
+              0);
     EXPECT_EQ(GameState.questState, 0);
-    EXPECT_EQ(GameState.ringOfFireGiven + GameState.goldenDiademGiven +
-                  GameState.blackAmuletGiven + GameState.elfRingGiven + GameState.dragonSpearGiven,
+    EXPECT_EQ(GameState.ringOfFireGiven + GameState.goldenDiademGiven + GameState.blackAmuletGiven +
+                  GameState.elfRingGiven + GameState.dragonSpearGiven,
               0);
     EXPECT_EQ(GameState.scalps, 0);
     EXPECT_EQ(GameState.insideBuilding, 1) << "a new game may be saved at once";

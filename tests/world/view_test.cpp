@@ -32,7 +32,7 @@ void figure(TileImage person, TileImage mask, int colour) {
 int pixel(int x, int y) { return screenPixels[y * kScreenWidth + x]; }
 
 class View : public WorldTest {
-  protected:
+protected:
     void SetUp() override {
         WorldTest::SetUp();
         ::openScreen(platform::ScreenMode::Game);
@@ -63,10 +63,10 @@ TEST_F(View, CameraFollowsThePlayerAndStopsAtTheEdges) {
         Cell player;
         Point slide;
         Point camera;
-        Cell first;     // the first cell drawn
-        Point offset;   // of the first cell on the screen
-        Cell drawn;     // how many columns and rows are drawn
-        Point onScreen; // where the player is drawn
+        Cell first;      // the first cell drawn
+        Point offset;    // of the first cell on the screen
+        Cell drawn;      // how many columns and rows are drawn
+        Point onScreen;  // where the player is drawn
     };
     const Case cases[] = {
         {{9, 6}, {0, 0}, {0, 0}, {1, 1}, {0, 0}, {16, 10}, {160, 100}},
@@ -85,7 +85,8 @@ TEST_F(View, CameraFollowsThePlayerAndStopsAtTheEdges) {
         slideX = c.slide.x;
         slideY = c.slide.y;
         const ViewLayout v = viewLayout();
-        const std::string at = "cell " + std::to_string(c.player.column) + "," + std::to_string(c.player.row);
+        const std::string at =
+            "cell " + std::to_string(c.player.column) + "," + std::to_string(c.player.row);
         EXPECT_EQ(v.cameraX, c.camera.x) << at;
         EXPECT_EQ(v.cameraY, c.camera.y) << at;
         EXPECT_EQ(v.firstColumn, c.first.column) << at;
@@ -110,7 +111,7 @@ TEST_F(View, HalfAStepShowsSeventeenColumnsAndThePlayerFrame) {
     facing = 1;
     walkAnimFrame = 2;
     drawView();
-    EXPECT_EQ(pixel(0, 50), kGrass1);    // column 11, half visible
+    EXPECT_EQ(pixel(0, 50), kGrass1);  // column 11, half visible
     EXPECT_EQ(pixel(9, 50), kGrass1);
     EXPECT_EQ(pixel(10, 50), kFloor1);   // column 12
     EXPECT_EQ(pixel(309, 50), kFloor1);  // column 26
@@ -128,12 +129,15 @@ TEST_F(View, EachCodeIsDrawnWithItsPictureAndPeopleStandOnTheirGround) {
         int middle, corner;  // colours at the tile's middle and its top-left corner
     };
     const Case cases[] = {
-        {85, 9, kMan05, kGrass1},  {85, 10, kMan05, kGrass2},  {89, 1, kMan01, kGrass1},
-        {89, 18, kMan01, kGrass2}, {95, 9, kMan01, kGrass1},        {97, 11, kMan01, kGrass2},
-        {70, 12, kMan05, kFloor1}, {77, 3, kMan05, kFloor2},   {74, 12, kMan01, kFloor1},
-        {81, 1, kMan01, kFloor2},  {15, 1, kWall2, kWall2},    {11, 1, kWall2, kWall2},
-        {99, 5, kDragon, kDragon}, {-2, 5, kTree, kTree},      {9, 5, kBlackTile, kBlackTile},
-        {-10, 5, kBlackTile, kBlackTile}, {100, 5, kBlackTile, kBlackTile},
+        {85, 9, kMan05, kGrass1},         {85, 10, kMan05, kGrass2},
+        {89, 1, kMan01, kGrass1},         {89, 18, kMan01, kGrass2},
+        {95, 9, kMan01, kGrass1},         {97, 11, kMan01, kGrass2},
+        {70, 12, kMan05, kFloor1},        {77, 3, kMan05, kFloor2},
+        {74, 12, kMan01, kFloor1},        {81, 1, kMan01, kFloor2},
+        {15, 1, kWall2, kWall2},          {11, 1, kWall2, kWall2},
+        {99, 5, kDragon, kDragon},        {-2, 5, kTree, kTree},
+        {9, 5, kBlackTile, kBlackTile},   {-10, 5, kBlackTile, kBlackTile},
+        {100, 5, kBlackTile, kBlackTile},
     };
     for (const Case& c : cases) {
         GameState.mapNumber = c.map;
@@ -163,9 +167,9 @@ TEST_F(View, TilesMatchTheImageDrawingEverywhereOnTheScreen) {
     solidImage(imgRock1, 21, 12, 7);  // a picture that is not 20 x 20
     GameState.mapNumber = 10;
     std::vector<uint8_t> expected(screenPixels, screenPixels + kScreenWidth * kScreenHeight);
-    const int positions[][2] = {{100, -10}, {100, 190}, {0, 0}, {300, 180}, {-5, 50}, {305, 50},
-                                {140, -19}, {140, 199}, {-19, 199}, {319, -19}, {-20, 50},
-                                {320, 50}, {100, 200}, {100, -20}};
+    const int positions[][2] = {{100, -10}, {100, 190}, {0, 0},     {300, 180}, {-5, 50},
+                                {305, 50},  {140, -19}, {140, 199}, {-19, 199}, {319, -19},
+                                {-20, 50},  {320, 50},  {100, 200}, {100, -20}};
     for (int code : {85, 97, 70, 81, 3, 7, 99}) {
         for (const auto& at : positions) {
             const TileInfo info = tileInfo(code);

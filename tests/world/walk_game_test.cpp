@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "core/gamestate.h"
-#include "screen/image.h"
-#include "screen/screen.h"
-#include "screen/tilebank.h"
-#include "world/mapgrid.h"
-#include "world/movement.h"
-#include "world/view.h"
 #include "game_run.h"
 #include "program_run.h"
 #include "scratch_files.h"
+#include "screen/image.h"
+#include "screen/screen.h"
+#include "screen/tilebank.h"
 #include "screen_text.h"
+#include "world/mapgrid.h"
+#include "world/movement.h"
+#include "world/view.h"
 #include "world_fixture.h"
 
 namespace {
@@ -62,14 +62,15 @@ std::string secondArea() {
 }
 
 class WalkGame : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(scratch_.made());
         dir_ = scratch_.path();
         const std::string data = GLOOMFEN_SOURCE_DIR "/data/";
         ASSERT_EQ(support::copyFiles(data, dir_, support::kGameRunFiles), "");
         for (const TileFile& file : kTileFiles)
-            ASSERT_TRUE(support::copyFile(data + file.fileName, dir_ + "/" + file.fileName)) << file.fileName;
+            ASSERT_TRUE(support::copyFile(data + file.fileName, dir_ + "/" + file.fileName))
+                << file.fileName;
         ASSERT_TRUE(support::writeFile(dir_ + "/mapin01.map", firstInterior()));
         ASSERT_TRUE(support::writeFile(dir_ + "/map01.map", firstArea()));
         ASSERT_TRUE(support::writeFile(dir_ + "/map02.map", secondArea()));
@@ -79,7 +80,8 @@ class WalkGame : public ::testing::Test {
     ::testing::AssertionResult showsView(const std::string& shot, const std::string& file,
                                          int mapNumber, int column, int row, int facingNow) {
         std::vector<uint8_t> rgb;
-        if (!support::readShot(dir_ + "/" + shot, rgb)) return ::testing::AssertionFailure() << "no " << shot;
+        if (!support::readShot(dir_ + "/" + shot, rgb))
+            return ::testing::AssertionFailure() << "no " << shot;
         bool loaded = false;
         {
             support::InFolder inside(dir_);
@@ -112,12 +114,22 @@ TEST_F(WalkGame, OutOfTheBuildingAcrossTheEdgeAndBackIn) {
     const std::string shot = "shot " + dir_ + "/";
     const std::string script =
         "key Enter\nkey Enter\ntype Hero\nkey Enter\nkey Enter\nwait 3\n" +  // to the first room
-        shot + "inside.png\n"
-        "hold Down 10\nwait 3\n" + shot + "outside.png\n"      // the way out: two rows below it
-        "hold Left 480\nwait 3\n" + shot + "edge.png\n"        // along the road to column 1
-        "hold Left 1\nwait 3\n" + shot + "west.png\n"          // the bump: area 2, column 50
-        "hold Right 1\nwait 3\n" + shot + "back.png\n"         // and back: area 1, column 1
-        "hold Right 480\nhold Up 10\nwait 3\n" + shot + "again.png\n";  // through the door
+        shot +
+        "inside.png\n"
+        "hold Down 10\nwait 3\n" +
+        shot +
+        "outside.png\n"  // the way out: two rows below it
+        "hold Left 480\nwait 3\n" +
+        shot +
+        "edge.png\n"  // along the road to column 1
+        "hold Left 1\nwait 3\n" +
+        shot +
+        "west.png\n"  // the bump: area 2, column 50
+        "hold Right 1\nwait 3\n" +
+        shot +
+        "back.png\n"  // and back: area 1, column 1
+        "hold Right 480\nhold Up 10\nwait 3\n" +
+        shot + "again.png\n";  // through the door
     ASSERT_EQ(support::runGameHeadless(dir_, dir_, script, {"--seed", "7"}), 0);
 
     EXPECT_TRUE(showsView("inside.png", "mapin01.map", 1, 49, 5, 0));

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "core/gamestate.h"
+#include "core/random.h"
 #include "scratch_files.h"
 #include "screen/screen.h"
-#include "core/random.h"
 #include "world/events.h"
 #include "world/hooks.h"
 #include "world/mapgrid.h"
@@ -37,9 +37,9 @@ void recordRewards() {
 void recordBattle() { actions.push_back("battle"); }
 bool held(int scanCode) { return heldKeys.count(scanCode) != 0; }
 
-const WorldHooks kRecorders = {recordScript, recordPotionShop, recordWeaponShop,
-                               recordArmourShop, recordInn, recordKiller,
-                               recordRewards, recordBattle, held};
+const WorldHooks kRecorders = {recordScript,     recordPotionShop, recordWeaponShop,
+                               recordArmourShop, recordInn,        recordKiller,
+                               recordRewards,    recordBattle,     held};
 }  // namespace
 
 std::string mapText(int rows, int columns, int fill, const std::vector<CellCode>& cells) {

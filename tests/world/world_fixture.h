@@ -33,7 +33,7 @@ void playerFrames();
 // Each test runs in its own empty folder (the game's working data folder) with recorders in
 // place, the map table cleared and the movement variables at rest.
 class WorldTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
     void writeFile(const std::string& name, const std::string& text);
@@ -42,7 +42,7 @@ class WorldTest : public ::testing::Test {
     static int cellColumn();
     static int cellRow();
 
-  private:
+private:
     std::string folder_;
     std::string previous_;
 };

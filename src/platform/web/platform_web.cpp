@@ -19,14 +19,12 @@ namespace {
 // The page's side of the backend (src/platform/web/page.js): the canvas, full screen, the
 // screenshot download and the saves folder.
 EM_JS(void, pageOpenScreen, (int width, int height), { Module.page.openScreen(width, height); });
-EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height), {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
+EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height),
+      { Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, pageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, pageToggleFullscreen, (), { Module.page.toggleFullscreen(); });
-EM_JS(void, pageDownload, (const char* path, const char* name), {
-    Module.page.downloadFile(UTF8ToString(path), UTF8ToString(name));
-});
+EM_JS(void, pageDownload, (const char* path, const char* name),
+      { Module.page.downloadFile(UTF8ToString(path), UTF8ToString(name)); });
 EM_JS(void, pageBeep, (double seconds, double hz), { Module.page.beep(seconds, hz); });
 
 // DOM key names typed as extended keys: character 255, then the DOS scan code. The keypad's
@@ -36,10 +34,26 @@ struct ExtendedKey {
     int scanCode;
 };
 const ExtendedKey kExtendedKeys[] = {
-    {"ArrowUp", kScanUp}, {"ArrowDown", kScanDown}, {"ArrowLeft", kScanLeft}, {"ArrowRight", kScanRight}, {"Home", 71},
-    {"End", 79},     {"PageUp", 73},    {"PageDown", 81},  {"Insert", 82},     {"Delete", 83},
-    {"F1", 59},      {"F2", 60},        {"F3", 61},        {"F4", 62},         {"F5", 63},
-    {"F6", 64},      {"F7", 65},        {"F8", 66},        {"F9", 67},         {"F10", 68},
+    {"ArrowUp", kScanUp},
+    {"ArrowDown", kScanDown},
+    {"ArrowLeft", kScanLeft},
+    {"ArrowRight", kScanRight},
+    {"Home", 71},
+    {"End", 79},
+    {"PageUp", 73},
+    {"PageDown", 81},
+    {"Insert", 82},
+    {"Delete", 83},
+    {"F1", 59},
+    {"F2", 60},
+    {"F3", 61},
+    {"F4", 62},
+    {"F5", 63},
+    {"F6", 64},
+    {"F7", 65},
+    {"F8", 66},
+    {"F9", 67},
+    {"F10", 68},
 };
 
 // Keys typed as one control character.
@@ -48,7 +62,10 @@ struct ControlKey {
     const char* typed;
 };
 const ControlKey kControlKeys[] = {
-    {"Enter", "\r"}, {"Escape", "\x1b"}, {"Backspace", "\b"}, {"Tab", "\t"},
+    {"Enter", "\r"},
+    {"Escape", "\x1b"},
+    {"Backspace", "\b"},
+    {"Tab", "\t"},
 };
 
 // Held keys: the DOS scan codes the game asks for, and the physical keys (DOM codes) that hold them.
@@ -58,8 +75,12 @@ struct HeldKey {
     const char* keypad;
 };
 const HeldKey kHeldKeys[] = {
-    {kScanUp, "ArrowUp", "Numpad8"},       {kScanDown, "ArrowDown", "Numpad2"},
-    {kScanLeft, "ArrowLeft", "Numpad4"},   {kScanRight, "ArrowRight", "Numpad6"}, {1, "Escape", "Escape"},      {28, "Enter", "NumpadEnter"},
+    {kScanUp, "ArrowUp", "Numpad8"},
+    {kScanDown, "ArrowDown", "Numpad2"},
+    {kScanLeft, "ArrowLeft", "Numpad4"},
+    {kScanRight, "ArrowRight", "Numpad6"},
+    {1, "Escape", "Escape"},
+    {28, "Enter", "NumpadEnter"},
     {57, "Space", "Space"},
 };
 constexpr int kHeldCount = sizeof kHeldKeys / sizeof kHeldKeys[0];
@@ -76,13 +97,16 @@ const PadButton kPadButtons[] = {
     {0, "\r", 28}, {1, "\x1b", 1}, {2, " ", 57}, {9, "\x1b", 1}, {8, "H", 0}, {4, "M", 0},
 };
 struct PadArrow {
-    int button;      // the D-pad button
-    int axis;        // the left stick's axis, and the side of it
+    int button;  // the D-pad button
+    int axis;    // the left stick's axis, and the side of it
     int side;
     int scanCode;
 };
 const PadArrow kPadArrows[] = {
-    {12, 1, -1, kScanUp}, {13, 1, 1, kScanDown}, {14, 0, -1, kScanLeft}, {15, 0, 1, kScanRight},
+    {12, 1, -1, kScanUp},
+    {13, 1, 1, kScanDown},
+    {14, 0, -1, kScanLeft},
+    {15, 0, 1, kScanRight},
 };
 constexpr double kStickOn = 0.5;   // the stick counts as pushed past this,
 constexpr double kStickOff = 0.3;  // and as let go again below this
@@ -199,7 +223,9 @@ private:
         if (writeScreenShot(path)) pageDownload(path.c_str(), name);
     }
 
-    int64_t currentTick() const { return int64_t((emscripten_get_now() - clockStart_) * kRetraceHz / 1000.0); }
+    int64_t currentTick() const {
+        return int64_t((emscripten_get_now() - clockStart_) * kRetraceHz / 1000.0);
+    }
 
     // Gives the browser its turn (key events, drawing, the music) until the deadline.
     static void sleepUntil(double deadline) {
@@ -301,8 +327,11 @@ private:
         const int count = emscripten_get_num_gamepads();
         for (int pad = 0; pad < count; ++pad) {
             EmscriptenGamepadEvent state;
-            if (emscripten_get_gamepad_status(pad, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected) continue;
-            for (int b = 0; b < 16 && b < state.numButtons; ++b) buttons[b] = buttons[b] || state.digitalButton[b];
+            if (emscripten_get_gamepad_status(pad, &state) != EMSCRIPTEN_RESULT_SUCCESS ||
+                !state.connected)
+                continue;
+            for (int b = 0; b < 16 && b < state.numButtons; ++b)
+                buttons[b] = buttons[b] || state.digitalButton[b];
             for (int a = 0; a < 4; ++a) {
                 const PadArrow& arrow = kPadArrows[a];
                 if (arrow.axis >= state.numAxes) continue;
@@ -411,8 +440,10 @@ EMSCRIPTEN_KEEPALIVE const char* gloomfen_web_take_save() {
     static std::string problem;
     const std::string slot = platform::detail::saveFilePath();
     const std::string upload = slot + ".upload";
-    problem = slot.empty() ? "the game has no save slot yet." : platform::detail::checkSaveFile(upload);
-    if (problem.empty() && std::rename(upload.c_str(), slot.c_str()) != 0) problem = "the save could not be stored.";
+    problem =
+        slot.empty() ? "the game has no save slot yet." : platform::detail::checkSaveFile(upload);
+    if (problem.empty() && std::rename(upload.c_str(), slot.c_str()) != 0)
+        problem = "the save could not be stored.";
     if (!problem.empty()) std::remove(upload.c_str());
     return problem.c_str();
 }

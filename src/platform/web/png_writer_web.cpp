@@ -14,11 +14,12 @@ namespace {
 // the encoder runs, as the program goes on while it waits.
 EM_ASYNC_JS(int, encodePng, (const char* path, const uint8_t* rgba, int width, int height), {
     var name = UTF8ToString(path);
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4)), width, height);
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4)),
+                              width, height);
     var canvas = new OffscreenCanvas(width, height);
     canvas.getContext('2d').putImageData(image, 0, 0);
     try {
-        var blob = await canvas.convertToBlob({ type: 'image/png' });
+        var blob = await canvas.convertToBlob({type : 'image/png'});
         FS.writeFile(name, new Uint8Array(await blob.arrayBuffer()));
         return 1;
     } catch (e) {
@@ -43,8 +44,8 @@ bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, 
     return false;
 }
 
-bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* pixels, int width, int height,
-                       const Rgb6* palette) {
+bool writePalettePngTo(std::FILE* file, const std::string& path, const uint8_t* pixels, int width,
+                       int height, const Rgb6* palette) {
     // The browser's file system has no other user to plant anything: the file made for the shot
     // is written again by its name.
     std::fclose(file);

@@ -9,7 +9,8 @@
 namespace platform {
 
 bool loadSettings(const std::string& path, Options&) {
-    std::fprintf(stderr, "gloomfen: the browser version reads no settings file (%s)\n", path.c_str());
+    std::fprintf(stderr, "gloomfen: the browser version reads no settings file (%s)\n",
+                 path.c_str());
     return false;
 }
 

@@ -17,12 +17,10 @@ EM_JS(int, audioStart, (), {
     GloomfenAudio.start();
     return Module.page.audioContext() ? 1 : 0;
 });
-EM_JS(void, audioLoadFont, (const uint8_t* bytes, int size), {
-    GloomfenAudio.loadFont(HEAPU8.subarray(bytes, bytes + size));
-});
-EM_JS(void, audioPlay, (const uint8_t* bytes, int size, int looping), {
-    GloomfenAudio.play(HEAPU8.subarray(bytes, bytes + size), looping != 0);
-});
+EM_JS(void, audioLoadFont, (const uint8_t* bytes, int size),
+      { GloomfenAudio.loadFont(HEAPU8.subarray(bytes, bytes + size)); });
+EM_JS(void, audioPlay, (const uint8_t* bytes, int size, int looping),
+      { GloomfenAudio.play(HEAPU8.subarray(bytes, bytes + size), looping != 0); });
 EM_JS(void, audioSetLooping, (int looping), { GloomfenAudio.setLooping(looping != 0); });
 EM_JS(void, audioStop, (), { GloomfenAudio.stop(); });
 
@@ -33,7 +31,8 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
     if (!file) return false;
     uint8_t block[65536];
     size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + got);
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes.insert(bytes.end(), block, block + got);
     const bool ok = !std::ferror(file);
     std::fclose(file);
     return ok && !bytes.empty();
@@ -47,7 +46,8 @@ void start(const std::string& soundFont) {
     if (soundFont.empty()) return;
     std::vector<uint8_t> bytes;
     if (!readWhole(soundFont, bytes)) {
-        std::fprintf(stderr, "gloomfen: cannot load the SoundFont %s; the music is silent\n", soundFont.c_str());
+        std::fprintf(stderr, "gloomfen: cannot load the SoundFont %s; the music is silent\n",
+                     soundFont.c_str());
         return;
     }
     if (!audioStart()) {
