@@ -61,12 +61,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scratch_.made());
         dir_ = scratch_.path();
-        ASSERT_EQ(support::copyFiles(GLOOMFEN_SOURCE_DIR "/data", dir_, support::kGameRunFiles),
-                  "");
-        ASSERT_EQ(
-            support::copyFiles(GLOOMFEN_SOURCE_DIR "/tests/battle/fixtures/world", dir_,
-                               {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"}),
-            "");
+        ASSERT_EQ(support::copyBattleWorld(dir_), "");
         support::InFolder inside(dir_);
         ::openScreen(platform::ScreenMode::Game);
         FontLoad();

@@ -16,6 +16,13 @@ const std::vector<std::string> kGameRunFiles = {"Battle.mid", "DUNGEON.MID",  "F
                                                 "INTRO.MID",  "ORCESTRA.MID", "font.dat",
                                                 "nmedia.pal"};
 
+std::string copyBattleWorld(const std::string& dir) {
+    const std::string data = copyFiles(GLOOMFEN_SOURCE_DIR "/data", dir, kGameRunFiles);
+    if (!data.empty()) return data;
+    return copyFiles(GLOOMFEN_SOURCE_DIR "/tests/battle/fixtures/world", dir,
+                     {"map17.map", "map18.map", "map19.map", "save.dat", "enemy.dat"});
+}
+
 std::string shellQuote(const std::string& text) {
     std::string out = "'";
     for (char c : text) {

@@ -22,6 +22,10 @@ ProgramRun runCommand(const std::string& command);
 // font and the palette.
 extern const std::vector<std::string> kGameRunFiles;
 
+// The battle tests' world copied into dir with kGameRunFiles: a warrior saved in the north beside
+// area 17's encounter grass, and its roster. "" when every file was copied, else what was not.
+std::string copyBattleWorld(const std::string& dir);
+
 // How to run a program as an ordinary user, for cases where mode bits must count: prefix is ""
 // when this process is not root; as root it drops to nobody with setpriv, after the scratch root
 // is opened to others and the writable folders are given to nobody. False when root cannot drop.
