@@ -5,9 +5,41 @@
 
 extern int encounterRollA, encounterRollB;
 
+constexpr int kOutdoorMaps = 18;
+
+// Which outdoor map lies beyond each edge; 0 where the world ends. Maps 1 to 9 are a three by
+// three block with map 1 top right; 10 to 13 go on to the left of 9, 14 lies below 11 and 15 to
+// 18 climb upward from 11. One row a map, one map a line: the map generator
+// (assets/maps/generate/worldgen.py) reads its neighbours from these rows.
+struct Neighbours {
+    int map, up, down, left, right;
+};
+// clang-format off
+constexpr Neighbours kNeighbourTable[kOutdoorMaps] = {
+    // map up down left right
+    {1,    0,  4,   2,   0},
+    {2,    0,  5,   3,   1},
+    {3,    0,  6,   0,   2},
+    {4,    1,  7,   5,   0},
+    {5,    2,  8,   6,   4},
+    {6,    3,  9,   0,   5},
+    {7,    4,  0,   8,   0},
+    {8,    5,  0,   9,   7},
+    {9,    6,  0,  10,   8},
+    {10,   0,  0,  11,   9},
+    {11,  15, 14,  12,  10},
+    {12,   0,  0,  13,  11},
+    {13,   0,  0,   0,  12},
+    {14,  11,  0,   0,   0},
+    {15,  16, 11,   0,   0},
+    {16,  17, 15,   0,   0},
+    {17,  18, 16,   0,   0},
+    {18,   0, 17,   0,   0},
+};
+// clang-format on
+
 // Neighbour of an outdoor map beyond an edge (direction 1 up, 2 down, 3 right, 4 left); 0 for none.
 int neighbourMap(int mapNumber, int direction);
-constexpr int kOutdoorMaps = 18;
 // Interior file of an area ("" when the area has none), and its outdoor file.
 std::string interiorFile(int mapNumber);
 std::string outdoorFile(int mapNumber);  // "map01.map" .. "map18.map"; "" outside 1..18

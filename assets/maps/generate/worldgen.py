@@ -19,6 +19,7 @@ their steps land on wild grass, where the beasts are met.
 import math
 import os
 import random
+import re
 import sys
 from collections import deque
 
@@ -26,16 +27,24 @@ W, H = 50, 30
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.dirname(HERE)
 
-# Which outdoor area lies beyond each edge (direction: 'up', 'down', 'left', 'right').
-NEIGHBOURS = {
-    1: {'down': 4, 'left': 2}, 2: {'down': 5, 'left': 3, 'right': 1}, 3: {'down': 6, 'right': 2},
-    4: {'up': 1, 'down': 7, 'left': 5}, 5: {'up': 2, 'down': 8, 'left': 6, 'right': 4},
-    6: {'up': 3, 'down': 9, 'right': 5}, 7: {'up': 4, 'left': 8}, 8: {'up': 5, 'left': 9, 'right': 7},
-    9: {'up': 6, 'left': 10, 'right': 8}, 10: {'left': 11, 'right': 9},
-    11: {'up': 15, 'down': 14, 'left': 12, 'right': 10}, 12: {'left': 13, 'right': 11},
-    13: {'right': 12}, 14: {'up': 11}, 15: {'up': 16, 'down': 11}, 16: {'up': 17, 'down': 15},
-    17: {'up': 18, 'down': 16}, 18: {'down': 17},
-}
+
+def read_neighbours():
+    """Which outdoor area lies beyond each edge (direction: 'up', 'down', 'left', 'right'), read
+    from the game's own table in src/world/exits.h so the two can never disagree."""
+    header = os.path.join(HERE, '..', '..', '..', 'src', 'world', 'exits.h')
+    with open(header, encoding='utf-8') as f:
+        text = f.read()
+    table = re.search(r'kNeighbourTable\[[^]]*\] = \{(.*?)\n\};', text, re.S)
+    if table is None:
+        sys.exit(f'worldgen: no kNeighbourTable in {header}')
+    neighbours = {}
+    for row in re.finditer(r'\{\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)\s*\}', table.group(1)):
+        area, *beyond = (int(n) for n in row.groups())
+        neighbours[area] = {d: n for d, n in zip(('up', 'down', 'left', 'right'), beyond) if n}
+    return neighbours
+
+
+NEIGHBOURS = read_neighbours()
 
 # Where each shared edge opens: rows for left-right neighbours, columns for up-down neighbours.
 # Keyed by (the area on the left or above, the area on the right or below).
