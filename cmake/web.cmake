@@ -1,7 +1,7 @@
 # cmake/web.cmake - the browser build (emcmake cmake): the game as gloomfen.js/.wasm with its data, and the page around it.
 #
-# The same layer libraries as the desktop's, with each layer's web/ files in place of the files
-# that talk to SDL2, FluidSynth or libpng; no tool, tests or benchmarks.
+# The same layer libraries as the desktop's, with the browser host's files (platform/web/,
+# sound/web/) in place of the desktop's hosts; no tool, tests or benchmarks.
 set(GLOOMFEN_WEB_CACHE "$ENV{HOME}/.cache/gloomfen-web" CACHE PATH "where install-deps.sh web put the npm packages")
 set(GLOOMFEN_WEB_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2" CACHE FILEPATH "the SoundFont the page plays with")
 set(synth_dir "${GLOOMFEN_WEB_CACHE}/node_modules/js-synthesizer")
@@ -11,15 +11,8 @@ foreach(needed "${synth_dir}/dist/js-synthesizer.min.js" "${GLOOMFEN_WEB_SOUNDFO
   endif()
 endforeach()
 
-# The desktop's own host files: SDL2's window, pads and sound, the headless host, the stop signals and
-# the X connection's end, the PNG writer on libpng, the settings file on inih, speech on
-# libspeechd, and FluidSynth on the audio device.
-set(WEB_LEAVES_OUT
-  platform/platform_sdl.cpp platform/sdl_video.cpp platform/sdl_input.cpp platform/sdl_pad.cpp platform/replay_viewer.cpp
-  platform/platform_headless.cpp platform/ending.cpp platform/png_writer.cpp platform/settings.cpp platform/speech_speechd.cpp
-  sound/sound_fluid.cpp)
-
 add_compile_options(-O2)
+set(HOSTS WEB)
 add_game_layers()
 
 # The game's files go into gloomfen.data: the data folder where the game looks first, and the

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when an include points up the layers of src/, or reaches a folder's private header from outside.
+# Fails when an include points up the layers of src/, reaches a folder's private header from outside,
+# or brings SDL's headers into a file outside the SDL host (src/platform/sdl/).
 #
 # Layers, lowest first; a file may include headers of its own layer and of the layers before it:
 #   platform core sound screen world script character battle shell
@@ -15,7 +16,7 @@ declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 
 private=()
-for header in src/*/*.h; do
+for header in src/*/*.h src/*/*/*.h; do
     if head -n 1 "$header" | grep -Eq '\(inside the .* only\)\.?$'; then private+=("${header#src/}"); fi
 done
 
@@ -44,6 +45,12 @@ while IFS=: read -r file line include; do
     done
 done < <(grep -rn --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include "' \
              src tools tests bench fuzz 2>/dev/null | sed -E 's/^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include/\1:\2:#include/')
+
+# The window library is the SDL host's alone: every other file reaches it through the host seam.
+while IFS=: read -r file line _; do
+    fail "$file:$line: SDL's headers belong to src/platform/sdl/ alone"
+done < <(grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*<SDL' src |
+             grep -v '^src/platform/sdl/' || true)
 
 if ((failures > 0)); then
     echo "check-layers: $failures include(s) break the layers" >&2

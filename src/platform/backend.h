@@ -43,6 +43,16 @@ struct ReplayViewer {
 Backend* makeSdlBackend();
 Backend* makeHeadlessBackend(const ReplayViewer& viewer);
 Backend* makeWebBackend();
+ReplayViewer windowReplayViewer();  // the SDL host's window for replays
+
+// What the window host answers before any backend starts, for the settings file and the search
+// for the game's data. Host keys are the window library's key codes; a key that types a character
+// has that character's code (lower case for letters).
+int32_t hostKeyFromName(const std::string& name);  // 0: no key of that name
+bool hostKeyReserved(int32_t key);                 // the host's own (screenshots), not bindable
+// A problem that stops the game before its window opens, shown in a box on the desktop as well as
+// on stderr (which the caller has written).
+void showStartProblem(const std::string& text);
 
 // The end of a run in two steps, each done once however many ways out reach it: the run's files
 // (the recording's last line, the backend's finish, a replay's verdict), which need neither the

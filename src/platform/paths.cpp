@@ -1,9 +1,6 @@
 // platform/paths.cpp - where the game's files live on the player's machine: the XDG folders, the data search, the save and screenshot folders.
 #include "platform/paths.h"
 
-#ifndef __EMSCRIPTEN__
-#include <SDL.h>
-#endif
 #include <pwd.h>
 #include <unistd.h>
 
@@ -69,12 +66,7 @@ void tellNoData(const Options& opts) {
         text << "  " << folder << "\n";
     text << "Install the game, or name its data folder with --data DIR.\n";
     std::fprintf(stderr, "gloomfen: %s", text.str().c_str());
-#ifndef __EMSCRIPTEN__
-    if (!opts.headless)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Gloomfen", text.str().c_str(), nullptr);
-#else
-    (void)opts;  // the page shows what the game says on stderr
-#endif
+    if (!opts.headless) detail::showStartProblem(text.str());
 }
 
 // An old save kept in the data folder moves with the player: copied once into a save folder that

@@ -17,7 +17,6 @@
 #include "platform/ending.h"
 #include "platform/png_writer.h"
 #include "platform/recorder.h"
-#include "platform/replay_viewer.h"
 #include "platform/settings.h"
 
 namespace platform {
@@ -89,10 +88,9 @@ bool start(const Options& opts) {
     detail::Backend* backend = detail::makeWebBackend();
 #else
     detail::catchStopSignals();
-    detail::Backend* backend =
-        opts.headless
-            ? detail::makeHeadlessBackend({detail::openReplayViewer, detail::showReplayFrame})
-            : detail::makeSdlBackend();
+    detail::Backend* backend = opts.headless
+                                   ? detail::makeHeadlessBackend(detail::windowReplayViewer())
+                                   : detail::makeSdlBackend();
 #endif
     if (!backend->start(gOptions)) {
         delete backend;

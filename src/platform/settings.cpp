@@ -3,7 +3,6 @@
 
 #include "platform/speech.h"
 
-#include <SDL.h>
 #include <ini.h>
 
 #include <cctype>
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/pad.h"
 
@@ -157,14 +157,14 @@ bool parseKeyList(const std::string& text, GameKey key, std::vector<int32_t>& ou
         const size_t first = name.find_first_not_of(" \t");
         const size_t last = name.find_last_not_of(" \t");
         name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
-        const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
-        if (name.empty() || code == SDLK_UNKNOWN) {
+        const int32_t code = detail::hostKeyFromName(name);
+        if (code == 0) {
             why =
                 "'" + name +
                 "' is no key name (names as SDL writes them: A, Space, Return, Left, Keypad 8, F1)";
             return false;
         }
-        if (code == SDLK_F12) {
+        if (detail::hostKeyReserved(code)) {
             why = "F12 takes screenshots and cannot be bound";
             return false;
         }

@@ -1,7 +1,7 @@
 // tests/platform/picture_fit_test.cpp - where the window puts the 320x200 picture: 4:3, or whole factors closest to it.
 #include <gtest/gtest.h>
 
-#include "platform/sdl_video.h"
+#include "platform/sdl/sdl_video.h"
 
 namespace {
 

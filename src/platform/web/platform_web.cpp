@@ -417,6 +417,8 @@ WebBackend* gWeb = nullptr;
 
 Backend* makeWebBackend() { return gWeb = new WebBackend; }
 
+void showStartProblem(const std::string&) {}  // the page shows what the game says on stderr
+
 }  // namespace platform::detail
 
 // The page's buttons call these.

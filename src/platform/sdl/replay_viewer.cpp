@@ -1,17 +1,16 @@
-// platform/replay_viewer.cpp - a window that shows a replay as it plays, at the 70 Hz of the game.
+// platform/sdl/replay_viewer.cpp - a window that shows a replay as it plays, at the 70 Hz of the game.
 //
 // A replay is driven by the headless host, frame for frame as it was recorded; this only looks on,
 // through the same picture code as the game's window.
-#include "platform/replay_viewer.h"
-
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/retrace_clock.h"
-#include "platform/sdl_video.h"
+#include "platform/sdl/sdl_video.h"
 
 namespace platform::detail {
 
@@ -21,8 +20,7 @@ SdlVideo gVideo;
 bool gOpen = false;
 RetraceClock gClock;
 
-}  // namespace
-
+// Opens the window (scale x 320x240, 0 for 3); false, after one line on stderr, when it cannot.
 bool openReplayViewer(int scale) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr,
@@ -50,6 +48,8 @@ bool openReplayViewer(int scale) {
     return true;
 }
 
+// Shows the screen source and waits for the next tick of the 70 Hz clock. Closing the window ends
+// the program, as closing the game's window does.
 void showReplayFrame(const ScreenSource& source) {
     if (!gOpen) return;
     SDL_Event event;
@@ -61,5 +61,9 @@ void showReplayFrame(const ScreenSource& source) {
         gVideo.showFrame(false);
     gClock.waitForNextTick();  // the 70 Hz of the recording, whatever the monitor does
 }
+
+}  // namespace
+
+ReplayViewer windowReplayViewer() { return {openReplayViewer, showReplayFrame}; }
 
 }  // namespace platform::detail

@@ -1,7 +1,7 @@
-// platform/sdl_input.cpp - the SDL keyboard and pads as the game reads them: the game keys bound from
+// platform/sdl/sdl_input.cpp - the SDL keyboard and pads as the game reads them: the game keys bound from
 // the settings, typed keys with DOS scan codes for the extended keys, text input with its case, the
 // pads' presses and the held-key table.
-#include "platform/sdl_input.h"
+#include "platform/sdl/sdl_input.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// platform/sdl_input.h - the SDL keyboard and pads as the game reads them: bound game keys, typed keys, text input and held keys (inside the platform only).
+// platform/sdl/sdl_input.h - the SDL keyboard and pads as the game reads them: bound game keys, typed keys, text input and held keys (inside the platform only).
 #pragma once
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-// platform/platform_sdl.cpp - the real host: an SDL2 window or full screen, the keyboard and pads, a
+// platform/sdl/platform_sdl.cpp - the real host: an SDL2 window or full screen, the keyboard and pads, a
 // steady 70 Hz retrace clock, the sound device and F12 screenshots; the picture, the keys and the pads
 // have files of their own.
 #include <SDL.h>
@@ -19,9 +19,9 @@
 #include "platform/input_script.h"
 #include "platform/paths.h"
 #include "platform/retrace_clock.h"
-#include "platform/sdl_input.h"
-#include "platform/sdl_pad.h"
-#include "platform/sdl_video.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_pad.h"
+#include "platform/sdl/sdl_video.h"
 
 namespace platform::detail {
 

@@ -1,6 +1,6 @@
-// platform/sdl_pad.cpp - SDL's game controllers as the game's pad: hot-plugged pads opened and
+// platform/sdl/sdl_pad.cpp - SDL's game controllers as the game's pad: hot-plugged pads opened and
 // closed, several acting as one, each with the table of its type, the left stick as a second D-pad.
-#include "platform/sdl_pad.h"
+#include "platform/sdl/sdl_pad.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-// platform/platform_headless.cpp - the host without a window: keys from an input script, a virtual
+// platform/headless/platform_headless.cpp - the host without a window: keys from an input script, a virtual
 // 70 Hz clock that advances only when the game waits for a retrace, PNG shots, music into a WAV file.
 #include <cerrno>
 #include <cstdio>

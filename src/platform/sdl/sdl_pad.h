@@ -1,4 +1,4 @@
-// platform/sdl_pad.h - SDL's game controllers as the game's pad: opened and closed as they come and
+// platform/sdl/sdl_pad.h - SDL's game controllers as the game's pad: opened and closed as they come and
 // go, buttons and the left stick through each pad's table (inside the platform only).
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/pad.h"
-#include "platform/sdl_input.h"
+#include "platform/sdl/sdl_input.h"
 
 namespace platform::detail {
 

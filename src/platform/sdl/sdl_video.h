@@ -1,4 +1,4 @@
-// platform/sdl_video.h - the picture in an SDL window: palette conversion, 4:3 or whole-factor scaling, presenting (inside the platform only).
+// platform/sdl/sdl_video.h - the picture in an SDL window: palette conversion, 4:3 or whole-factor scaling, presenting (inside the platform only).
 #pragma once
 
 #include <cstdint>

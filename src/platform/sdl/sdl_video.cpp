@@ -1,6 +1,6 @@
-// platform/sdl_video.cpp - the picture in an SDL window: palette conversion, 4:3 or whole-factor
+// platform/sdl/sdl_video.cpp - the picture in an SDL window: palette conversion, 4:3 or whole-factor
 // scaling and presenting, for the game's window and the replay viewer.
-#include "platform/sdl_video.h"
+#include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>
 #include <glob.h>
