@@ -10,10 +10,11 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   libsdl2-dev libfluidsynth-dev libpng-dev libinih-dev libspeechd-dev
+  libtinyxml2-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
   timgm6mb-soundfont abcmidi
   speech-dispatcher espeak-ng sox
-  xvfb xdotool
+  xvfb xdotool tiled
   desktop-file-utils appstream dpkg-dev groff-base
 )
 if [ "${1:-}" = "fuzz" ]; then

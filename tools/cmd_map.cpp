@@ -47,7 +47,7 @@ int txtToMap(const std::string& in, const std::string& out, const MapLegend& leg
                      in.c_str(), rows.size(), rows[0].size(), kMaxMapSide);
         return exitProblems;
     }
-    std::string map = std::to_string(rows.size()) + "," + std::to_string(rows[0].size()) + "\n";
+    std::vector<int> codes;
     for (size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].size() != rows[0].size()) {
             std::fprintf(stderr, "%s:%zu: row is %zu characters long, row 1 is %zu\n", in.c_str(),
@@ -63,12 +63,11 @@ int txtToMap(const std::string& in, const std::string& out, const MapLegend& leg
                                  in.c_str(), c + 1, r + 1, rows[r][c]);
                 continue;
             }
-            if (c) map += ',';
-            map += std::to_string(found->second);
+            codes.push_back(found->second);
         }
-        map += '\n';
     }
     if (problems) return exitProblems;
+    const std::string map = mapFileText(int(rows.size()), int(rows[0].size()), codes);
     return writeWholeFile(out, map.data(), map.size()) ? exitOk : exitUsage;
 }
 

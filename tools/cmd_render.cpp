@@ -5,25 +5,22 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "commands.h"
 #include "core/gamestate.h"
+#include "gameart.h"
 #include "pngio.h"
-#include "screen/screen.h"
-#include "screen/tilebank.h"
 #include "toolio.h"
 #include "world/exits.h"
 #include "world/mapgrid.h"
-#include "world/view.h"
 #include "worldmaps.h"
 
 namespace {
 
-constexpr int kTile = 20;
+constexpr int kTile = kCellPixels;
 
 const char kMapHelp[] =
     "usage: gloomfen-tool render-map DATA MAPFILE OUT.png [--map-number N]\n"
@@ -53,37 +50,12 @@ std::string absolute(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
-// The game's images and palette, read from the data folder (the current folder by then).
-bool loadArt(uint8_t (&plte)[256][3]) {
-    Rgb6 palette[256];
-    std::string message;
-    if (loadPaletteFile("nmedia.pal", palette, message) != exitOk) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return false;
-    }
-    for (int i = 0; i < 256; ++i) {
-        const Rgb8 c = toRgb8(palette[i]);
-        plte[i][0] = c.r;
-        plte[i][1] = c.g;
-        plte[i][2] = c.b;
-    }
-    LoadTiles();
-    return true;
-}
-
-// The loaded map drawn into a picture of stride `stride`, its top-left cell at (x0, y0). Each
-// cell is drawn with drawTile at the screen's corner and copied out: a missing image leaves black.
+// The loaded map drawn into a picture of stride `stride`, its top-left cell at (x0, y0).
 void drawLoadedMap(std::vector<uint8_t>& picture, int stride, int x0, int y0) {
-    // The screen array at its start-up size is enough: one cell at a time is drawn in its corner.
     for (int r = 1; r <= MapGrid.rows; ++r)
-        for (int c = 1; c <= MapGrid.columns; ++c) {
-            for (int y = 0; y < kTile; ++y) std::memset(screenPixels + y * screenWidth, 0, kTile);
-            drawTile(0, 0, MapGrid.at(c, r).tile);
-            for (int y = 0; y < kTile; ++y)
-                std::memcpy(
-                    &picture[size_t(y0 + (r - 1) * kTile + y) * stride + x0 + (c - 1) * kTile],
-                    screenPixels + y * screenWidth, kTile);
-        }
+        for (int c = 1; c <= MapGrid.columns; ++c)
+            drawCell(MapGrid.at(c, r).tile, picture, stride, x0 + (c - 1) * kTile,
+                     y0 + (r - 1) * kTile);
 }
 
 int mapNumberOf(const std::string& file) {
@@ -124,7 +96,7 @@ int cmdRenderMap(int argc, char** argv) {
         return exitUsage;
     }
     uint8_t plte[256][3];
-    if (!loadArt(plte)) return exitUsage;
+    if (!loadGameArt(plte)) return exitUsage;
     clearMapGrid();
     if (!loadMap(mapFile, mapNumber, 0, 0)) {
         std::fprintf(stderr, "%s: the map cannot be loaded\n", mapFile.c_str());
@@ -163,7 +135,7 @@ int cmdRenderWorld(int argc, char** argv) {
         return exitUsage;
     }
     uint8_t plte[256][3];
-    if (!loadArt(plte)) return exitUsage;
+    if (!loadGameArt(plte)) return exitUsage;
 
     // Place the maps by the neighbour table, starting from map 1.
     std::map<int, std::pair<int, int>> place = {{1, {0, 0}}};

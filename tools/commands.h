@@ -13,3 +13,5 @@ int cmdSimulateBattles(int argc, char** argv);
 int cmdAutoplay(int argc, char** argv);
 int cmdIcon(int argc, char** argv);
 int cmdMix(int argc, char** argv);
+int cmdTiledExport(int argc, char** argv);
+int cmdTiledImport(int argc, char** argv);

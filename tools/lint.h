@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/items.h"
 
@@ -9,6 +10,7 @@
 struct LintReport {
     int errors = 0;
     int warnings = 0;
+    std::vector<std::string>* lines = nullptr;  // set: the lines are kept here instead of printed
     void error(const std::string& where, const std::string& what);
     void warning(const std::string& where, const std::string& what);
 };

@@ -17,12 +17,18 @@
 
 void LintReport::error(const std::string& where, const std::string& what) {
     ++errors;
-    std::printf("%s: error: %s\n", where.c_str(), what.c_str());
+    if (lines)
+        lines->push_back(where + ": error: " + what);
+    else
+        std::printf("%s: error: %s\n", where.c_str(), what.c_str());
 }
 
 void LintReport::warning(const std::string& where, const std::string& what) {
     ++warnings;
-    std::printf("%s: warning: %s\n", where.c_str(), what.c_str());
+    if (lines)
+        lines->push_back(where + ": warning: " + what);
+    else
+        std::printf("%s: warning: %s\n", where.c_str(), what.c_str());
 }
 
 std::string presentFile(const std::string& name, LintReport& report) {

@@ -17,6 +17,8 @@ const Subcommand kSubcommands[] = {
     {"mdt", cmdMdt, "indexed PNG to .mdt image and back; the player sheet with --sheet"},
     {"font", cmdFont, "font text (glyphs of '#' and '.') to font.dat and back"},
     {"map", cmdMap, "ASCII-art map to .map and back, through the legend"},
+    {"tiled-export", cmdTiledExport, "every map as a map of the Tiled editor, over one tileset"},
+    {"tiled-import", cmdTiledImport, "maps of the Tiled editor (TMX or JSON) back to .map files"},
     {"render-map", cmdRenderMap, "one whole map drawn as the game draws it, into a PNG"},
     {"render-world", cmdRenderWorld, "the eighteen outdoor maps laid out side by side, into a PNG"},
     {"lint", cmdLint, "check a whole data folder and walk the world for unreachable people"},

@@ -84,3 +84,15 @@ bool loadMap(const std::string& fileName, int mapNumber, int playerRow, int play
     stepTile = 1;  // code 1 sets off nothing in checkExits
     return true;
 }
+
+std::string mapFileText(int rows, int columns, const std::vector<int>& codes) {
+    std::string text = std::to_string(rows) + "," + std::to_string(columns) + "\n";
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (c) text += ',';
+            text += std::to_string(codes[size_t(r) * columns + c]);
+        }
+        text += '\n';
+    }
+    return text;
+}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int kGridMin = -9;
 constexpr int kGridMax = 67;
@@ -29,3 +30,7 @@ extern MapGridRecord MapGrid;
 // returns false then.
 bool loadMap(const std::string& fileName, int mapNumber, int playerRow, int playerColumn);
 void clearMapGrid();
+
+// The text of a map file as loadMap reads it: the number of rows and of columns on the first line,
+// then one map row per line of comma-separated codes. codes holds the cells row by row.
+std::string mapFileText(int rows, int columns, const std::vector<int>& codes);
