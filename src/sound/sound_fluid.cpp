@@ -68,6 +68,9 @@ void loadSoundFont(const std::string& path) {
         // The songs are mixed to peak below full scale at this gain with the General MIDI
         // SoundFonts we ship for; the synthesizer's own default (0.2) leaves them far too quiet.
         fluid_settings_setnum(settings, "synth.gain", 0.5);
+        // Only the samples of the instruments a song selects are read into memory: a large
+        // General MIDI SoundFont then costs what its few used presets cost, not its whole file.
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
         synth = new_fluid_synth(settings);
     }
     // The synthesizer opens the file itself and would wait for ever on a FIFO: only a regular
@@ -80,7 +83,7 @@ void loadSoundFont(const std::string& path) {
         if (settings) delete_fluid_settings(settings);
         return;
     }
-    if (!isFile || !synth || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
+    if (!isFile || !synth || fluid_synth_sfload(synth, path.c_str(), 0) == FLUID_FAILED) {
         std::fprintf(stderr, "gloomfen: cannot load the SoundFont %s; the music is silent\n",
                      path.c_str());
         if (synth) delete_fluid_synth(synth);
@@ -157,6 +160,12 @@ void play(const MidiSong& song, bool looping) {
     platform::lockAudio();
     dropPlayer();
     if (engine.synth) {
+        // A channel the song never plays holds no instrument, so the reset's default piano is
+        // not kept in memory for nothing (with samples loaded as presets are chosen).
+        for (int channel = 0; channel < 16; ++channel) {
+            if (!(song.channelsPlayed >> channel & 1))
+                fluid_synth_unset_program(engine.synth, channel);
+        }
         engine.player = new_fluid_player(engine.synth);
         if (engine.player) {
             fluid_player_add_mem(engine.player, song.bytes.data(), song.bytes.size());

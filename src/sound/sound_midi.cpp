@@ -55,7 +55,7 @@ public:
     TrackReader(const uint8_t* data, size_t size, int number)
         : p_(data), end_(data + size), number_(number) {}
 
-    bool read(CleanTrack& track, std::vector<TempoChange>& tempos, int& notes,
+    bool read(CleanTrack& track, std::vector<TempoChange>& tempos, int& notes, uint16_t& channels,
               std::string& problem) {
         uint8_t running = 0;
         uint64_t tick = 0;
@@ -134,7 +134,10 @@ public:
                 for (int i = 0; i < dataBytes; ++i) {
                     if (p_[i] & 0x80) return fail(problem, "a message cut short by a status byte");
                 }
-                if (kind == 0x90 && p_[1] > 0) ++notes;
+                if (kind == 0x90 && p_[1] > 0) {
+                    ++notes;
+                    channels = uint16_t(channels | 1u << (running & 0x0F));
+                }
                 keep();
                 track.events.push_back(running);
                 track.events.insert(track.events.end(), p_, p_ + dataBytes);
@@ -228,6 +231,7 @@ bool readMidiSong(const uint8_t* data, size_t size, MidiSong& song, std::string&
     std::vector<CleanTrack> tracks;
     std::vector<TempoChange> tempos;
     int notes = 0;
+    uint16_t channels = 0;
     size_t pos = 8 + size_t(headerLength);
     // A few stray bytes after the last chunk, or a chunk of another kind cut off by the end of the
     // file, are not part of the song: the synthesizer never reads them, and neither does this.
@@ -248,7 +252,7 @@ bool readMidiSong(const uint8_t* data, size_t size, MidiSong& song, std::string&
             }
             tracks.emplace_back();
             TrackReader reader(chunk + 8, length, int(tracks.size()));
-            if (!reader.read(tracks.back(), tempos, notes, problem)) return false;
+            if (!reader.read(tracks.back(), tempos, notes, channels, problem)) return false;
         }
         // Chunks of other kinds are skipped, as the file format asks of a reader.
         pos += 8 + size_t(length);
@@ -290,6 +294,7 @@ bool readMidiSong(const uint8_t* data, size_t size, MidiSong& song, std::string&
     song.tracks = int(tracks.size());
     song.division = division;
     song.noteCount = notes;
+    song.channelsPlayed = channels;
     song.lengthTicks = lengthTicks;
     song.seconds = tempoMapSeconds(std::move(tempos), lengthTicks, division);
     return true;

@@ -12,10 +12,11 @@ struct MidiSong {
     std::vector<uint8_t> bytes;
     int format = 0;
     int tracks = 0;
-    int division = 0;          // ticks per quarter note
-    int noteCount = 0;         // note-ons with a velocity above 0
-    uint32_t lengthTicks = 0;  // where the longest track ends
-    double seconds = 0;        // the same, through the song's tempo changes
+    int division = 0;             // ticks per quarter note
+    int noteCount = 0;            // note-ons with a velocity above 0
+    uint16_t channelsPlayed = 0;  // bit N set: channel N+1 has a note-on
+    uint32_t lengthTicks = 0;     // where the longest track ends
+    double seconds = 0;           // the same, through the song's tempo changes
 };
 
 // Reads a song file's bytes. A file whose structure is broken (not MIDI, chunk lengths that do not

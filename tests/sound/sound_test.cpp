@@ -229,6 +229,31 @@ TEST_F(SoundLibraryTest, PlayingStartsFromTheBeginningAndCutsOffTheSongBefore) {
     }
 }
 
+// A song that chooses no instrument plays the reset's piano on the channels it plays, even after a
+// song that chose others: only the channels a song never plays are left without an instrument.
+TEST_F(SoundLibraryTest, AChannelWithoutAProgramChangePlaysThePianoAfterAnySong) {
+    const support::ScratchFolder scratch("piano");
+    ASSERT_TRUE(scratch.made());
+    // One track: a note of half a second on channel 3 (0x92), no program change.
+    const std::vector<uint8_t> file = {'M',  'T',  'h', 'd',  0,    0,    0,    6,   0,
+                                       0,    0,    1,   0x01, 0xE0, 'M',  'T',  'r', 'k',
+                                       0,    0,    0,   13,   0x00, 0x92, 60,   100, 0x83,
+                                       0x60, 0x82, 60,  0,    0x00, 0xFF, 0x2F, 0x00};
+    ASSERT_TRUE(
+        support::writeFile(scratch.path() + "/piano.mid", std::string(file.begin(), file.end())));
+    InFolder there(scratch.path());
+    const SongHandle piano = FMUSIC_LoadSong("piano.mid");
+    ASSERT_NE(piano, 0);
+    FMUSIC_SetLooping(piano, 0);
+    FMUSIC_PlaySong(piano);
+    const double first = rms(render(0.4), 0.05, 0.4);
+    EXPECT_GT(first, kSounding);
+    FMUSIC_PlaySong(held_);  // an organ on its own channel
+    render(0.5);
+    FMUSIC_PlaySong(piano);
+    EXPECT_NEAR(rms(render(0.4), 0.05, 0.4), first, first * 0.01);
+}
+
 // A corpus file with undefined message bytes in its track: the synthesizer's own reader refuses the
 // raw file, so the layer must play its cleaned copy.
 TEST_F(SoundLibraryTest, ASongWithIllegalMessagesStillPlays) {
