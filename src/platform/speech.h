@@ -18,19 +18,41 @@ constexpr int kFastestSpeech = 100;
 // and goes on without it). Both are closed when the program ends.
 bool openWords(const Options& opts);
 bool wordsWanted();  // a text log or a voice is open
-// One utterance: interrupt stops the words still being spoken first. A line of one character is
-// spoken as a letter ("a" as the letter, not the word).
+
+// One message of the screen's words. Its lines go to the log as they stand; the voice hears them
+// as one message, in a reading a voice says well (speechReading), queued behind the messages still
+// being spoken, so every line of a screen is heard to its end.
+struct SpokenMessage {
+    std::vector<std::string> lines;
+    unsigned number = 0;         // the caller's name for it, for gone (0: none)
+    bool interrupt = false;      // the player moved on: all that is still being said stops first
+    std::vector<unsigned> gone;  // messages whose words left the screen: those still queued or
+                                 // being spoken stop; the others go on
+};
+void sayMessage(const SpokenMessage& message);
+// The same for lines that need no number: interrupt as above.
 void sayLines(const std::vector<std::string>& lines, bool interrupt);
 void closeWords();
 
+// What the voice is given for lines of the screen: each line in its reading (the readings table:
+// "Hp:90/100" is "hit points 90 of 100"), joined into one text. A line that runs on (it ends
+// without a stop and the next goes on in small letters, or it fills the window's width) joins the
+// next with a space, with no pause; lines that stand apart (menu entries, headings) are parted by
+// a stop. A message of one character is a letter ("a" as the letter, not the word).
+std::string speechReading(const std::string& line);
+std::string spokenText(const std::vector<std::string>& lines);
+
 // The calls into speech-dispatcher go through this table. It holds libspeechd; a test puts a
-// recording fake in its place (and realSpeechLibrary() back when it is done).
+// fake in its place (and realSpeechLibrary() back when it is done).
 struct SpeechLibrary {
     // false, with the reason in problem, when no speech server can be reached
     bool (*open)(int rate, const std::string& voice, std::string& problem);
-    bool (*say)(const std::string& text);  // false when the server stopped answering
-    bool (*sayLetter)(const std::string& letter);
-    void (*cancel)();
+    // Queues a message behind those being spoken (speech-dispatcher's message priority, which
+    // no later message cuts off): its number, or -1 when the server stopped answering.
+    long (*say)(const std::string& text);
+    long (*sayLetter)(const std::string& letter);
+    void (*cancel)();                // stops the message being spoken and drops those queued
+    bool (*finished)(long message);  // spoken to its end, or stopped
     void (*close)();
 };
 extern SpeechLibrary speechLibrary;

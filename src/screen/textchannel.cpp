@@ -22,7 +22,8 @@ struct ShownText {
     int blockTop = 0, blockLeft = 0;
     uint32_t block = 0, order = 0;
     bool entry = false, chosen = false;
-    bool fresh = true;  // drawn since the last settle
+    bool fresh = true;     // drawn since the last settle
+    unsigned message = 0;  // the message it was said in
 };
 
 struct Window {
@@ -52,6 +53,14 @@ std::vector<SaidText> said;
 SaidText saidChosen{"", -1, -1};
 bool changed = false;
 uint32_t nextOrder = 1;
+// The messages said of texts that may still show (with how many texts each said), and the next
+// message's number.
+struct OpenMessage {
+    unsigned number;
+    int texts;
+};
+std::vector<OpenMessage> openMessages;
+unsigned nextMessage = 1;
 
 uint64_t rectangleHash(int left, int top, int right, int bottom) {
     uint64_t hash = 1469598103934665603ull;
@@ -139,6 +148,7 @@ void removeTextListeners() {
     said.clear();
     saidChosen = {"", -1, -1};
     changed = false;
+    openMessages.clear();
 }
 
 bool textChannelOn() { return !listeners.empty(); }
@@ -147,11 +157,16 @@ void noteText(const std::string& text, int x, int y, int width, int height, int 
               std::vector<TextPoint>&& points) {
     if (!textChannelOn()) return;
     changed = true;
-    // A text drawn where another began takes its place (a highlight redrawn, a line rewritten).
+    // A text drawn where another began takes its place (a highlight redrawn, a line rewritten);
+    // the same words drawn again stay in the message they were said in.
+    unsigned message = 0;
+    for (const ShownText& old : shown)
+        if (old.x == x && old.y == y && old.text == text) message = old.message;
     shown.erase(std::remove_if(shown.begin(), shown.end(),
                                [&](const ShownText& t) { return t.x == x && t.y == y; }),
                 shown.end());
     ShownText t;
+    t.message = message;
     t.text = text;
     t.x = x;
     t.y = y;
@@ -231,10 +246,37 @@ void sayWords(const std::vector<std::string>& lines) {
     settleScreenText();
     Utterance utterance;
     utterance.interrupt = true;
+    utterance.number = nextMessage++;
     for (const std::string& line : lines) {
         const std::string words = sayable(line);
         if (!words.empty()) utterance.lines.push_back(words);
     }
+    if (!utterance.lines.empty()) handOver(utterance);
+}
+
+void sayScreenAgain() {
+    if (!textChannelOn()) return;
+    changed = true;
+    settleScreenText();
+    std::vector<const ShownText*> order, entries;
+    const ShownText* chosen = nullptr;
+    for (const ShownText& t : shown) order.push_back(&t);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ShownText* a, const ShownText* b) { return readBefore(*a, *b); });
+    std::vector<const ShownText*> texts;
+    for (const ShownText* t : order) {
+        if (!t->entry) texts.push_back(t);
+        if (t->entry) entries.push_back(t);
+        if (t->entry && t->chosen && (!chosen || t->order > chosen->order)) chosen = t;
+    }
+    Utterance utterance;
+    utterance.interrupt = true;
+    utterance.number = nextMessage++;
+    appendLines(texts, utterance.lines);
+    for (const ShownText* entry : entries) appendLines({entry}, utterance.lines);
+    if (chosen && entries.size() > 1) appendLines({chosen}, utterance.lines);
+    for (ShownText& t : shown) t.message = utterance.number;
+    openMessages = {{utterance.number, int(shown.size())}};
     if (!utterance.lines.empty()) handOver(utterance);
 }
 
@@ -273,28 +315,61 @@ void settleScreenText() {
     const SaidText chosenId =
         chosen ? SaidText{chosen->text, chosen->x, chosen->y} : SaidText{"", -1, -1};
     Utterance utterance;
+    utterance.number = nextMessage++;
+    std::vector<const ShownText*> told;  // the texts whose words this message says
+    auto tell = [&](const ShownText* t) {
+        appendLines({t}, utterance.lines);
+        told.push_back(t);
+    };
     if (anyAdded || removed) {
         appendLines(added, utterance.lines);
+        told = added;
         if (freshEntry) {
-            for (const ShownText* entry : entries) appendLines({entry}, utterance.lines);
-            if (chosen && entries.size() > 1) appendLines({chosen}, utterance.lines);
+            for (const ShownText* entry : entries) tell(entry);
+            if (chosen && entries.size() > 1) tell(chosen);
         }
         // A window drawn again with only less on it (a slain enemy's line gone, a last potion drunk)
         // still says that it is back, by its first line.
         if (utterance.lines.empty() && removed) {
             for (const ShownText* t : order) {
                 if (!t->fresh) continue;
-                appendLines({t}, utterance.lines);
+                tell(t);
                 if (!utterance.lines.empty()) break;
             }
         }
-        utterance.interrupt = removed;
     } else if (chosen && !(chosenId == saidChosen)) {
+        // The highlight alone: the next key's words cut it off, so nothing follows it.
         appendLines({chosen}, utterance.lines);
         utterance.interrupt = true;
     }
     said = std::move(now);
     saidChosen = chosenId;
+    // The texts said now belong to this message (and those never said with any other); then the
+    // messages said before are weighed by what of them still shows: those most of whose texts left
+    // the screen (a page turned, a window closed) stop if a voice is still saying them. One that
+    // lost a line or two (the hit points redrawn) goes on.
+    int texts = 0;
+    if (!told.empty()) {
+        for (ShownText& t : shown) {
+            if (t.message == 0 || std::find(told.begin(), told.end(), &t) != told.end()) {
+                t.message = utterance.number;
+                ++texts;
+            }
+        }
+    }
+    std::vector<OpenMessage> stillOpen;
+    for (const OpenMessage& m : openMessages) {
+        const auto shows = std::count_if(shown.begin(), shown.end(),
+                                         [&](const ShownText& t) { return t.message == m.number; });
+        if (2 * shows >= m.texts) {
+            stillOpen.push_back(m);
+        } else {
+            utterance.gone.push_back(m.number);
+        }
+    }
+    openMessages = std::move(stillOpen);
+    if (texts > 0) openMessages.push_back({utterance.number, texts});
     for (ShownText& t : shown) t.fresh = false;
-    if (!utterance.lines.empty() || utterance.interrupt) handOver(utterance);
+    if (!utterance.lines.empty() || utterance.interrupt || !utterance.gone.empty())
+        handOver(utterance);
 }

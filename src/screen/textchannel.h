@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
-// What the channel hands over: lines to say in order. interrupt: the screen changed under the words
-// said before, so a speaking voice stops those first; an utterance of no lines only stops them.
+// What the channel hands over: lines to say in order, as one message under its number. A voice
+// queues it behind what it is still saying. interrupt: the player moved on (a highlight moved, a
+// key asked for words), so a speaking voice stops everything first; gone: messages of which nothing
+// is left on the screen, which a voice stops if it is still saying them. An utterance of no lines
+// only stops.
 struct Utterance {
     std::vector<std::string> lines;
     bool interrupt = false;
+    unsigned number = 0;
+    std::vector<unsigned> gone;
 };
 using TextListener = void (*)(const Utterance& utterance);
 
@@ -43,6 +48,9 @@ void markScreenChanged();      // any drawing: the next settle looks at the scre
 // Words that are not drawn: the area's name, what the player faces, the reading key. Handed over at
 // once, interrupting what was being said.
 void sayWords(const std::vector<std::string>& lines);
+
+// The repeat key: everything the screen shows now, said again from its start.
+void sayScreenAgain();
 
 // At every key poll: when the screen changed since the last one, what is new on it is handed over.
 // A new text is said once; a menu's entries are said with its window, and its highlighted entry

@@ -69,7 +69,12 @@ void loadSongs() {
 
 // The text channel's listener in the game: the host speaks the words and writes them to the log.
 static void tellHost(const Utterance& utterance) {
-    platform::sayLines(utterance.lines, utterance.interrupt);
+    platform::SpokenMessage message;
+    message.lines = utterance.lines;
+    message.number = utterance.number;
+    message.interrupt = utterance.interrupt;
+    message.gone = utterance.gone;
+    platform::sayMessage(message);
 }
 
 // The loading screen's clock line: "Time: hh:mm:ss   Date: mm-dd-yyyy".

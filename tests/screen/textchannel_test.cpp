@@ -34,13 +34,15 @@ protected:
     }
     void TearDown() override { removeTextListeners(); }
 
-    // What the next settle says: its lines, and "!" first when it interrupts.
+    // What the next settle says: its lines, "!" first when it interrupts everything, "x" when it
+    // stops messages whose words all left the screen.
     std::vector<std::string> settle() {
         heard().clear();
         settleScreenText();
         std::vector<std::string> lines;
         for (const Utterance& u : heard()) {
             if (u.interrupt) lines.push_back("!");
+            if (!u.gone.empty()) lines.push_back("x");
             lines.insert(lines.end(), u.lines.begin(), u.lines.end());
         }
         return lines;
@@ -61,22 +63,24 @@ TEST_F(TextChannelTest, NewTextIsSaidOnceInReadingOrder) {
     drawText("Gold:450", 7, 43, 130, 1);  // redrawn, even in another colour: the same words
     EXPECT_EQ(settle(), Lines{});
     drawText("Gold:400", 14, 43, 130, 1);
-    EXPECT_EQ(settle(), (Lines{"!", "Gold:400"}));
+    // New words where others stood are said; the rest of the screen's message goes on.
+    EXPECT_EQ(settle(), (Lines{"Gold:400"}));
 }
 
 TEST_F(TextChannelTest, CoveredTextGoesAndIsSaidWhenItComesBack) {
     drawText("You hit Rat,5 dmg.", 15, 15, 125, 1);
     drawText("Poisoned!", 4, 120, 164, 1);
     EXPECT_EQ(settle(), (Lines{"You hit Rat,5 dmg.", "Poisoned!"}));
-    // A box over one cell of the first text takes it away: the voice stops, nothing is said.
+    // A box over one cell of the first text takes it away: nothing is said, and the voice goes on
+    // with the message, half of which still shows.
     drawBox(20, 126, 21, 127, 0, true);
-    EXPECT_EQ(settle(), Lines{"!"});
+    EXPECT_EQ(settle(), Lines{});
     drawText("You hit Rat,5 dmg.", 15, 15, 125, 1);
     EXPECT_EQ(settle(), Lines{"You hit Rat,5 dmg."});
-    // The map view drawn over everything leaves nothing to say.
+    // The map view drawn over everything leaves nothing to say, and stops what was said of it.
     std::memset(screenPixels, 3, 320 * 200);
     waitRetrace();
-    EXPECT_EQ(settle(), Lines{"!"});
+    EXPECT_EQ(settle(), Lines{"x"});
     drawText("Poisoned!", 4, 120, 164, 1);
     EXPECT_EQ(settle(), Lines{"Poisoned!"});
 }
@@ -105,7 +109,7 @@ TEST_F(TextChannelTest, AnswersAreSaidWithTheirPageAndTheHighlightEachTimeItMove
     // The next page has the same answers: they are said with it all the same.
     page("HELP - Quitting", 1);
     EXPECT_EQ(settle(),
-              (Lines{"!", "HELP - Quitting", "Next page", "Back", "Close help", "Next page"}));
+              (Lines{"x", "HELP - Quitting", "Next page", "Back", "Close help", "Next page"}));
     // A sheet opened over part of the screen says only itself: the answers are not drawn again.
     drawFrame(1, 1, 315, 25);
     drawText("Status / Weapons", 9, 20, 5, 1);
@@ -122,7 +126,7 @@ TEST_F(TextChannelTest, AWindowDrawnAgainWithLessOnItSaysItsFirstLine) {
     turn(true);
     EXPECT_EQ(settle(), (Lines{"A BATTLE APPROCHES...", "1: Rat /5", "2: Rat /3"}));
     turn(false);
-    EXPECT_EQ(settle(), (Lines{"!", "A BATTLE APPROCHES..."}));
+    EXPECT_EQ(settle(), (Lines{"x", "A BATTLE APPROCHES..."}));
 }
 
 TEST_F(TextChannelTest, PrintedRowsAreReadAsLinesWithoutBlockGraphics) {
@@ -141,7 +145,7 @@ TEST_F(TextChannelTest, PrintedRowsAreReadAsLinesWithoutBlockGraphics) {
     // texts move with it and stay said.
     setTextCursor(25, 1);
     printText("Last row", true);
-    EXPECT_EQ(settle(), (Lines{"!", "Last row"}));
+    EXPECT_EQ(settle(), (Lines{"x", "Last row"}));
     EXPECT_EQ(settle(), Lines{});
     printText("", true);
     printText("After the scroll", false);

@@ -9,12 +9,14 @@ bool noServer(int, const std::string&, std::string& problem) {
     problem = "the browser version has no speech server";
     return false;
 }
-bool nothingSaid(const std::string&) { return false; }
+long nothingSaid(const std::string&) { return -1; }
+bool allFinished(long) { return true; }
 void nothing() {}
 }  // namespace
 
 const SpeechLibrary& realSpeechLibrary() {
-    static const SpeechLibrary none = {noServer, nothingSaid, nothingSaid, nothing, nothing};
+    static const SpeechLibrary none = {noServer, nothingSaid, nothingSaid,
+                                       nothing,  allFinished, nothing};
     return none;
 }
 
