@@ -19,12 +19,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the game from the repository root; the game itself changes into data/.
-run: build
+# Builds the game alone (not the tests and benchmarks) and starts it from the repository root;
+# the game itself changes into data/.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target gloomfen
 	./$(BUILD)/gloomfen $(ARGS)
 
+# Every test, then the reason of each one that skipped (ctest shows only the word).
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+	@cd $(BUILD) && status=0; ctest --output-on-failure -j $(JOBS) --timeout 900 || status=$$?; \
+		sed -n '/: Skipped$$/{n;s/^/skipped: /;p;}' Testing/Temporary/LastTest.log | sort | uniq -c; \
+		exit $$status
 
 # The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer. Leaks
 # inside system libraries (tests/lsan.supp) are not the game's; the same options serve a sanitizer

@@ -5,6 +5,7 @@
 # install-deps.sh web - also emscripten and headless Chromium, for make web and its test, and the
 #   synthesizer and browser driver from npm into $GLOOMFEN_WEB_CACHE (default ~/.cache/gloomfen-web).
 # install-deps.sh measure - also Xvfb and xdotool, for scripts/measure-floor.sh.
+# install-deps.sh assets - also Python's imaging library, for the picture generators in assets/generate.
 set -euo pipefail
 
 packages=(
@@ -15,7 +16,7 @@ packages=(
   timgm6mb-soundfont abcmidi
   speech-dispatcher espeak-ng sox
   xvfb xdotool tiled
-  desktop-file-utils appstream dpkg-dev groff-base
+  desktop-file-utils appstream dpkg-dev groff-base file lintian
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
@@ -45,6 +46,9 @@ web_packages() {
     fi
   done
 }
+if [ "${1:-}" = "assets" ]; then
+  packages+=(python3 python3-pil)
+fi
 if [ "${1:-}" = "measure" ]; then
   packages+=(xvfb xdotool)
 fi

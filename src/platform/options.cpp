@@ -82,7 +82,8 @@ std::string usageText() {
            "  --speech-rate N   how fast: -100 (slowest) to 100 (fastest), 0 the default\n"
            "  --speech-voice V  the speech-dispatcher voice to speak with\n"
            "  --text-log FILE   write the words of every screen to FILE, each line after its "
-           "retrace\n";
+           "retrace\n"
+           "  --help            this list\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& opts) {

@@ -177,7 +177,8 @@ namespace {
 // A folder holding the interior maps of the data folder and the save under test.
 std::string saveFolder(const std::string& saveText) {
     const std::string dir = support::makeScratchFolder("load");
-    std::system(("cp " GLOOMFEN_SOURCE_DIR "/data/*.map " + dir).c_str());
+    if (std::system(("cp " GLOOMFEN_SOURCE_DIR "/data/*.map " + dir).c_str()) != 0)
+        ADD_FAILURE() << "the maps were not copied into " << dir;
     if (saveText == "<folder>")
         mkdir((dir + "/save.dat").c_str(), 0755);
     else if (!saveText.empty())

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,15 +20,16 @@ using support::shellQuote;
 
 const std::string kBuild = GLOOMFEN_BINARY_DIR;
 
-// Every file of the tree outside the data folder, under the prefix; the program's folder varies.
+// Every file of the tree outside the data folder, under the prefix; the program's folder varies
+// (and the licence: COPYING in a tree, a copyright file in the package).
 std::vector<std::string> treeFiles(const std::string& programFolder) {
     std::vector<std::string> files = {programFolder + "/gloomfen",
                                       programFolder + "/gloomfen-tool",
                                       "share/applications/org.gloomfen.Gloomfen.desktop",
                                       "share/metainfo/org.gloomfen.Gloomfen.metainfo.xml",
-                                      "share/man/man6/gloomfen.6",
+                                      "share/man/man6/gloomfen.6.gz",
+                                      "share/man/man6/gloomfen-tool.6.gz",
                                       "share/doc/gloomfen/README.md",
-                                      "share/doc/gloomfen/COPYING",
                                       "share/games/gloomfen/data/font.dat",
                                       "share/games/gloomfen/data/nmedia.pal",
                                       "share/games/gloomfen/data/INTRO.MID"};
@@ -74,6 +77,7 @@ protected:
 TEST_F(Installed, TheTreeHoldsEveryPieceAndPassesTheValidators) {
     for (const std::string& file : treeFiles("bin"))
         EXPECT_TRUE(fs::is_regular_file(stage + "/usr/" + file)) << file;
+    EXPECT_TRUE(fs::is_regular_file(stage + "/usr/share/doc/gloomfen/COPYING"));
     EXPECT_FALSE(fs::exists(stage + "/usr/share/games/gloomfen/data/save.dat"))
         << "no save is installed";
     size_t dataFiles = 0;
@@ -96,10 +100,53 @@ TEST_F(Installed, TheTreeHoldsEveryPieceAndPassesTheValidators) {
         readFile(stage + "/usr/share/metainfo/org.gloomfen.Gloomfen.metainfo.xml");
     EXPECT_NE(metainfo.find("<release version=\"1.0.0\""), std::string::npos)
         << "the build filled in the release";
-    const support::ProgramRun manual = runCommand(
-        "groff -man -ww -z " + shellQuote(stage + "/usr/share/man/man6/gloomfen.6") + " 2>&1");
-    EXPECT_EQ(manual.exitCode, 0);
-    EXPECT_EQ(manual.output, "") << "the manual page has no roff warnings";
+    for (const char* page : {"gloomfen.6.gz", "gloomfen-tool.6.gz"}) {
+        const support::ProgramRun manual =
+            runCommand("zcat " + shellQuote(stage + "/usr/share/man/man6/" + page) +
+                       " | groff -man -ww -z 2>&1");
+        EXPECT_EQ(manual.exitCode, 0) << page;
+        EXPECT_EQ(manual.output, "") << page << " has roff warnings";
+    }
+}
+
+// The names a usage text lists: every "--option" of the game's, the subcommands of the tool's
+// table (two spaces, the name, a summary).
+std::set<std::string> usageNames(const std::string& usage, bool subcommands) {
+    std::set<std::string> names;
+    const std::regex pattern(subcommands ? "\n  ([a-z][a-z-]+)  " : "(--[a-z][a-z-]*)");
+    for (std::sregex_iterator it(usage.begin(), usage.end(), pattern), end; it != end; ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+// The names a manual page describes: the first word of each tagged paragraph (.TP) of the
+// section, its roff escapes undone.
+std::set<std::string> manualNames(const std::string& page, const std::string& section) {
+    std::set<std::string> names;
+    const size_t start = page.find("\n.SH " + section + "\n");
+    if (start == std::string::npos) return names;
+    const size_t end = page.find("\n.SH ", start + 1);
+    const std::string text = page.substr(start, end - start);
+    const std::regex tag("\n\\.TP\n\\.BI? \"?((\\\\-|[a-z])+)");
+    for (std::sregex_iterator it(text.begin(), text.end(), tag), stop; it != stop; ++it)
+        names.insert(std::regex_replace((*it)[1].str(), std::regex("\\\\-"), "-"));
+    return names;
+}
+
+// The manual pages keep up with the programs: every option --help lists is described, and the
+// page describes none it does not; the same for the tool's subcommands.
+TEST(ManualPages, DescribeWhatTheProgramsList) {
+    const support::ProgramRun game = runCommand(shellQuote(GLOOMFEN_GAME_EXE) + " --help");
+    ASSERT_EQ(game.exitCode, 0);
+    const std::set<std::string> options = usageNames(game.output, false);
+    EXPECT_GT(options.size(), 15u) << game.output;
+    EXPECT_EQ(manualNames(readFile(kBuild + "/packaging/gloomfen.6"), "OPTIONS"), options);
+    const support::ProgramRun tool = runCommand(shellQuote(GLOOMFEN_TOOL_EXE) + " --help");
+    ASSERT_EQ(tool.exitCode, 0);
+    const std::set<std::string> subcommands = usageNames(tool.output, true);
+    EXPECT_GT(subcommands.size(), 5u) << tool.output;
+    EXPECT_EQ(manualNames(readFile(kBuild + "/packaging/gloomfen-tool.6"), "SUBCOMMANDS"),
+              subcommands);
 }
 
 // Run from another folder with no --data, the staged program finds the data installed beside it
@@ -179,6 +226,31 @@ TEST(DebianPackage, HoldsTheGameInTheDebianPlacesWithItsDependencies) {
         EXPECT_NE(contents.find(" ./usr/" + file + "\n"), std::string::npos) << file;
     EXPECT_EQ(contents.find("./usr/bin/"), std::string::npos) << "the program is in /usr/games";
     EXPECT_EQ(contents.find("save.dat"), std::string::npos);
+    for (const char* file : {"copyright", "changelog.gz"})
+        EXPECT_NE(contents.find(" ./usr/share/doc/gloomfen/" + std::string(file) + "\n"),
+                  std::string::npos)
+            << file;
+    EXPECT_EQ(contents.find("COPYING"), std::string::npos) << "the copyright file says it";
+
+    // lintian finds nothing, down to its notes, but the misspellings of the game's own texts,
+    // which the game shows as they stand.
+    const support::ProgramRun lint = runCommand("lintian --display-info --tag-display-limit 0 " +
+                                                shellQuote(deb) + " 2>/dev/null");
+    std::string findings;
+    for (size_t at = 0, next; at < lint.output.size(); at = next + 1) {
+        next = lint.output.find('\n', at);
+        if (next == std::string::npos) next = lint.output.size();
+        const std::string line = lint.output.substr(at, next - at);
+        if (!line.empty() && line.find("spelling-error-in-binary") == std::string::npos)
+            findings += line + "\n";
+    }
+    EXPECT_EQ(lint.exitCode, 0) << lint.output;
+    EXPECT_EQ(findings, "");
+    EXPECT_NE(lint.output.find("spelling-error-in-binary"), std::string::npos)
+        << "lintian read the programs: " << lint.output;
+    for (const char* program : {"gloomfen", "gloomfen-tool"})
+        EXPECT_TRUE(fs::is_regular_file(kBuild + "/debug/" + program + ".debug"))
+            << "the debugging information of " << program << " is kept beside the package";
 }
 
 }  // namespace

@@ -229,7 +229,8 @@ TEST(SongCorpus, LoadsEveryWellFormedFileAndRefusesTheBrokenOnes) {
     const std::set<std::string> broken = {"test-corrupt-file-missing-byte.mid",
                                           "test-empty-file.mid", "test-not-a-midi-file.mid"};
     const std::vector<fs::path> files = corpusFiles();
-    if (files.empty()) GTEST_SKIP() << "no MIDI test corpus at " << corpusFolder();
+    if (files.empty())
+        GTEST_SKIP() << "needs ../shared/test-corpora/midi (not at " << corpusFolder() << ")";
     fluid_log_function_t oldError = fluid_set_log_function(FLUID_ERR, recordError, nullptr);
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.filename().string());
@@ -254,7 +255,8 @@ TEST(SongCorpus, IllegalMessagesAreSkippedAndTheScaleKept) {
         if (name.rfind("test-illegal-message-", 0) == 0 || name == "test-running-status-sysex.mid")
             scales.push_back(path);
     }
-    if (scales.empty()) GTEST_SKIP() << "no MIDI test corpus at " << corpusFolder();
+    if (scales.empty())
+        GTEST_SKIP() << "needs ../shared/test-corpora/midi (not at " << corpusFolder() << ")";
     for (const fs::path& path : scales) {
         SCOPED_TRACE(path.filename().string());
         const Bytes file = readFile(path);
@@ -273,7 +275,8 @@ TEST(SongCorpus, DamagedFilesAreRefusedOrReadWholeByThePlayer) {
         if (fs::file_size(path) > 0 && fs::file_size(path) < 1024)
             originals.push_back(readFile(path));
     }
-    if (originals.empty()) GTEST_SKIP() << "no MIDI test corpus at " << corpusFolder();
+    if (originals.empty())
+        GTEST_SKIP() << "needs ../shared/test-corpora/midi (not at " << corpusFolder() << ")";
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setint(settings, "synth.reverb.active", 0);
     fluid_settings_setint(settings, "synth.chorus.active", 0);

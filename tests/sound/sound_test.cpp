@@ -260,7 +260,7 @@ TEST_F(SoundLibraryTest, ASongWithIllegalMessagesStillPlays) {
     const fs::path corpus =
         fs::path(GLOOMFEN_SOURCE_DIR) / ".." / "shared" / "test-corpora" / "midi";
     if (!fs::exists(corpus / "test-illegal-message-all.mid"))
-        GTEST_SKIP() << "no MIDI test corpus at " << corpus;
+        GTEST_SKIP() << "needs ../shared/test-corpora/midi (not at " << corpus << ")";
     InFolder there(corpus);
     SongHandle h = FMUSIC_LoadSong("test-illegal-message-all.mid");
     ASSERT_NE(h, 0);
