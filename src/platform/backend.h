@@ -17,9 +17,11 @@ public:
     virtual void openScreen(ScreenMode mode) = 0;
     virtual void present() = 0;  // show the screen source now
     virtual void pumpEvents() = 0;
-    virtual bool popTypedKey(std::string& key) = 0;
+    // The oldest typed key and the pad action that typed it (-1: a key of the keyboard or a
+    // script); false when none. The dispatcher notes what the game read for the recording.
+    virtual bool popTypedKey(std::string& key, int& padAction) = 0;
     virtual bool isHeld(int scanCode) = 0;
-    virtual void waitForNextRetrace() = 0;
+    virtual void waitForNextRetrace() = 0;  // returns with the held keys taken for this retrace
     virtual void idle() = 0;
     virtual TimeOfDay now() = 0;
     virtual void lockAudio() {}
@@ -98,7 +100,8 @@ constexpr HeldArrow kHeldArrows[] = {
     {kScanUp, kHoldUp}, {kScanDown, kHoldDown}, {kScanLeft, kHoldLeft}, {kScanRight, kHoldRight}};
 unsigned heldArrowMask();
 
-// Every backend reports what the game did, for recordings and replays.
+// What the game did, for recordings and replays. The dispatcher notes the keys read, the empty
+// polls and the retraces; the player's input the pad presses that typed nothing.
 void noteHeldNow();  // at every input point, after the backend brought its held keys up to date
 // A key the game read; padAction: the pad action that typed it (-1: a key of the keyboard or a script).
 void noteKeyRead(const std::string& key, int padAction = -1);

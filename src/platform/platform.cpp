@@ -152,12 +152,23 @@ void pumpEvents() {
     if (gBackend) gBackend->pumpEvents();
 }
 
-bool popTypedKey(std::string& key) { return gBackend && gBackend->popTypedKey(key); }
+bool popTypedKey(std::string& key) {
+    if (!gBackend) return false;
+    int padAction = -1;
+    if (!gBackend->popTypedKey(key, padAction)) {
+        detail::noteEmptyPoll();
+        return false;
+    }
+    detail::noteKeyRead(key, padAction);
+    return true;
+}
 
 bool isHeld(int scanCode) { return gBackend && gBackend->isHeld(scanCode); }
 
 void waitForNextRetrace() {
-    if (gBackend) gBackend->waitForNextRetrace();
+    if (!gBackend) return;
+    gBackend->waitForNextRetrace();
+    detail::noteRetrace(gRetraces + 1);
 }
 
 void idle() {

@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/pad.h"
+#include "platform/player_input.h"
 
 namespace platform {
 
@@ -150,13 +151,8 @@ bool applySpeechVoice(const std::string& value, int, Reading& r, std::string&) {
 bool parseKeyList(const std::string& text, GameKey key, std::vector<int32_t>& out,
                   std::string& why) {
     const GameKeyInfo& info = kGameKeys[int(key)];
-    std::stringstream list(text);
-    std::string name;
     out.clear();
-    while (std::getline(list, name, ',')) {
-        const size_t first = name.find_first_not_of(" \t");
-        const size_t last = name.find_last_not_of(" \t");
-        name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+    for (const std::string& name : detail::splitKeyNames(text)) {
         const int32_t code = detail::hostKeyFromName(name);
         if (code == 0) {
             why =
@@ -427,14 +423,6 @@ bool writeDefaultSettings(const std::string& path) {
     const std::string text = defaultSettingsText();
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return (std::fclose(f) == 0) && ok;
-}
-
-std::vector<int32_t> keysFor(const Options& opts, GameKey key) {
-    if (!opts.keys[int(key)].empty()) return opts.keys[int(key)];
-    std::vector<int32_t> codes;
-    std::string why;
-    parseKeyList(kGameKeys[int(key)].defaults, key, codes, why);
-    return codes;
 }
 
 }  // namespace platform

@@ -131,9 +131,8 @@ public:
     void present() override {}
     void pumpEvents() override {}
 
-    bool popTypedKey(std::string& key) override {
+    bool popTypedKey(std::string& key, int& padAction) override {
         inputPoint(false);
-        int padAction = -1;
         bool got = runner_.poll(key, &padAction);
         if (!got && runner_.ended()) {
             // A blocked game ran the script to its end: more from the live source, or the end.
@@ -141,12 +140,7 @@ public:
             got = runner_.poll(key, &padAction);
             if (!got && runner_.ended()) exhausted();
         }
-        if (got) {
-            noteKeyRead(key, padAction);
-            return true;
-        }
-        noteEmptyPoll();
-        return false;
+        return got;
     }
 
     bool isHeld(int scanCode) override {
@@ -168,7 +162,6 @@ public:
             mixAudio(audio_.data(), frames);
             wav_.write(audio_.data(), frames);
         }
-        noteRetrace(retraces_);
         if (viewing_) viewer_.show(presentedSource());
     }
 

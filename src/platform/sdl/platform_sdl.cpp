@@ -18,8 +18,8 @@
 #include "platform/ending.h"
 #include "platform/input_script.h"
 #include "platform/paths.h"
+#include "platform/player_input.h"
 #include "platform/retrace_clock.h"
-#include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_pad.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -83,7 +83,7 @@ public:
             SDL_Quit();
             return false;
         }
-        input_.bindKeys(opts);
+        input_.bind(opts);
         pads_.start(opts);
         showPad(&input_.pad());
         VideoSettings video;
@@ -130,22 +130,16 @@ public:
     void pumpEvents() override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
-        padTicks();
+        input_.clockTo(clock_.currentTick());
         if (titleNoteUntil_ && monotonicNanos() >= titleNoteUntil_) {
             titleNoteUntil_ = 0;
             video_.setTitle(title_);
         }
     }
 
-    bool popTypedKey(std::string& key) override {
+    bool popTypedKey(std::string& key, int& padAction) override {
         inputPoint();
-        int padAction = -1;
-        if (!input_.popKey(key, padAction)) {
-            noteEmptyPoll();
-            return false;
-        }
-        noteKeyRead(key, padAction);
-        return true;
+        return input_.popKey(key, padAction);
     }
 
     bool isHeld(int scanCode) override { return input_.isHeld(scanCode); }
@@ -158,9 +152,8 @@ public:
             video_.showFrame(true);  // the renderer waits for the monitor's vertical retrace
         }
         pumpEvents();
-        input_.notePadPresses();
-        input_.takeHeldKeys();
-        noteRetrace(++retraces_);
+        input_.takeHeld();
+        ++retraces_;
     }
 
     // A waiting game sleeps until something can happen, whichever comes first: a host event (a
@@ -193,14 +186,14 @@ public:
         SDL_Event e;
         if (wake < 0) {
             if (SDL_WaitEvent(&e)) handleEvent(e);
-            padTicks();
+            input_.clockTo(clock_.currentTick());
             return;
         }
         const int64_t left = wake - monotonicNanos();
         if (left <= 0) return;
         if (SDL_WaitEventTimeout(&e, int((left + kNanosPerMilli - 1) / kNanosPerMilli)))
             handleEvent(e);
-        padTicks();
+        input_.clockTo(clock_.currentTick());
     }
 
     TimeOfDay now() override {
@@ -240,6 +233,9 @@ private:
     }
 
     void handleEvent(const SDL_Event& e) {
+        // A held pad direction repeats for the time before this event; one pressed now counts
+        // from now, however long the game slept before it came.
+        input_.clockTo(clock_.currentTick());
         switch (e.type) {
             case SDL_QUIT: quitPending_ = true; break;
             case SDL_WINDOWEVENT:
@@ -250,16 +246,9 @@ private:
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     video_.needRedraw();
                 break;
-            case SDL_KEYDOWN:
-                input_.keyEvent(e.key.keysym.scancode, true);
-                switch (input_.keyDown(e.key)) {
-                    case HostKey::toggleFullscreen: video_.toggleFullscreen(); break;
-                    case HostKey::screenshot: screenshot(); break;
-                    case HostKey::none: break;
-                }
-                break;
-            case SDL_KEYUP: input_.keyEvent(e.key.keysym.scancode, false); break;
-            case SDL_TEXTINPUT: input_.textInput(e.text.text); break;
+            case SDL_KEYDOWN: keyDown(e.key); break;
+            case SDL_KEYUP: input_.keyUp(e.key.keysym.sym); break;
+            case SDL_TEXTINPUT: input_.text(e.text.text); break;
             case SDL_AUDIODEVICEREMOVED:
                 if (!e.adevice.iscapture && audio_ && e.adevice.which == audio_) soundDeviceLost();
                 break;
@@ -273,11 +262,27 @@ private:
         }
     }
 
-    // A held pad direction repeats on the 70 Hz clock, once for each tick that passed.
-    void padTicks() {
-        const int64_t tick = clock_.currentTick();
-        if (lastPadTick_ < 0 || tick - lastPadTick_ > kRetraceHz) lastPadTick_ = tick;
-        for (; lastPadTick_ < tick; ++lastPadTick_) input_.padTick();
+    // Alt+Enter and F12 are the window's own; a key that types a character gives it through
+    // text input (with Num Lock on, the keypad types its digits); Ctrl and Alt type nothing.
+    void keyDown(const SDL_KeyboardEvent& k) {
+        using Typing = PlayerInput::Typing;
+        const SDL_Keycode sym = k.keysym.sym;
+        const bool alt = k.keysym.mod & KMOD_ALT;
+        Typing typing = Typing::key;
+        if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt) {
+            if (!k.repeat) video_.toggleFullscreen();
+            typing = Typing::nothing;
+        } else if (sym == SDLK_F12) {
+            if (!k.repeat) screenshot();
+            typing = Typing::nothing;
+        } else if (alt || (k.keysym.mod & KMOD_CTRL)) {
+            typing = Typing::nothing;
+        } else if ((sym >= 32 && sym < 127) ||
+                   (((sym >= SDLK_KP_1 && sym <= SDLK_KP_0) || sym == SDLK_KP_PERIOD) &&
+                    (k.keysym.mod & KMOD_NUM))) {
+            typing = Typing::text;
+        }
+        input_.keyDown(sym, SDL_GetKeyName(sym), typing);
     }
 
     // A closed window, or a stop signal, ends the program at the game's next key poll or retrace
@@ -373,10 +378,9 @@ private:
 
     Options opts_;
     SdlVideo video_;
-    SdlInput input_;
+    PlayerInput input_;
     SdlPads pads_;
-    int64_t lastPadTick_ = -1;  // the clock's tick up to which the pads' repeat has run
-    uint32_t panelShown_ = 0;   // the on-screen keyboard's revision the window last showed
+    uint32_t panelShown_ = 0;  // the on-screen keyboard's revision the window last showed
     bool quitPending_ = false;
     std::string title_;
     int64_t titleNoteUntil_ = 0;  // when the screenshot note leaves the title (0: none shown)

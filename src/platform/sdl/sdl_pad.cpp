@@ -1,5 +1,6 @@
-// platform/sdl/sdl_pad.cpp - SDL's game controllers as the game's pad: hot-plugged pads opened and
-// closed, several acting as one, each with the table of its type, the left stick as a second D-pad.
+// platform/sdl/sdl_pad.cpp - SDL's game controllers as the game's pads: hot-plugged pads opened and
+// closed, their buttons in the game's order and their type (which face button confirms) told to
+// the player's input, which makes of them one pad.
 #include "platform/sdl/sdl_pad.h"
 
 #include <cstdio>
@@ -50,7 +51,6 @@ std::string folderOf(const std::string& path) {
 void SdlPads::prepare() { SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0"); }
 
 void SdlPads::start(const Options& opts) {
-    opts_ = opts;
     if (opts.configFile.empty()) return;
     // Read as every file of the game is (a regular file only, never waiting on a FIFO), then handed
     // to SDL whole.
@@ -64,99 +64,55 @@ void SdlPads::start(const Options& opts) {
 }
 
 void SdlPads::closeAll() {
-    for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
-    pads_.clear();
+    for (SDL_GameController* controller : open_) SDL_GameControllerClose(controller);
+    open_.clear();
 }
 
-SdlPads::Pad* SdlPads::find(SDL_JoystickID id) {
-    for (Pad& pad : pads_)
-        if (pad.id == id) return &pad;
-    return nullptr;
+bool SdlPads::isOpen(SDL_JoystickID id) const {
+    for (SDL_GameController* controller : open_)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == id) return true;
+    return false;
 }
 
-void SdlPads::add(int deviceIndex) {
+void SdlPads::add(int deviceIndex, PlayerInput& input) {
     if (!SDL_IsGameController(deviceIndex)) return;
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) return;
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    if (find(id)) {  // already open: SDL announces the pads present at the start once more
+    if (isOpen(id)) {  // already open: SDL announces the pads present at the start once more
         SDL_GameControllerClose(controller);
         return;
     }
-    Pad pad;
-    pad.controller = controller;
-    pad.id = id;
-    pad.map = padMap(opts_, confirmsOnTheRight(controller));
-    pads_.push_back(pad);
+    open_.push_back(controller);
+    input.padAttached(id, confirmsOnTheRight(controller));
 }
 
-// A pad pulled out lets go of everything it held.
-void SdlPads::remove(SDL_JoystickID id, SdlInput& input) {
-    for (size_t i = 0; i < pads_.size(); ++i) {
-        Pad& pad = pads_[i];
-        if (pad.id != id) continue;
-        for (int b = 0; b < kPadButtonCount; ++b) set(pad, b, false, input);
-        for (int d = 0; d < 4; ++d)
-            if (pad.stick[d]) {
-                pad.stick[d] = false;
-                input.padUp(pad.map.action[kPadDpUp + d]);
-            }
-        SDL_GameControllerClose(pad.controller);
-        pads_.erase(pads_.begin() + long(i));
-        return;
-    }
-}
-
-void SdlPads::set(Pad& pad, int button, bool down, SdlInput& input) {
-    if (pad.down[button] == down) return;
-    pad.down[button] = down;
-    if (down)
-        input.padDown(pad.map.action[button]);
-    else
-        input.padUp(pad.map.action[button]);
-}
-
-// One axis of the left stick as two directions, with the hysteresis of kStickPress and
-// kStickRelease.
-void SdlPads::stickAxis(Pad& pad, int negative, int positive, int value, SdlInput& input) {
-    const int sides[2] = {negative, positive};
-    for (int side = 0; side < 2; ++side) {
-        const int d = sides[side];
-        const int travel = side == 0 ? -value : value;
-        const bool now = pad.stick[d] ? travel > kStickRelease : travel > kStickPress;
-        if (now == pad.stick[d]) continue;
-        pad.stick[d] = now;
-        const int action = pad.map.action[kPadDpUp + d];
-        if (now)
-            input.padDown(action);
-        else
-            input.padUp(action);
-    }
-}
-
-bool SdlPads::handle(const SDL_Event& e, SdlInput& input) {
+bool SdlPads::handle(const SDL_Event& e, PlayerInput& input) {
     switch (e.type) {
-        case SDL_CONTROLLERDEVICEADDED: add(e.cdevice.which); return true;
-        case SDL_CONTROLLERDEVICEREMOVED: remove(e.cdevice.which, input); return true;
+        case SDL_CONTROLLERDEVICEADDED: add(e.cdevice.which, input); return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            input.padDetached(e.cdevice.which);
+            for (size_t i = 0; i < open_.size(); ++i) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open_[i])) !=
+                    e.cdevice.which)
+                    continue;
+                SDL_GameControllerClose(open_[i]);
+                open_.erase(open_.begin() + long(i));
+                break;
+            }
+            return true;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            Pad* pad = find(e.cbutton.which);
-            if (!pad) return true;
+        case SDL_CONTROLLERBUTTONUP:
             for (int b = 0; b < kPadButtonCount; ++b)
                 if (kSdlButtons[b] == e.cbutton.button)
-                    set(*pad, b, e.type == SDL_CONTROLLERBUTTONDOWN, input);
+                    input.padButton(e.cbutton.which, b, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            Pad* pad = find(e.caxis.which);
-            if (!pad) return true;
-            // The stick's directions in the order of the D-pad's: up 0, down 1, left 2, right 3.
+        case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                stickAxis(*pad, 2, 3, e.caxis.value, input);
+                input.padStick(e.caxis.which, kStickX, e.caxis.value);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                stickAxis(*pad, 0, 1, e.caxis.value, input);
+                input.padStick(e.caxis.which, kStickY, e.caxis.value);
             return true;
-        }
         default: return false;
     }
 }

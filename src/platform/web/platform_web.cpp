@@ -1,5 +1,6 @@
-// platform/platform_web.cpp - the host in a browser: the picture on the page's canvas, keys and pads
-// from the page's events, a steady 70 Hz clock that gives the browser its turn, saves kept on the page.
+// platform/web/platform_web.cpp - the host in a browser: the picture on the page's canvas with the
+// on-screen keyboard over it, keys and pads from the page's events handed to the player's input as
+// the desktop's are, a steady 70 Hz clock that gives the browser its turn, saves kept on the page.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/player_input.h"
 
 namespace platform::detail {
 
@@ -27,98 +29,55 @@ EM_JS(void, pageDownload, (const char* path, const char* name),
       { Module.page.downloadFile(UTF8ToString(path), UTF8ToString(name)); });
 EM_JS(void, pageBeep, (double seconds, double hz), { Module.page.beep(seconds, hz); });
 
-// DOM key names typed as extended keys: character 255, then the DOS scan code. The keypad's
-// arrows come with these names while Num Lock is off, and as digits while it is on.
-struct ExtendedKey {
-    const char* key;
-    int scanCode;
-};
-const ExtendedKey kExtendedKeys[] = {
-    {"ArrowUp", kScanUp},
-    {"ArrowDown", kScanDown},
-    {"ArrowLeft", kScanLeft},
-    {"ArrowRight", kScanRight},
-    {"Home", 71},
-    {"End", 79},
-    {"PageUp", 73},
-    {"PageDown", 81},
-    {"Insert", 82},
-    {"Delete", 83},
-    {"F1", 59},
-    {"F2", 60},
-    {"F3", 61},
-    {"F4", 62},
-    {"F5", 63},
-    {"F6", 64},
-    {"F7", 65},
-    {"F8", 66},
-    {"F9", 67},
-    {"F10", 68},
-};
+// The page's physical keys (DOM codes) as host keys: each code's number is its place in this list,
+// which grows as keys are first seen.
+std::vector<std::string> gKeyCodes;
+int32_t keyCode(const std::string& code) {
+    for (size_t i = 0; i < gKeyCodes.size(); ++i)
+        if (gKeyCodes[i] == code) return int32_t(i + 1);
+    gKeyCodes.push_back(code);
+    return int32_t(gKeyCodes.size());
+}
 
-// Keys typed as one control character.
-struct ControlKey {
-    const char* key;
-    const char* typed;
-};
-const ControlKey kControlKeys[] = {
-    {"Enter", "\r"},
-    {"Escape", "\x1b"},
-    {"Backspace", "\b"},
-    {"Tab", "\t"},
-};
+// The DOM code of a key as the settings name it ("Up", "Keypad 8", "Return", "H").
+std::string domCode(const std::string& name) {
+    if (name == "Up" || name == "Down" || name == "Left" || name == "Right") return "Arrow" + name;
+    if (name == "Return") return "Enter";
+    if (name.compare(0, 7, "Keypad ") == 0) return "Numpad" + name.substr(7);
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return "Key" + name;
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return "Digit" + name;
+    return name;
+}
 
-// Held keys: the DOS scan codes the game asks for, and the physical keys (DOM codes) that hold them.
-struct HeldKey {
-    int scanCode;
-    const char* main;
-    const char* keypad;
-};
-const HeldKey kHeldKeys[] = {
-    {kScanUp, "ArrowUp", "Numpad8"},
-    {kScanDown, "ArrowDown", "Numpad2"},
-    {kScanLeft, "ArrowLeft", "Numpad4"},
-    {kScanRight, "ArrowRight", "Numpad6"},
-    {1, "Escape", "Escape"},
-    {28, "Enter", "NumpadEnter"},
-    {57, "Space", "Space"},
-};
-constexpr int kHeldCount = sizeof kHeldKeys / sizeof kHeldKeys[0];
-
-// The pad's default buttons (the browser's standard layout), as on the desktop: south confirms,
-// east and Start open the menu or go back, west talks, Back shows the help, the left shoulder
-// switches the music. The D-pad walks.
-struct PadButton {
-    int button;
-    const char* typed;  // nullptr: an arrow, held and typed through the table below
-    int heldScanCode;   // 0: holds nothing
-};
-const PadButton kPadButtons[] = {
-    {0, "\r", 28}, {1, "\x1b", 1}, {2, " ", 57}, {9, "\x1b", 1}, {8, "H", 0}, {4, "M", 0},
-};
-struct PadArrow {
-    int button;  // the D-pad button
-    int axis;    // the left stick's axis, and the side of it
-    int side;
-    int scanCode;
-};
-const PadArrow kPadArrows[] = {
-    {12, 1, -1, kScanUp},
-    {13, 1, 1, kScanDown},
-    {14, 0, -1, kScanLeft},
-    {15, 0, 1, kScanRight},
-};
-constexpr double kStickOn = 0.5;   // the stick counts as pushed past this,
-constexpr double kStickOff = 0.3;  // and as let go again below this
-// A held D-pad direction types its key again, as a held keyboard key repeats.
-constexpr double kPadRepeatDelayMs = 500;
-constexpr double kPadRepeatMs = 1000.0 / 30;
+// The browser's standard pad layout in the game's button order (kPadA ...).
+constexpr int kStandardButtons[kPadButtonCount] = {0, 1, 2, 3, 8, 9, 4, 5, 12, 13, 14, 15};
+constexpr int kMostPads = 4;
 
 bool sameText(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
+// The one character a key gives (its DOM key name is the character), as UTF-8; "" for every
+// other key (names such as "Shift").
+bool typesCharacter(const char* key) {
+    const auto* p = reinterpret_cast<const unsigned char*>(key);
+    if (p[0] >= 32 && p[0] < 127 && p[1] == 0) return true;
+    return p[0] >= 0xC2 && (p[1] & 0xC0) == 0x80 && p[2] == 0;
+}
+
+}  // namespace
+
+int32_t hostKeyFromName(const std::string& name) {
+    return name.empty() ? 0 : keyCode(domCode(name));
+}
+
+bool hostKeyReserved(int32_t key) { return key == keyCode("F12"); }
+
+namespace {
+
 class WebBackend : public Backend {
 public:
-    bool start(const Options&) override {
+    bool start(const Options& opts) override {
+        input_.bind(opts);
+        showPad(&input_.pad());
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKeyDown);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKeyUp);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onBlur);
@@ -144,23 +103,12 @@ public:
 
     void pumpEvents() override { pollPads(); }
 
-    bool popTypedKey(std::string& key) override {
+    bool popTypedKey(std::string& key, int& padAction) override {
         inputPoint();
-        if (keys_.empty()) {
-            noteEmptyPoll();
-            return false;
-        }
-        key = keys_.front();
-        keys_.pop_front();
-        noteKeyRead(key);
-        return true;
+        return input_.popKey(key, padAction);
     }
 
-    bool isHeld(int scanCode) override {
-        for (int i = 0; i < kHeldCount; ++i)
-            if (kHeldKeys[i].scanCode == scanCode) return heldNow_[i];
-        return false;
-    }
+    bool isHeld(int scanCode) override { return input_.isHeld(scanCode); }
 
     void waitForNextRetrace() override {
         // Absolute deadlines on a steady 70 Hz clock, as on the desktop; a game that fell far
@@ -175,8 +123,7 @@ public:
         }
         sleepUntil(deadline);
         inputPoint();
-        takeHeldKeys();
-        noteRetrace(++retraces_);
+        input_.takeHeld();
     }
 
     void idle() override {
@@ -233,12 +180,6 @@ private:
         emscripten_sleep(rest > 0 ? unsigned(rest + 0.5) : 0);
     }
 
-    // The held keys of the keyboard and the pads, taken once a retrace, so that every pass of a
-    // game loop sees one state.
-    void takeHeldKeys() {
-        for (int i = 0; i < kHeldCount; ++i) heldNow_[i] = keyDown_[i] || padDown_[i];
-    }
-
     static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
         return static_cast<WebBackend*>(user)->keyDown(*e);
     }
@@ -247,18 +188,17 @@ private:
     }
     static EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* user) {
         // Keys let go while the page had no focus never send their key-up.
-        auto* self = static_cast<WebBackend*>(user);
-        for (bool& down : self->keyDown_) down = false;
+        static_cast<WebBackend*>(user)->input_.releaseKeys();
         return false;
     }
 
     // Returns whether the game took the key, so that the page does not also act on it (arrows
     // and Space would scroll it); keys with Ctrl or the system key stay the browser's.
     bool keyDown(const EmscriptenKeyboardEvent& k) {
+        using Typing = PlayerInput::Typing;
         if (k.ctrlKey || k.metaKey) return false;
-        const bool enter = sameText(k.key, "Enter");
         if (k.altKey) {
-            if (!enter) return false;
+            if (!sameText(k.key, "Enter")) return false;
             if (!k.repeat) pageToggleFullscreen();
             return true;
         }
@@ -266,107 +206,54 @@ private:
             if (!k.repeat) shotPending_ = true;
             return true;
         }
-        const bool held = setHeld(k.code, true);
-        for (const ControlKey& c : kControlKeys) {
-            if (!sameText(c.key, k.key)) continue;
-            keys_.push_back(c.typed);
-            return true;
-        }
-        for (const ExtendedKey& x : kExtendedKeys) {
-            if (!sameText(x.key, k.key)) continue;
-            keys_.push_back(std::string(1, '\xff') + char(x.scanCode));
-            return true;
-        }
-        const int code = latin1(k.key);
-        if (code >= 0) {
-            keys_.push_back(std::string(1, char(code)));
-            return true;
-        }
-        return held;
+        const bool character = typesCharacter(k.key);
+        const bool taken =
+            input_.keyDown(keyCode(k.code), k.key, character ? Typing::text : Typing::key);
+        if (character) input_.text(k.key);
+        return taken;
     }
 
-    bool keyUp(const EmscriptenKeyboardEvent& k) { return setHeld(k.code, false); }
-
-    bool setHeld(const char* code, bool down) {
-        bool any = false;
-        for (int i = 0; i < kHeldCount; ++i) {
-            if (sameText(kHeldKeys[i].main, code) || sameText(kHeldKeys[i].keypad, code)) {
-                keyDown_[i] = down;
-                any = true;
-            }
-        }
-        return any;
+    bool keyUp(const EmscriptenKeyboardEvent& k) {
+        input_.keyUp(keyCode(k.code));
+        return false;
     }
 
-    // The character code of a key that types one character, -1 for every other key (names such
-    // as "Shift"). Letters keep their case; characters beyond Latin-1 have no code in the game.
-    static int latin1(const char* key) {
-        const auto* p = reinterpret_cast<const unsigned char*>(key);
-        unsigned code;
-        if (p[0] >= 32 && p[0] < 127 && p[1] == 0) {
-            code = p[0];
-        } else if (p[0] >= 0xC2 && p[0] < 0xC4 && (p[1] & 0xC0) == 0x80 && p[2] == 0) {
-            code = ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-            if (code < 160) return -1;
-        } else {
-            return -1;
-        }
-        return int(code);
-    }
-
-    // The pads, read at most once per tick: each button the table names types its key when it is
-    // pressed and holds its key while down; the D-pad and the left stick hold and type the arrows.
+    // The pads, read at most once per half tick, handed to the player's input as the desktop's
+    // are: each connected pad's buttons in the game's order and its left stick.
     void pollPads() {
         if (!padsAvailable_) return;
         const double now = emscripten_get_now();
         if (now - lastPadPoll_ < 1000.0 / kRetraceHz / 2) return;
         lastPadPoll_ = now;
+        input_.clockTo(currentTick());
         if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
-        bool buttons[16] = {};
-        bool stick[4] = {};
         const int count = emscripten_get_num_gamepads();
-        for (int pad = 0; pad < count; ++pad) {
+        for (int pad = 0; pad < kMostPads; ++pad) {
             EmscriptenGamepadEvent state;
-            if (emscripten_get_gamepad_status(pad, &state) != EMSCRIPTEN_RESULT_SUCCESS ||
-                !state.connected)
+            const bool connected =
+                pad < count &&
+                emscripten_get_gamepad_status(pad, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
+                state.connected;
+            if (!connected) {
+                if (padSeen_[pad]) input_.padDetached(pad);
+                padSeen_[pad] = false;
                 continue;
-            for (int b = 0; b < 16 && b < state.numButtons; ++b)
-                buttons[b] = buttons[b] || state.digitalButton[b];
-            for (int a = 0; a < 4; ++a) {
-                const PadArrow& arrow = kPadArrows[a];
-                if (arrow.axis >= state.numAxes) continue;
-                const double push = state.axis[arrow.axis] * arrow.side;
-                stick[a] = stick[a] || push > (stickDown_[a] ? kStickOff : kStickOn);
             }
-        }
-        for (bool& down : padDown_) down = false;
-        for (const PadButton& b : kPadButtons) {
-            if (buttons[b.button] && !padWasDown_[b.button]) keys_.push_back(b.typed);
-            if (buttons[b.button] && b.heldScanCode) padDown_[heldIndex(b.heldScanCode)] = true;
-        }
-        for (int a = 0; a < 4; ++a) {
-            const PadArrow& arrow = kPadArrows[a];
-            stickDown_[a] = stick[a];
-            const bool down = buttons[arrow.button] || stick[a];
-            if (down) padDown_[heldIndex(arrow.scanCode)] = true;
-            if (down && (!arrowDown_[a] || now >= arrowRepeatAt_[a])) {
-                keys_.push_back(std::string(1, '\xff') + char(arrow.scanCode));
-                arrowRepeatAt_[a] = now + (arrowDown_[a] ? kPadRepeatMs : kPadRepeatDelayMs);
+            if (!padSeen_[pad]) input_.padAttached(pad, false);
+            padSeen_[pad] = true;
+            for (int b = 0; b < kPadButtonCount; ++b) {
+                const int standard = kStandardButtons[b];
+                input_.padButton(pad, b,
+                                 standard < state.numButtons && state.digitalButton[standard]);
             }
-            arrowDown_[a] = down;
+            for (int axis : {kStickX, kStickY})
+                if (axis < state.numAxes) input_.padStick(pad, axis, int(state.axis[axis] * 32767));
         }
-        for (int b = 0; b < 16; ++b) padWasDown_[b] = buttons[b];
-    }
-
-    static int heldIndex(int scanCode) {
-        for (int i = 0; i < kHeldCount; ++i)
-            if (kHeldKeys[i].scanCode == scanCode) return i;
-        return 0;
     }
 
     // Converts the array through the palette for the page (only when it changed) and shows it.
     void showFrame() {
-        const ScreenSource& src = screenSource();
+        const ScreenSource& src = presentedSource();  // the on-screen keyboard over the picture
         if (!src.pixels) return;
         const size_t count = size_t(src.width) * size_t(src.height);
         const bool changed = !haveLast_ || src.width != lastWidth_ || src.height != lastHeight_ ||
@@ -389,21 +276,14 @@ private:
         pagePresent(reinterpret_cast<const uint8_t*>(rgba_.data()), src.width, src.height);
     }
 
-    std::deque<std::string> keys_;
+    PlayerInput input_;
     bool shotPending_ = false;
-    bool keyDown_[kHeldCount] = {};  // the keyboard now
-    bool padDown_[kHeldCount] = {};  // the pads at their last poll
-    bool heldNow_[kHeldCount] = {};  // both, as taken at the last retrace
     bool padsAvailable_ = false;
     double lastPadPoll_ = 0;
-    bool padWasDown_[16] = {};
-    bool stickDown_[4] = {};
-    bool arrowDown_[4] = {};
-    double arrowRepeatAt_[4] = {};
+    bool padSeen_[kMostPads] = {};
     double clockStart_ = 0;
     int64_t tick_ = 0;
     int64_t lastPresentTick_ = -1;
-    uint32_t retraces_ = 0;
     bool haveLast_ = false;
     std::vector<uint8_t> lastPixels_;
     Rgb6 lastPalette_[256] = {};
