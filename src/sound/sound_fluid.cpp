@@ -1,7 +1,8 @@
 // sound/sound_fluid.cpp - the desktop's synthesizer: FluidSynth rendering into the platform's audio device.
 //
 // A song stopped or cut off by the next one does not jump to silence, which clicks: its last few
-// milliseconds are rendered at once, faded out, and mixed in ahead of whatever sounds next.
+// milliseconds are rendered at once, faded out, and mixed in ahead of whatever sounds next. A song
+// that starts rises from silence over as long, so it does not jump in either.
 //
 // The synthesizer renders through mixMusic, which the platform calls from its audio thread
 // (headless: once per retrace). The SoundFont loads on a worker thread that start() begins, so
@@ -28,7 +29,7 @@
 namespace {
 
 constexpr double kDeviceRate = platform::kAudioRate;  // what the platform's audio device runs at
-constexpr int kFadeFrames = 240;  // 5 ms: how long a stopped or switched song takes to fall silent
+constexpr int kFadeFrames = 240;  // 5 ms: how long a song takes to fall silent, or to rise from it
 
 struct Engine {
     std::thread loader;  // loads the SoundFont; joined before the synthesizer is used
@@ -38,6 +39,10 @@ struct Engine {
     fluid_player_t* player = nullptr;  // the song now sounding; changed only under the audio lock
     std::vector<int16_t> fade;  // the dropped song's last moments, fading out; under the lock
     size_t fadeAt = 0;          // the next sample of it to mix in
+    int risen = kFadeFrames;    // frames the song now sounding has played, up to kFadeFrames
+    // Frames rendered into the synthesizer's current block. It renders whole blocks and hands
+    // them out as asked, so the rest of a block rendered before a reset still holds the old song.
+    int blockAt = 0;
 
     // A program that ends without FSOUND_Close still waits for the loader rather than abort.
     ~Engine() {
@@ -99,21 +104,36 @@ void waitForSoundFont() {
     if (engine.loader.joinable()) engine.loader.join();
 }
 
-// Renders the sounding song on for kFadeFrames and keeps it, falling linearly to silence, for the
-// mixer to play out. Rendered in floating point: the synthesizer's 16-bit output dithers from a
-// running table, and the songs after this one must sound exactly as they would have.
+// Counts frames the synthesizer has rendered into its blocks.
+void rendered(int frames) {
+    engine.blockAt = (engine.blockAt + frames) % fluid_synth_get_internal_bufsize(engine.synth);
+}
+
+// Renders the sounding song on for kFadeFrames, and on to the end of the synthesizer's block so
+// that nothing of it is left to come out after the reset, and keeps it, falling linearly to
+// silence, for the mixer to play out. Rendered in floating point: the synthesizer's 16-bit output
+// dithers from a running table, and the songs after this one must sound exactly as they would have.
 void keepFadeOut() {
-    std::vector<float> left(kFadeFrames), right(kFadeFrames);
-    fluid_synth_write_float(engine.synth, kFadeFrames, left.data(), 0, 1, right.data(), 0, 1);
-    engine.fade.assign(2 * size_t(kFadeFrames), 0);
-    for (int i = 0; i < kFadeFrames; ++i) {
-        const float gain = float(kFadeFrames - 1 - i) / float(kFadeFrames);
+    const int block = fluid_synth_get_internal_bufsize(engine.synth);
+    const int frames = kFadeFrames + (block - (engine.blockAt + kFadeFrames) % block) % block;
+    std::vector<float> left(size_t(frames), 0.0f), right(size_t(frames), 0.0f);
+    fluid_synth_write_float(engine.synth, frames, left.data(), 0, 1, right.data(), 0, 1);
+    rendered(frames);
+    // What is left of an earlier fade plays out under this one.
+    std::vector<int16_t> earlier(engine.fade.begin() + long(engine.fadeAt), engine.fade.end());
+    engine.fade.assign(std::max(2 * size_t(frames), earlier.size()), 0);
+    for (int i = 0; i < frames; ++i) {
+        // A song cut off while still rising goes on rising under its fall.
+        const float rise = float(std::min(engine.risen + i, kFadeFrames)) / float(kFadeFrames);
+        const float gain = rise * float(frames - 1 - i) / float(frames);
         for (int side = 0; side < 2; ++side) {
             const float v = (side ? right[size_t(i)] : left[size_t(i)]) * gain * 32767.0f;
             engine.fade[2 * size_t(i) + size_t(side)] =
                 int16_t(std::lround(std::clamp(v, -32768.0f, 32767.0f)));
         }
     }
+    for (size_t i = 0; i < earlier.size(); ++i)
+        engine.fade[i] = int16_t(std::clamp(engine.fade[i] + earlier[i], -32768, 32767));
     engine.fadeAt = 0;
 }
 
@@ -171,6 +191,7 @@ void play(const MidiSong& song, bool looping) {
             fluid_player_add_mem(engine.player, song.bytes.data(), song.bytes.size());
             fluid_player_set_loop(engine.player, looping ? -1 : 1);  // -1 plays on for ever; 1 once
             fluid_player_play(engine.player);
+            engine.risen = 0;
         }
     }
     platform::unlockAudio();
@@ -197,6 +218,8 @@ void close() {
     platform::setAudioMixer(nullptr, nullptr);
     engine.fade.clear();
     engine.fadeAt = 0;
+    engine.risen = kFadeFrames;
+    engine.blockAt = 0;
     platform::unlockAudio();
     if (engine.synth) delete_fluid_synth(engine.synth);
     if (engine.settings) delete_fluid_settings(engine.settings);
@@ -219,6 +242,14 @@ void mixMusic(int16_t* frames, int frameCount, void*) {
         std::memset(frames, 0, sizeof(int16_t) * 2 * size_t(frameCount));
     } else {
         fluid_synth_write_s16(engine.synth, frameCount, frames, 0, 2, frames, 1, 2);
+        rendered(frameCount);
+        // A song just started rises from silence.
+        for (int i = 0; i < frameCount && engine.risen < kFadeFrames; ++i, ++engine.risen) {
+            for (int side = 0; side < 2; ++side) {
+                int16_t& v = frames[2 * size_t(i) + size_t(side)];
+                v = int16_t(v * engine.risen / kFadeFrames);
+            }
+        }
     }
     // The song dropped last plays out its fade over the start of what follows.
     const size_t samples = 2 * size_t(frameCount);

@@ -199,6 +199,39 @@ TEST_F(SoundLibraryTest, AStoppedSongFadesOutAtOnceAndIsThenSilent) {
     EXPECT_EQ(rms(render(0.5), 0, 0.5), 0);
 }
 
+// A song that starts over the fade of the one it cuts off (entering an area, a battle, the same
+// song again after Load) does not jump in either: the old song's fade and the new song's rise join
+// without a step larger than the held note's own steps, wherever in the synthesizer's blocks of
+// frames the change falls.
+TEST_F(SoundLibraryTest, ASongStartsWithoutAJump) {
+    auto largestStep = [](int16_t before[2], const std::vector<int16_t>& audio, size_t from) {
+        int largest = 0;
+        for (size_t i = from; i < audio.size(); ++i) {
+            const int previous = i < from + 2 ? before[i - from] : audio[i - 2];
+            largest = std::max(largest, std::abs(audio[i] - previous));
+        }
+        return largest;
+    };
+    FMUSIC_PlaySong(held_);
+    const std::vector<int16_t> note = render(0.5);
+    int16_t start[2] = {note[size_t(0.3 * kRate) * 2], note[size_t(0.3 * kRate) * 2 + 1]};
+    const int own = largestStep(start, note, size_t(0.3 * kRate) * 2 + 2);
+    ASSERT_GT(own, 0);
+    for (SongHandle* next : {&held_, &late_}) {
+        for (int into : {0, 1, 17, 40, 63, 100}) {
+            SCOPED_TRACE(std::string(next == &held_ ? "the same song" : "another song") + ", " +
+                         std::to_string(into) + " frames on");
+            FMUSIC_PlaySong(held_);
+            render(0.5 + double(into) / kRate);
+            int16_t last[2];
+            mixMusic(last, 1, nullptr);
+            FMUSIC_PlaySong(*next);
+            EXPECT_LE(largestStep(last, render(0.05), 0), own * 5 / 4);
+        }
+    }
+    FMUSIC_StopSong(late_);
+}
+
 TEST_F(SoundLibraryTest, StoppingAnotherSongLeavesThePlayingOneAlone) {
     FMUSIC_PlaySong(held_);
     render(0.2);

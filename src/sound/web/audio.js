@@ -7,8 +7,8 @@ var GloomfenAudio = (function () {
   // The desktop's synthesizer gain: the songs are mixed to peak below full scale at this level.
   var kSettings = { initialGain: 0.5 };
   var kModules = ['libfluidsynth-2.3.0.js', 'js-synthesizer.worklet.min.js'];
-  // A song stopped or cut off by the next falls silent over 5 ms, as on the desktop: a jump to
-  // silence clicks.
+  // A song stopped or cut off by the next falls silent over 5 ms, and a song that starts rises
+  // from silence over as long, as on the desktop: a jump to or from silence clicks.
   var kFadeSeconds = 0.005;
 
   var context = null;
@@ -74,13 +74,17 @@ var GloomfenAudio = (function () {
     return silence(one).then(function () {
       return s.addSMFDataToPlayer(song.slice().buffer);
     }).then(function () {
-      // Every order before this one has reached the worklet: the level can come up again.
-      var gain = one.level.gain, now = one.level.context.currentTime;
-      gain.cancelScheduledValues(now);
-      gain.setValueAtTime(1, now);
+      var gain = one.level.gain;
+      gain.cancelScheduledValues(one.level.context.currentTime);
+      gain.setValueAtTime(0, one.level.context.currentTime);
       s.setPlayerLoop(looping ? -1 : 1);  // -1 plays on for ever; 1 plays the song once
       one.sounding = true;
       return s.playPlayer();
+    }).then(function () {
+      // The song has begun in the worklet: its level rises from silence.
+      var gain = one.level.gain, now = one.level.context.currentTime;
+      gain.setValueAtTime(0, now);
+      gain.linearRampToValueAtTime(1, now + kFadeSeconds);
     });
   }
 
