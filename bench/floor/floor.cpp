@@ -48,12 +48,12 @@ void audio(void*, Uint8* stream, int len) {
         std::memset(stream, 0, size_t(len));
 }
 
-// The game's synthesizer settings: 48 kHz, gain 0.5, one core.
+// The game's synthesizer settings: 48 kHz, gain 1.05, one core.
 bool startMusic() {
     if (floor_.song.empty()) return true;
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-    fluid_settings_setnum(settings, "synth.gain", 0.5);
+    fluid_settings_setnum(settings, "synth.gain", 1.05);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     floor_.synth = new_fluid_synth(settings);
     if (!floor_.synth ||

@@ -72,7 +72,7 @@ void loadSoundFont(const std::string& path) {
         fluid_settings_setint(settings, "synth.cpu-cores", 1);
         // The songs are mixed to peak below full scale at this gain with the General MIDI
         // SoundFonts we ship for; the synthesizer's own default (0.2) leaves them far too quiet.
-        fluid_settings_setnum(settings, "synth.gain", 0.5);
+        fluid_settings_setnum(settings, "synth.gain", 1.05);
         // Only the samples of the instruments a song selects are read into memory: a large
         // General MIDI SoundFont then costs what its few used presets cost, not its whole file.
         fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);

@@ -1,7 +1,12 @@
 // tests/tool/assets_test.cpp - the shipped data folder: rebuilt from assets/ byte for byte, and lint-clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tool_run.h"
 
@@ -56,9 +61,35 @@ TEST(ShippedData, DataFolderPassesLint) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
-// The five songs, played through the game's sound layer, sit together: loudness within 2 dB and
-// left and right never cancelling, under every General MIDI SoundFont installed of the two we mix for.
-TEST(ShippedSongs, SitTogetherUnderEachSoundFont) {
+// One song's line of the mix's table.
+struct SongFigures {
+    std::string name;
+    double rmsDb = 0, peakDb = 0, monoDropDb = 0, lowest = 0, seam = 0;
+    long clipped = 0;
+};
+
+std::vector<SongFigures> songLines(const std::string& output) {
+    std::vector<SongFigures> songs;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        SongFigures f;
+        char name[64];
+        int at = 0;
+        if (std::sscanf(line.c_str(), "%63s %lf %lf %ld %lf dB %lf at %ds %lf", name, &f.rmsDb,
+                        &f.peakDb, &f.clipped, &f.monoDropDb, &f.lowest, &at, &f.seam) == 8) {
+            f.name = name;
+            songs.push_back(f);
+        }
+    }
+    return songs;
+}
+
+// The five songs, played through the game's sound layer, sit at a player's level and together,
+// under each General MIDI SoundFont installed of the two we mix for: about -18 dB below full
+// scale, peaks at or below -1 dB and nothing clipped, loudness within 1.5 dB, left and right
+// never cancelling, and no click where a song starts again.
+TEST(ShippedSongs, SitAtTheLevelAndTogetherUnderEachSoundFont) {
     int measured = 0;
     for (const char* font :
          {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
@@ -67,24 +98,49 @@ TEST(ShippedSongs, SitTogetherUnderEachSoundFont) {
         ++measured;
         const ToolResult mix = runTool({"mix", kSource + "/data", "--soundfont", font});
         EXPECT_EQ(mix.exitCode, 0) << mix.output;
+        const std::vector<SongFigures> songs = songLines(mix.output);
+        ASSERT_EQ(songs.size(), 5u) << mix.output;
+        double quietest = 0, loudest = -200;
+        for (const SongFigures& song : songs) {
+            SCOPED_TRACE(song.name);
+            EXPECT_NEAR(song.rmsDb, -18.0, 1.0);
+            EXPECT_LE(song.peakDb, -1.0);
+            EXPECT_EQ(song.clipped, 0);
+            EXPECT_GE(song.lowest, 0.0);
+            EXPECT_GT(song.seam, 0.0) << "the song never started again";
+            EXPECT_LE(song.seam, 1.5);
+            quietest = std::min(quietest, song.rmsDb);
+            loudest = std::max(loudest, song.rmsDb);
+        }
+        EXPECT_LE(loudest - quietest, 1.5);
     }
     if (measured == 0) GTEST_SKIP() << "neither SoundFont is installed";
 }
 
-// A song far quieter than the rest is named.
+// A song out of the mix is named: far quieter than the rest, or so loud that it clips.
 TEST(ShippedSongs, ASongOutOfTheMixIsNamed) {
     const std::string font = "/usr/share/sounds/sf2/TimGM6mb.sf2";
     if (!fs::exists(font)) GTEST_SKIP() << "no SoundFont at " << font;
-    const std::string folder = scratchFolder("mix_loud");
-    for (const char* song :
-         {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID", "ORCESTRA.MID"})
-        fs::copy_file(kSource + "/data/" + song, folder + "/" + song);
-    // The organ note of the sound tests in place of the intro: a second of one note, then rest.
-    fs::copy_file(std::string(GLOOMFEN_SOURCE_DIR) + "/tests/sound/fixtures/held.mid",
-                  folder + "/INTRO.MID", fs::copy_options::overwrite_existing);
-    const ToolResult mix = runTool({"mix", folder, "--soundfont", font, "--seconds", "20"});
-    EXPECT_EQ(mix.exitCode, 1) << mix.output;
-    EXPECT_NE(mix.output.find("INTRO.MID the quietest"), std::string::npos) << mix.output;
+    struct {
+        const char* intro;  // in place of the intro
+        const char* said;
+    } cases[] = {
+        // The organ note of the sound tests: a second of one note, then rest.
+        {"/tests/sound/fixtures/held.mid", "INTRO.MID the quietest"},
+        {"/tests/tool/fixtures/loud.mid", "INTRO.MID: peaks at 0.0 dB (at most -1.0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intro);
+        const std::string folder = scratchFolder("mix_out");
+        for (const char* song :
+             {"Battle.mid", "DUNGEON.MID", "FATHEME.MID", "INTRO.MID", "ORCESTRA.MID"})
+            fs::copy_file(kSource + "/data/" + song, folder + "/" + song);
+        fs::copy_file(kSource + c.intro, folder + "/INTRO.MID",
+                      fs::copy_options::overwrite_existing);
+        const ToolResult mix = runTool({"mix", folder, "--soundfont", font, "--seconds", "20"});
+        EXPECT_EQ(mix.exitCode, 1) << mix.output;
+        EXPECT_NE(mix.output.find(c.said), std::string::npos) << mix.output;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 var GloomfenAudio = (function () {
   var kRate = 48000;  // the rate of the page's audio device, as on the desktop
   // The desktop's synthesizer gain: the songs are mixed to peak below full scale at this level.
-  var kSettings = { initialGain: 0.5 };
+  var kSettings = { initialGain: 1.05 };
   var kModules = ['libfluidsynth-2.3.0.js', 'js-synthesizer.worklet.min.js'];
   // A song stopped or cut off by the next falls silent over 5 ms, and a song that starts rises
   // from silence over as long, as on the desktop: a jump to or from silence clicks.
