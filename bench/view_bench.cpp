@@ -75,10 +75,10 @@ void prepareWorld() {
     GameState.mapNumber = 11;
     GameState.playerColumn = 12;
     GameState.playerRow = 8;
-    slideX = -10;
-    slideY = -6;
-    facing = 1;
-    walkAnimFrame = 2;
+    PlayerWalk.slideX = -10;
+    PlayerWalk.slideY = -6;
+    PlayerWalk.facing = Direction::right;
+    PlayerWalk.animFrame = 2;
 }
 
 // The same picture with SDL: every image a surface over the bank's own pixels, all sharing one
@@ -115,7 +115,7 @@ struct SdlView {
             keyed.push_back(wrap(buffer + 4, 20, 20));
             SDL_SetColorKey(keyed.back(), SDL_TRUE, 0);
         }
-        const int frame = facing * 4 + walkAnimFrame;
+        const int frame = sheetRow(PlayerWalk.facing) * 4 + PlayerWalk.animFrame;
         player = wrap(tileBuffer(imgGuy) + kPlayerFrameBytes * frame + 4, 16, 16);
         SDL_SetColorKey(player, SDL_TRUE, 0);
         return screen != nullptr;

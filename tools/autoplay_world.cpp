@@ -83,7 +83,8 @@ int RouteWorld::indexOf(int mapNumber, bool interior) const {
 Place RouteWorld::step(const Place& from, int direction) const {
     if (from.map < 0 || direction < 1 || direction > 4) return from;
     const RouteMap& m = maps[size_t(from.map)];
-    const int tc = from.c + kDirStep[direction][0], tr = from.r + kDirStep[direction][1];
+    const int tc = from.c + cellStep(Direction(direction)).dc,
+              tr = from.r + cellStep(Direction(direction)).dr;
     const int code = m.tile(tc, tr);
     // A walkable cell is entered; anything else is bumped into, the player staying put. Then the
     // game's own exit rules say whether the map changes.
@@ -94,7 +95,7 @@ Place RouteWorld::step(const Place& from, int direction) const {
         to.r = tr;
     }
     const ExitStep exit =
-        exitFor(m.mapNumber, from.inside ? 1 : 0, code, direction, to.r - 5, to.c - 8);
+        exitFor(m.mapNumber, from.inside ? 1 : 0, code, Direction(direction), to.r - 5, to.c - 8);
     if (exit.changes) {
         to.map = -1;
         for (size_t i = 0; i < maps.size(); ++i)
@@ -168,6 +169,7 @@ int facingCode(const RouteWorld& world, const Place& p, int code) {
     if (p.map < 0) return 0;
     const RouteMap& m = world.maps[size_t(p.map)];
     for (int dir = 1; dir <= 4; ++dir)
-        if (m.tile(p.c + kDirStep[dir][0], p.r + kDirStep[dir][1]) == code) return dir;
+        if (m.tile(p.c + cellStep(Direction(dir)).dc, p.r + cellStep(Direction(dir)).dr) == code)
+            return dir;
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "world/movement.h"
+
 // One map file as the game loads it, under the map number it loads as.
 struct RouteMap {
     std::string file;
@@ -32,7 +34,6 @@ struct Place {
 };
 
 // Directions as the game numbers steps: 1 up, 2 down, 3 right, 4 left.
-constexpr int kDirStep[5][2] = {{0, 0}, {0, -1}, {0, 1}, {1, 0}, {-1, 0}};
 const char* directionName(int direction);  // "Up", "Down", "Right", "Left"
 
 struct RouteWorld {

@@ -371,15 +371,6 @@ Place currentPlace() {
 
 std::string hold(int direction) { return std::string("hold ") + directionName(direction) + " 1\n"; }
 
-int facingOf(int direction) {
-    switch (direction) {
-        case 1: return 2;
-        case 2: return 0;
-        case 3: return 1;
-        default: return 3;
-    }
-}
-
 std::string placeText(const Place& p) {
     if (p.map < 0) return "an unknown map";
     return gBot->world.maps[size_t(p.map)].file + " cell (" + std::to_string(p.c) + ", " +
@@ -418,7 +409,7 @@ std::string onMap() {
     // A battle redraws the view when the inventory closes: the battle goes on until its end is seen.
     if (b.inBattle && !b.battleOver) return "wait 1\n";
     b.inBattle = false;
-    if (slideX != 0 || slideY != 0) return "wait 1\n";
+    if (PlayerWalk.slideX != 0 || PlayerWalk.slideY != 0) return "wait 1\n";
     if (b.menuIntent != MenuIntent::None) return "key Escape\n";
 
     const Place here = currentPlace();
@@ -483,7 +474,8 @@ std::string onMap() {
                     },
                     g.avoidWild);
             }
-            if (b.needBump || frontTile != g.code || facing != facingOf(dir)) {
+            if (b.needBump || PlayerWalk.frontTile != g.code ||
+                PlayerWalk.facing != Direction(dir)) {
                 b.needBump = false;
                 return hold(dir);  // a step attempt against the person turns the player to face it
             }

@@ -144,9 +144,10 @@ int cmdRenderWorld(int argc, char** argv) {
         int m = todo.back();
         todo.pop_back();
         for (int d = 1; d <= 4; ++d) {
-            int n = neighbourMap(m, d);
+            int n = neighbourMap(m, Direction(d));
             if (!n || place.count(n)) continue;
-            place[n] = {place[m].first + kStep[d][0], place[m].second + kStep[d][1]};
+            place[n] = {place[m].first + cellStep(Direction(d)).dc,
+                        place[m].second + cellStep(Direction(d)).dr};
             todo.push_back(n);
         }
     }

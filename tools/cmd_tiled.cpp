@@ -158,7 +158,7 @@ std::string mapText(const WorldMap& m) {
     static const char* const kEdges[5] = {"", "up", "down", "right", "left"};
     for (int d = 1; d <= 4; ++d)
         addProperty(out, kEdges[d], "int",
-                    std::to_string(m.interior ? 0 : neighbourMap(m.mapNumber, d)));
+                    std::to_string(m.interior ? 0 : neighbourMap(m.mapNumber, Direction(d))));
     out.CloseElement();
     out.OpenElement("tileset");
     out.PushAttribute("firstgid", 1);

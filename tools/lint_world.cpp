@@ -74,7 +74,7 @@ void lintInteriorDarkness(const WorldMap& m, LintReport& report) {
         for (int c = 1; c <= m.columns; ++c) {
             if (!tileWalkable(m.tile(c, r))) continue;
             for (int d = 1; d <= 4; ++d) {
-                int tc = c + kStep[d][0], tr = r + kStep[d][1];
+                int tc = c + cellStep(Direction(d)).dc, tr = r + cellStep(Direction(d)).dr;
                 if (m.tile(tc, tr) != 0 || !named.insert({tc, tr}).second) continue;
                 CellExit exit = cellExit(m, true, 0, d, c, r);
                 std::string edge = tc < 1 || tr < 1 || tc > m.columns || tr > m.rows
@@ -101,7 +101,8 @@ void lintEdges(const World& world, const WorldMap& m, LintReport& report) {
         for (int c = 1; c <= m.columns; ++c) {
             if (!tileWalkable(m.tile(c, r))) continue;
             for (int d = 1; d <= 4; ++d) {
-                if (m.tile(c + kStep[d][0], r + kStep[d][1]) != 0) continue;
+                if (m.tile(c + cellStep(Direction(d)).dc, r + cellStep(Direction(d)).dr) != 0)
+                    continue;
                 CellExit exit = cellExit(m, false, 0, d, c, r);
                 const WorldMap* target = exit.changes ? world.find(exit.file) : nullptr;
                 if (!target) continue;
@@ -127,7 +128,7 @@ bool roomHasWayOut(const WorldMap& m, int c0, int r0) {
         auto [c, r] = todo.back();
         todo.pop_back();
         for (int d = 1; d <= 4; ++d) {
-            int tc = c + kStep[d][0], tr = r + kStep[d][1];
+            int tc = c + cellStep(Direction(d)).dc, tr = r + cellStep(Direction(d)).dr;
             int code = m.tile(tc, tr);
             bool moves = tileWalkable(code);
             if (cellExit(m, true, code, d, moves ? tc : c, moves ? tr : r).changes) return true;
@@ -208,7 +209,8 @@ void lintWalk(const World& world, LintReport& report) {
                 bool reached = false;
                 std::string script;
                 for (int d = 1; d <= 4; ++d) {
-                    int sc = c - kStep[d][0], sr = r - kStep[d][1];  // standing there, facing d
+                    int sc = c - cellStep(Direction(d)).dc,
+                        sr = r - cellStep(Direction(d)).dr;  // standing there, facing d
                     if (!walk.reached(m, sc, sr)) continue;
                     reached = true;
                     if (script.empty()) script = scriptFor(code, m.mapNumber, sc - 8, sr - 5);
@@ -236,7 +238,7 @@ bool facedSomewhere(const World& world, const WorldWalk& walk, int code, int map
             for (int c = 1; c <= m.columns; ++c) {
                 if (m.tile(c, r) != code) continue;
                 for (int d = 1; d <= 4; ++d) {
-                    int sc = c - kStep[d][0], sr = r - kStep[d][1];
+                    int sc = c - cellStep(Direction(d)).dc, sr = r - cellStep(Direction(d)).dr;
                     if (!walk.reached(m, sc, sr)) continue;
                     if (script.empty() || scriptFor(code, m.mapNumber, sc - 8, sr - 5) == script)
                         return true;

@@ -48,7 +48,8 @@ bool loadWorldMap(const std::string& file, const WorldMapName& name, WorldMap& m
 
 CellExit cellExit(const WorldMap& m, bool inside, int code, int direction, int c, int r) {
     // The player's cell is eight columns and five rows into the view the stored position names.
-    const ExitStep step = exitFor(m.mapNumber, inside ? 1 : 0, code, direction, r - 5, c - 8);
+    const ExitStep step =
+        exitFor(m.mapNumber, inside ? 1 : 0, code, Direction(direction), r - 5, c - 8);
     CellExit exit;
     exit.changes = step.changes;
     exit.file = step.file;
@@ -117,7 +118,7 @@ WorldWalk walkWorld(const World& world) {
         from = p;
         const WorldMap& m = world.maps[size_t(p.map)];
         for (int d = 1; d <= 4; ++d) {
-            int tc = p.c + kStep[d][0], tr = p.r + kStep[d][1];
+            int tc = p.c + cellStep(Direction(d)).dc, tr = p.r + cellStep(Direction(d)).dr;
             int code = m.tile(tc, tr);
             // A bump leaves the player where it stood; the exits still see the code bumped into.
             bool moves = tileWalkable(code);

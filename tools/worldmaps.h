@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "world/movement.h"
+
 constexpr int kWorldColumns = 50;
 constexpr int kWorldRows = 30;
 // A new game: "mapin01.map" as map 1, the player on cell (49, 5), inside.
@@ -11,8 +13,8 @@ extern const char* const kStartFile;
 constexpr int kStartColumn = 49;
 constexpr int kStartRow = 5;
 
-// Cell steps by direction: 1 up, 2 down, 3 right, 4 left.
-constexpr int kStep[5][2] = {{0, 0}, {0, -1}, {0, 1}, {1, 0}, {-1, 0}};
+// Directions are counted as the game's Direction: 1 up, 2 down, 3 right, 4 left; cellStep() says
+// where each leads.
 
 struct WorldMapName {
     std::string file;

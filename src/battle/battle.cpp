@@ -122,10 +122,7 @@ Command readCommand() {
 }  // namespace
 
 void runBattle() {
-    slideX = 0;
-    slideY = 0;
-    walkAnimFrame = 0;
-    walkAnimDelay = 0;
+    stopWalk();
     requestedSong = 0;
 
     for (;;) {

@@ -169,17 +169,7 @@ bool loadGame() {
     }
     loaded.insideBuilding = GameState.insideBuilding;
     GameState = loaded;
-    stepDirection = 4;
-    GameState.insideBuilding = 0;
-    stepTile = -9;
     currentSong = 0;
-    checkExits();  // re-enters the saved building as if through its door, two rows up
-    // Only a building that was really entered shifts the position back; if its interior map could
-    // not be loaded, the player stays where the loader left things.
-    if (GameState.insideBuilding == 1) GameState.playerRow += 2;
-    slideX = 0;
-    slideY = 0;
-    walkAnimFrame = 0;
-    walkAnimDelay = 0;
+    enterSavedBuilding();
     return true;
 }

@@ -98,5 +98,5 @@ void clearTiles();  // zero-fills every buffer (tests)
 // the bank gives an empty image from tileImage and nullptr from tileBuffer.
 const uint8_t* tileImage(TileImage id);
 uint8_t* tileBuffer(TileImage id);
-// Frame k (0..15) of the player sheet: facing x 4 + walkAnimFrame; k is held within 0..15.
+// Frame k (0..15) of the player sheet: the facing's row x 4 + the walking picture; k is held within 0..15.
 const uint8_t* playerSheet(int frame);

@@ -134,7 +134,7 @@ bool isPlainPerson(int code) { return tileInfo(code).role == rolePerson; }
 // Every row of the code that holds acts, in table order.
 void conversationRows(const WorldHooks& hooks) {
     for (const EventRow& row : kEventRows) {
-        if (row.code != frontTile ||
+        if (row.code != PlayerWalk.frontTile ||
             !holds(row, GameState.mapNumber, GameState.playerColumn, GameState.playerRow))
             continue;
         switch (row.action) {
@@ -163,7 +163,7 @@ void giveItem(const WorldHooks& hooks, int code, int32_t& owned, int32_t& given)
 // The quest givers and the dragon. True when the action ends interact at once.
 bool questRows(const WorldHooks& hooks) {
     GameStateRecord& game = GameState;
-    switch (frontTile) {
+    switch (PlayerWalk.frontTile) {
         case 94:
             if (game.ringOfFireGiven != 0) return false;
             giveItem(hooks, 94, game.hasRingOfFire, game.ringOfFireGiven);
@@ -228,10 +228,10 @@ std::string scriptFor(int code, int mapNumber, int playerColumn, int playerRow) 
 
 void interact() {
     const WorldHooks& hooks = worldHooks();
-    sayFaced(frontTile);
+    sayFaced(PlayerWalk.frontTile);
     pendingScript = " ";
     // A person says one of three remarks unless the table gives it a script of its own here.
-    if (isPlainPerson(frontTile)) pendingScript = kGenericRemarks[rollDie(3) - 1];
+    if (isPlainPerson(PlayerWalk.frontTile)) pendingScript = kGenericRemarks[rollDie(3) - 1];
     conversationRows(hooks);
     if (questRows(hooks)) return;
     if (pendingScript != " ") hooks.runScript(pendingScript);

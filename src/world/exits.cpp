@@ -17,15 +17,15 @@ namespace {
 // Where a player who crossed an edge arrives: on the far side of the new map, the other
 // coordinate unchanged. The player's cell is eight columns and five rows into the view.
 struct Arrival {
-    int direction;
+    Direction direction;
     bool setsColumn;
     int value;
 };
 constexpr Arrival kArrivals[] = {
-    {1, false, 25},  // up: row 30, the last
-    {2, false, -4},  // down: row 1
-    {3, true, -7},   // right: column 1
-    {4, true, 42},   // left: column 50, the last
+    {Direction::up, false, 25},    // row 30, the last
+    {Direction::down, false, -4},  // row 1
+    {Direction::right, true, -7},  // column 1
+    {Direction::left, true, 42},   // column 50, the last
 };
 
 // The areas with a building; an interior keeps its area's map number.
@@ -49,7 +49,8 @@ bool isDoor(int code) { return roleOf(code) == roleDoor || roleOf(code) == roleE
 bool isWayOut(int code) { return roleOf(code) == roleWayOut; }
 
 bool encounterStarts() {
-    if (roleOf(stepTile) != roleEncounterGrass || encounterRollA != encounterRollB) return false;
+    if (roleOf(PlayerWalk.stepTile) != roleEncounterGrass || encounterRollA != encounterRollB)
+        return false;
     const int map = GameState.mapNumber;
     if (map >= kFirstWildMap && map <= kLastWildMap) return true;
     return map == kOpenFieldMap && encounterRollA < 50;
@@ -57,15 +58,15 @@ bool encounterStarts() {
 
 }  // namespace
 
-int neighbourMap(int mapNumber, int direction) {
+int neighbourMap(int mapNumber, Direction direction) {
     for (const Neighbours& row : kNeighbourTable) {
         if (row.map != mapNumber) continue;
         switch (direction) {
-            case 1: return row.up;
-            case 2: return row.down;
-            case 3: return row.right;
-            case 4: return row.left;
-            default: return 0;
+            case Direction::up: return row.up;
+            case Direction::down: return row.down;
+            case Direction::right: return row.right;
+            case Direction::left: return row.left;
+            case Direction::none: return 0;
         }
     }
     return 0;
@@ -74,7 +75,7 @@ int neighbourMap(int mapNumber, int direction) {
 // Moves a stored position to where a player arrives after crossing an edge in a direction:
 // left puts the player on column 50, right on column 1, up on row 30, down on row 1 (the other
 // coordinate is kept). False, and nothing changed, for any other direction.
-static bool arrivalPosition(int direction, int& playerRow, int& playerColumn) {
+static bool arrivalPosition(Direction direction, int& playerRow, int& playerColumn) {
     for (const Arrival& arrival : kArrivals) {
         if (arrival.direction != direction) continue;
         (arrival.setsColumn ? playerColumn : playerRow) = arrival.value;
@@ -100,8 +101,19 @@ std::string outdoorFile(int mapNumber) {
     return std::string(name) + ".map";
 }
 
-ExitStep exitFor(int mapNumber, int insideBuilding, int stepTile, int stepDirection, int playerRow,
-                 int playerColumn) {
+ExitStep doorStep(int mapNumber, int playerRow, int playerColumn) {
+    ExitStep step;
+    step.mapNumber = mapNumber;
+    step.playerRow = playerRow;
+    step.playerColumn = playerColumn;
+    // The interior shares the outdoor map's grid: two rows up is just inside the door.
+    const std::string file = interiorFile(mapNumber);
+    if (!file.empty()) step = {true, file, mapNumber, playerRow - 2, playerColumn, 1, 3};
+    return step;
+}
+
+ExitStep exitFor(int mapNumber, int insideBuilding, int stepTile, Direction stepDirection,
+                 int playerRow, int playerColumn) {
     ExitStep step;
     step.mapNumber = mapNumber;
     step.playerRow = playerRow;
@@ -130,26 +142,37 @@ ExitStep exitFor(int mapNumber, int insideBuilding, int stepTile, int stepDirect
     }
 
     if (insideBuilding == 0 && isDoor(stepTile)) {
-        // The interior shares the outdoor map's grid: two rows up is just inside the door.
-        const std::string file = interiorFile(mapNumber);
-        if (file.empty()) return step;
-        step = {true, file, mapNumber, playerRow - 2, playerColumn, 1, 3};
+        const ExitStep in = doorStep(mapNumber, playerRow, playerColumn);
+        if (in.changes) step = in;
     }
     return step;
 }
 
-void checkExits() {
-    // At most one rule changes the map; a refused file changes nothing, and leaves stepTile and
-    // the inside mark as they were.
-    const ExitStep step = exitFor(GameState.mapNumber, GameState.insideBuilding, stepTile,
-                                  stepDirection, GameState.playerRow, GameState.playerColumn);
+namespace {
+
+// Loads where a step leads, if anywhere. A refused file changes nothing, and leaves stepTile and
+// the inside mark as they were.
+void take(const ExitStep& step) {
     if (step.changes && loadMap(step.file, step.mapNumber, step.playerRow, step.playerColumn)) {
         GameState.insideBuilding = step.insideAfter;
-        stepTile = step.stepTileAfter;
+        PlayerWalk.stepTile = step.stepTileAfter;
         sayPlace(step.mapNumber, step.file == interiorFile(step.mapNumber));
     }
-
+    // Every step rolls the dice for an encounter, wherever it led.
     encounterRollA = static_cast<int>(randomUnit() * 100) + 1;
     encounterRollB = static_cast<int>(randomUnit() * 100) + 1;
+}
+
+}  // namespace
+
+void checkExits() {
+    // At most one rule changes the map.
+    take(exitFor(GameState.mapNumber, GameState.insideBuilding, PlayerWalk.stepTile,
+                 PlayerWalk.direction, GameState.playerRow, GameState.playerColumn));
     if (encounterStarts()) worldHooks().battle();
+}
+
+void enterByDoor() {
+    // A door leads onto no grass: no encounter waits there.
+    take(doorStep(GameState.mapNumber, GameState.playerRow, GameState.playerColumn));
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "world/movement.h"
+
 extern int encounterRollA, encounterRollB;
 
 constexpr int kOutdoorMaps = 18;
@@ -38,8 +40,8 @@ constexpr Neighbours kNeighbourTable[kOutdoorMaps] = {
 };
 // clang-format on
 
-// Neighbour of an outdoor map beyond an edge (direction 1 up, 2 down, 3 right, 4 left); 0 for none.
-int neighbourMap(int mapNumber, int direction);
+// Neighbour of an outdoor map beyond an edge; 0 for none.
+int neighbourMap(int mapNumber, Direction direction);
 // Interior file of an area ("" when the area has none), and its outdoor file.
 std::string interiorFile(int mapNumber);
 std::string outdoorFile(int mapNumber);  // "map01.map" .. "map18.map"; "" outside 1..18
@@ -61,7 +63,14 @@ struct ExitStep {
     int insideAfter = 0;    // GameState.insideBuilding once the file is loaded
     int stepTileAfter = 0;  // stepTile once the file is loaded (loadMap leaves 1; entering sets 3)
 };
-ExitStep exitFor(int mapNumber, int insideBuilding, int stepTile, int stepDirection, int playerRow,
-                 int playerColumn);
+ExitStep exitFor(int mapNumber, int insideBuilding, int stepTile, Direction stepDirection,
+                 int playerRow, int playerColumn);
+// The door rule alone: into the area's interior two rows up, inside, stepTile 3; no change for an
+// area without interior.
+ExitStep doorStep(int mapNumber, int playerRow, int playerColumn);
 
+// Takes the step just made by its rules above, rolls for an encounter and starts the battle.
 void checkExits();
+// In through the area's door from the stored position, as a step onto a door would lead, and the
+// encounter roll of a step.
+void enterByDoor();

@@ -81,7 +81,7 @@ bool loadMap(const std::string& fileName, int mapNumber, int playerRow, int play
 
     GameState.playerRow = playerRow;
     GameState.playerColumn = playerColumn;
-    stepTile = 1;  // code 1 sets off nothing in checkExits
+    PlayerWalk.stepTile = 1;  // code 1 sets off nothing in checkExits
     return true;
 }
 

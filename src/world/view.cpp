@@ -153,9 +153,10 @@ void drawTile(int x, int y, int code) {
 ViewLayout viewLayout() {
     ViewLayout view;
     bool centred = false;
-    view.cameraX =
-        cameraAxis(GameState.playerColumn, slideX, MapGrid.columns, kScreenWidth, centred);
-    view.cameraY = cameraAxis(GameState.playerRow, slideY, MapGrid.rows, kScreenHeight, centred);
+    view.cameraX = cameraAxis(GameState.playerColumn, PlayerWalk.slideX, MapGrid.columns,
+                              kScreenWidth, centred);
+    view.cameraY =
+        cameraAxis(GameState.playerRow, PlayerWalk.slideY, MapGrid.rows, kScreenHeight, centred);
     view.centred = centred;
     view.firstColumn = floorDiv(view.cameraX, kTileSize) + 1;
     view.firstRow = floorDiv(view.cameraY, kTileSize) + 1;
@@ -163,8 +164,8 @@ ViewLayout viewLayout() {
     view.offsetY = -(view.cameraY - (view.firstRow - 1) * kTileSize);
     view.columnsDrawn = view.offsetX == 0 ? 16 : 17;
     view.rowsDrawn = view.offsetY == 0 ? 10 : 11;
-    view.playerX = GameState.playerColumn * kTileSize + slideX + 140 - view.cameraX;
-    view.playerY = GameState.playerRow * kTileSize + slideY + 80 - view.cameraY;
+    view.playerX = GameState.playerColumn * kTileSize + PlayerWalk.slideX + 140 - view.cameraX;
+    view.playerY = GameState.playerRow * kTileSize + PlayerWalk.slideY + 80 - view.cameraY;
     return view;
 }
 
@@ -176,7 +177,8 @@ void drawView() {
     if (view.centred) drawBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, true);
 
     drawCells(view, false);
-    drawImage(view.playerX, view.playerY, playerSheet(facing * 4 + walkAnimFrame), drawTransparent);
+    drawImage(view.playerX, view.playerY,
+              playerSheet(sheetRow(PlayerWalk.facing) * 4 + PlayerWalk.animFrame), drawTransparent);
     drawCells(view, true);  // roofs hide the player walking under them
 }
 

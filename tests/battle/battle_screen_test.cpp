@@ -49,10 +49,10 @@ void writeSnapshot(bool returned, std::FILE* f) {
     for (int i = 0; i < 4; ++i) s.enemyHp[i] = enemies[i].hitPoints;
     s.requestedSong = requestedSong;
     s.currentSong = currentSong;
-    s.slideX = slideX;
-    s.slideY = slideY;
-    s.walkAnimFrame = walkAnimFrame;
-    s.walkAnimDelay = walkAnimDelay;
+    s.slideX = PlayerWalk.slideX;
+    s.slideY = PlayerWalk.slideY;
+    s.walkAnimFrame = PlayerWalk.animFrame;
+    s.walkAnimDelay = PlayerWalk.animDelay;
     s.rollsLeft = static_cast<int>(scripted::left());
     s.rollsBeyond = scripted::taken() > scripted::rolls().size()
                         ? static_cast<int>(scripted::taken() - scripted::rolls().size())
@@ -123,9 +123,9 @@ TEST_F(BattleScreen, TheFirstTurnShowsTheTableAndAnAbsorbedBlowAsZero) {
         "key A\nkey 3\nkey 2\nkey 1\n", {0.3, 0.5, 0.9, 0.0, 0.99},
         [] {
             setEnemies(1, {kGolem});
-            slideX = -20;
-            walkAnimFrame = 2;
-            walkAnimDelay = 5;
+            PlayerWalk.slideX = -20;
+            PlayerWalk.animFrame = 2;
+            PlayerWalk.animDelay = 5;
         },
         runBattle, s));
     EXPECT_EQ(s.returned, 0);

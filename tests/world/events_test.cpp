@@ -20,7 +20,7 @@ class Events : public WorldTest {
 protected:
     Actions talk(int code, int map, int column = 20, int row = 10) {
         actions.clear();
-        frontTile = code;
+        PlayerWalk.frontTile = code;
         GameState.mapNumber = map;
         GameState.playerColumn = column;
         GameState.playerRow = row;

@@ -1,5 +1,8 @@
 // tests/world/exits_test.cpp - map edges, entering and leaving buildings, and random encounters.
 #include "world/exits.h"
+
+#include <cstdio>
+
 #include "core/gamestate.h"
 #include "core/random.h"
 #include "screen/screen.h"
@@ -26,7 +29,7 @@ protected:
         GameState.insideBuilding = inside;
     }
     void stepWith(int key) {
-        slideX = slideY = 0;
+        PlayerWalk.slideX = PlayerWalk.slideY = 0;
         heldKeys = {key};
         tryStep();
         heldKeys.clear();
@@ -34,27 +37,34 @@ protected:
 };
 
 TEST_F(Exits, NeighbourTableJoinsTheWorldBothWays) {
-    const int opposite[] = {0, 2, 1, 4, 3};
+    struct Way {
+        Direction there, back;
+    };
+    const Way ways[] = {{Direction::up, Direction::down},
+                        {Direction::down, Direction::up},
+                        {Direction::right, Direction::left},
+                        {Direction::left, Direction::right}};
     int joins = 0;
     for (int map = 1; map <= kOutdoorMaps; ++map) {
-        for (int direction = 1; direction <= 4; ++direction) {
-            const int next = neighbourMap(map, direction);
+        for (const Way& way : ways) {
+            const int next = neighbourMap(map, way.there);
             if (next == 0) continue;
             ++joins;
-            EXPECT_EQ(neighbourMap(next, opposite[direction]), map) << map << " dir " << direction;
+            EXPECT_EQ(neighbourMap(next, way.back), map) << map << " dir " << int(way.there);
         }
     }
     EXPECT_EQ(joins, 2 * 21);  // the 21 edges between the 18 outdoor maps
-    EXPECT_EQ(neighbourMap(11, 1), 15);
-    EXPECT_EQ(neighbourMap(11, 2), 14);
-    EXPECT_EQ(neighbourMap(9, 4), 10);
-    EXPECT_EQ(neighbourMap(1, 4), 2);
-    EXPECT_EQ(neighbourMap(19, 1), 0);
-    EXPECT_EQ(neighbourMap(5, 0), 0);
+    EXPECT_EQ(neighbourMap(11, Direction::up), 15);
+    EXPECT_EQ(neighbourMap(11, Direction::down), 14);
+    EXPECT_EQ(neighbourMap(9, Direction::left), 10);
+    EXPECT_EQ(neighbourMap(1, Direction::left), 2);
+    EXPECT_EQ(neighbourMap(19, Direction::up), 0);
+    EXPECT_EQ(neighbourMap(5, Direction::none), 0);
 }
 
 TEST(ExitFor, WhereEachStepLeads) {
-    enum Direction { none = 0, up = 1, down = 2, right = 3, left = 4 };
+    constexpr Direction none = Direction::none, up = Direction::up, down = Direction::down,
+                        right = Direction::right, left = Direction::left;
     enum Where { outdoors = 0, inside = 1 };
     struct Place {
         int map, row, column;
@@ -142,12 +152,12 @@ TEST(ExitFor, WhereEachStepLeads) {
 TEST(ExitFor, EveryDoorOfAnAreaWithInteriorLeadsIntoItAndBackOut) {
     // In by a door and straight out again by a way out lands on the door's own position.
     for (int map = 1; map <= kOutdoorMaps; ++map) {
-        const ExitStep in = exitFor(map, 0, -9, 1, 10, 12);
+        const ExitStep in = exitFor(map, 0, -9, Direction::up, 10, 12);
         EXPECT_EQ(in.changes, !interiorFile(map).empty()) << map;
         if (!in.changes) continue;
         EXPECT_EQ(in.file, interiorFile(map));
-        const ExitStep out =
-            exitFor(in.mapNumber, in.insideAfter, 15, 2, in.playerRow, in.playerColumn);
+        const ExitStep out = exitFor(in.mapNumber, in.insideAfter, 15, Direction::down,
+                                     in.playerRow, in.playerColumn);
         EXPECT_EQ(out.file, outdoorFile(map));
         EXPECT_EQ(out.playerRow, 10);
         EXPECT_EQ(out.playerColumn, 12);
@@ -157,13 +167,14 @@ TEST(ExitFor, EveryDoorOfAnAreaWithInteriorLeadsIntoItAndBackOut) {
 
 TEST_F(Exits, CrossingEachEdgeOfMapFiveArrivesOnTheFarSide) {
     struct Case {
-        int key, fromColumn, fromRow, map, toColumn, toRow, facing;
+        int key, fromColumn, fromRow, map, toColumn, toRow;
+        Direction facing;
     };
     const Case cases[] = {
-        {kScanRight, 50, 12, 4, 1, 12, 1},
-        {kScanLeft, 1, 12, 6, 50, 12, 3},
-        {kScanUp, 20, 1, 2, 20, 30, 2},
-        {kScanDown, 20, 30, 8, 20, 1, 0},
+        {kScanRight, 50, 12, 4, 1, 12, Direction::right},
+        {kScanLeft, 1, 12, 6, 50, 12, Direction::left},
+        {kScanUp, 20, 1, 2, 20, 30, Direction::up},
+        {kScanDown, 20, 30, 8, 20, 1, Direction::down},
     };
     for (int n : {2, 4, 5, 6, 8}) writeOutdoor(n);
     for (const Case& c : cases) {
@@ -173,8 +184,8 @@ TEST_F(Exits, CrossingEachEdgeOfMapFiveArrivesOnTheFarSide) {
         EXPECT_EQ(loadedMark(), c.map);
         EXPECT_EQ(cellColumn(), c.toColumn) << "to map " << c.map;
         EXPECT_EQ(cellRow(), c.toRow) << "to map " << c.map;
-        EXPECT_EQ(facing, c.facing);
-        EXPECT_EQ(stepTile, 1);
+        EXPECT_EQ(PlayerWalk.facing, c.facing);
+        EXPECT_EQ(PlayerWalk.stepTile, 1);
         EXPECT_EQ(GameState.insideBuilding, 0);
     }
 }
@@ -185,8 +196,8 @@ TEST_F(Exits, AnEdgeWithoutNeighbourIsAPlainBump) {
     stepWith(kScanUp);
     EXPECT_EQ(GameState.mapNumber, 1);
     EXPECT_EQ(cellRow(), 1);
-    EXPECT_EQ(stepTile, 0);
-    EXPECT_EQ(facing, 2);
+    EXPECT_EQ(PlayerWalk.stepTile, 0);
+    EXPECT_EQ(PlayerWalk.facing, Direction::up);
 }
 
 TEST_F(Exits, EdgeOfAnInteriorLeadsOutdoorsAndKeepsTheInsideMark) {
@@ -222,16 +233,16 @@ TEST_F(Exits, EnteringAndLeavingABuildingShiftsTwoRows) {
         EXPECT_EQ(GameState.insideBuilding, 1);
         EXPECT_EQ(cellColumn(), 20);
         EXPECT_EQ(cellRow(), 13);
-        EXPECT_EQ(stepTile, 3);
-        EXPECT_EQ(frontTile, 5);  // still the outdoor cell beyond the door
-        EXPECT_EQ(slideY, 20);    // the step finishes its slide inside
+        EXPECT_EQ(PlayerWalk.stepTile, 3);
+        EXPECT_EQ(PlayerWalk.frontTile, 5);  // still the outdoor cell beyond the door
+        EXPECT_EQ(PlayerWalk.slideY, 20);    // the step finishes its slide inside
 
         stepWith(kScanDown);
         EXPECT_EQ(loadedMark(), c.map) << c.interior;
         EXPECT_EQ(GameState.insideBuilding, 0);
         EXPECT_EQ(cellColumn(), 20);
         EXPECT_EQ(cellRow(), 16);
-        EXPECT_EQ(stepTile, 1);
+        EXPECT_EQ(PlayerWalk.stepTile, 1);
     }
 }
 
@@ -244,7 +255,7 @@ TEST_F(Exits, DoorsWithoutABuildingDoNothing) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(GameState.insideBuilding, 0);
     EXPECT_EQ(cellRow(), 15);
-    EXPECT_EQ(stepTile, -9);
+    EXPECT_EQ(PlayerWalk.stepTile, -9);
     stepWith(kScanDown);
     stepWith(kScanDown);
     EXPECT_EQ(cellRow(), 17);
@@ -260,7 +271,7 @@ TEST_F(Exits, AMissingInteriorFileLeavesThePlayerOnTheDoor) {
     EXPECT_EQ(GameState.insideBuilding, 0);
     EXPECT_EQ(loadedMark(), 3);
     EXPECT_EQ(cellRow(), 15);
-    EXPECT_EQ(stepTile, -9);
+    EXPECT_EQ(PlayerWalk.stepTile, -9);
 }
 
 TEST_F(Exits, AMissingOutdoorFileKeepsThePlayerInside) {
@@ -273,7 +284,7 @@ TEST_F(Exits, AMissingOutdoorFileKeepsThePlayerInside) {
     EXPECT_EQ(GameState.insideBuilding, 1);
     EXPECT_EQ(loadedMark(), 50);
     EXPECT_EQ(cellRow(), 14);
-    EXPECT_EQ(stepTile, 23);
+    EXPECT_EQ(PlayerWalk.stepTile, 23);
 }
 
 // The encounter rolls come from this list, in order.
@@ -302,7 +313,7 @@ TEST_F(Exits, EncountersByMapAndRolls) {
         rollsTaken = 0;
         actions.clear();
         GameState.mapNumber = c.map;
-        stepTile = c.stepTile;
+        PlayerWalk.stepTile = c.stepTile;
         checkExits();
         EXPECT_EQ(rollsTaken, 2u) << "two fresh rolls on every call";
         EXPECT_EQ(encounterRollA, c.rollA);
@@ -325,6 +336,45 @@ TEST_F(Exits, AMapChangeSetsOffNoEncounterOnTheOldCode) {
     EXPECT_EQ(GameState.mapNumber, 11);
     EXPECT_EQ(rollsTaken, 2u);
     EXPECT_TRUE(actions.empty());
+}
+
+// A loaded game comes back inside on the saved cell, at rest, with a step's two rolls taken; an area
+// without interior (only a damaged save names one) or a missing interior leaves it outdoors.
+TEST_F(Exits, ASavedGameReentersItsBuildingOnTheSavedCell) {
+    struct Case {
+        int map;
+        bool interiorFile;
+        int insideAfter, markAfter;
+    } cases[] = {{4, true, 1, 50}, {4, false, 0, 4}, {12, false, 0, 12}};
+    for (const Case& c : cases) {
+        writeOutdoor(c.map);
+        std::remove(interiorFile(4).c_str());
+        if (c.interiorFile)
+            writeFile(interiorFile(4), mapText(30, 50, 3, {{kMarkColumn, kMarkRow, 150}}));
+        startOn(c.map, 20, 16, 1);  // the saved position, and the inside mark the save carries
+        PlayerWalk.slideX = -20;
+        PlayerWalk.animFrame = 2;
+        PlayerWalk.animDelay = 4;
+        rolls = {0.42, 0.42};
+        rollsTaken = 0;
+        overrideRandomSource(nextRoll);
+        testing::internal::CaptureStderr();
+        enterSavedBuilding();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(GameState.insideBuilding, c.insideAfter) << c.map;
+        EXPECT_EQ(loadedMark(), c.markAfter) << c.map;
+        EXPECT_EQ(cellColumn(), 20) << c.map;
+        EXPECT_EQ(cellRow(), 16) << c.map;
+        EXPECT_EQ(PlayerWalk.direction, Direction::left);
+        EXPECT_EQ(PlayerWalk.slideX, 0);
+        EXPECT_EQ(PlayerWalk.animFrame, 0);
+        EXPECT_EQ(PlayerWalk.animDelay, 0);
+        EXPECT_EQ(rollsTaken, 2u);
+        EXPECT_TRUE(actions.empty()) << "no encounter at a door";
+        if (c.insideAfter == 1) {
+            EXPECT_EQ(PlayerWalk.stepTile, 3);
+        }
+    }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class MapLoader : public WorldTest {};
 
 TEST_F(MapLoader, ShortFileReadsZeroForMissingItemsAndPlacesThePlayer) {
     writeFile("tiny.map", "2, 3, 1, 1, 1, 2, 2");
-    stepTile = 7;
+    PlayerWalk.stepTile = 7;
     ASSERT_TRUE(loadMap("tiny.map", 4, 0, 41));
     EXPECT_EQ(MapGrid.rows, 2);
     EXPECT_EQ(MapGrid.columns, 3);
@@ -81,7 +81,7 @@ TEST_F(MapLoader, ShortFileReadsZeroForMissingItemsAndPlacesThePlayer) {
     EXPECT_EQ(GameState.mapNumber, 4);
     EXPECT_EQ(GameState.playerRow, 0);
     EXPECT_EQ(GameState.playerColumn, 41);
-    EXPECT_EQ(stepTile, 1);
+    EXPECT_EQ(PlayerWalk.stepTile, 1);
 }
 
 TEST_F(MapLoader, MarginBlocksAroundTheMapAndFarCodesAreWalkable) {
@@ -127,7 +127,7 @@ TEST_F(MapLoader, RefusedFilesKeepThePreviousMapAndSayWhichFile) {
     writeFile("home.map", mapText(30, 50, 2, {{7, 7, 12}}));
     for (const Case& c : cases) {
         ASSERT_TRUE(loadMap("home.map", 6, 3, 4));
-        stepTile = 15;
+        PlayerWalk.stepTile = 15;
         if (c.text) writeFile(c.name, c.text);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(loadMap(c.name, 9, 20, 30)) << c.name;
@@ -137,7 +137,7 @@ TEST_F(MapLoader, RefusedFilesKeepThePreviousMapAndSayWhichFile) {
         EXPECT_EQ(GameState.mapNumber, 6) << c.name;
         EXPECT_EQ(GameState.playerRow, 3) << c.name;
         EXPECT_EQ(GameState.playerColumn, 4) << c.name;
-        EXPECT_EQ(stepTile, 15) << c.name;
+        EXPECT_EQ(PlayerWalk.stepTile, 15) << c.name;
         EXPECT_EQ(MapGrid.rows, 30) << c.name;
         EXPECT_EQ(MapGrid.at(7, 7).tile, 12) << c.name;
     }

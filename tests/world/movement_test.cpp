@@ -27,36 +27,37 @@ TEST_F(Movement, StepRightMovesAtOnceAndSlidesFromTheOldPlace) {
     tryStep();
     EXPECT_EQ(cellColumn(), 11);
     EXPECT_EQ(cellRow(), 5);
-    EXPECT_EQ(stepTile, 1);
-    EXPECT_EQ(frontTile, -2);
-    EXPECT_EQ(slideX, -20);
-    EXPECT_EQ(slideY, 0);
-    EXPECT_EQ(stepTaken, 1);
-    EXPECT_EQ(stepDirection, 3);
-    EXPECT_EQ(facing, 1);
+    EXPECT_EQ(PlayerWalk.stepTile, 1);
+    EXPECT_EQ(PlayerWalk.frontTile, -2);
+    EXPECT_EQ(PlayerWalk.slideX, -20);
+    EXPECT_EQ(PlayerWalk.slideY, 0);
+    EXPECT_EQ(PlayerWalk.stepTaken, 1);
+    EXPECT_EQ(PlayerWalk.direction, Direction::right);
+    EXPECT_EQ(PlayerWalk.facing, Direction::right);
 }
 
 TEST_F(Movement, EachDirectionSetsItsSlideDirectionAndFacing) {
     struct Case {
-        int key, dc, dr, slideX, slideY, direction, facing;
+        int key, dc, dr, slideX, slideY;
+        Direction direction;  // stepped and faced
     };
     const Case cases[] = {
-        {kScanUp, 0, -1, 0, 20, 1, 2},
-        {kScanDown, 0, 1, 0, -20, 2, 0},
-        {kScanLeft, -1, 0, 20, 0, 4, 3},
-        {kScanRight, 1, 0, -20, 0, 3, 1},
+        {kScanUp, 0, -1, 0, 20, Direction::up},
+        {kScanDown, 0, 1, 0, -20, Direction::down},
+        {kScanLeft, -1, 0, 20, 0, Direction::left},
+        {kScanRight, 1, 0, -20, 0, Direction::right},
     };
     for (const Case& c : cases) {
         loadAt(mapText(30, 50, 5), kLoneMap, 20, 15);
-        slideX = slideY = 0;
+        PlayerWalk.slideX = PlayerWalk.slideY = 0;
         heldKeys = {c.key};
         tryStep();
         EXPECT_EQ(cellColumn(), 20 + c.dc) << c.key;
         EXPECT_EQ(cellRow(), 15 + c.dr) << c.key;
-        EXPECT_EQ(slideX, c.slideX) << c.key;
-        EXPECT_EQ(slideY, c.slideY) << c.key;
-        EXPECT_EQ(stepDirection, c.direction) << c.key;
-        EXPECT_EQ(facing, c.facing) << c.key;
+        EXPECT_EQ(PlayerWalk.slideX, c.slideX) << c.key;
+        EXPECT_EQ(PlayerWalk.slideY, c.slideY) << c.key;
+        EXPECT_EQ(PlayerWalk.direction, c.direction) << c.key;
+        EXPECT_EQ(PlayerWalk.facing, c.direction) << c.key;
     }
 }
 
@@ -66,12 +67,12 @@ TEST_F(Movement, UpWinsOverRightAndSlidingIgnoresTheKeys) {
     tryStep();
     EXPECT_EQ(cellColumn(), 20);
     EXPECT_EQ(cellRow(), 14);
-    EXPECT_EQ(facing, 2);
+    EXPECT_EQ(PlayerWalk.facing, Direction::up);
     // The slide runs for the next passes: the held keys do nothing until it ends.
     animateStep();
     tryStep();
     EXPECT_EQ(cellRow(), 14);
-    EXPECT_EQ(slideY, 18);
+    EXPECT_EQ(PlayerWalk.slideY, 18);
 }
 
 TEST_F(Movement, EveryBlockingKindStopsTheStep) {
@@ -81,12 +82,12 @@ TEST_F(Movement, EveryBlockingKindStopsTheStep) {
         heldKeys = {kScanLeft};
         pass();
         EXPECT_EQ(cellColumn(), 20) << code;
-        EXPECT_EQ(stepTile, code);
-        EXPECT_EQ(frontTile, code);
-        EXPECT_EQ(facing, 3);
-        EXPECT_EQ(stepTaken, 0);
-        EXPECT_EQ(slideX, 0);
-        EXPECT_EQ(walkAnimFrame, 0);
+        EXPECT_EQ(PlayerWalk.stepTile, code);
+        EXPECT_EQ(PlayerWalk.frontTile, code);
+        EXPECT_EQ(PlayerWalk.facing, Direction::left);
+        EXPECT_EQ(PlayerWalk.stepTaken, 0);
+        EXPECT_EQ(PlayerWalk.slideX, 0);
+        EXPECT_EQ(PlayerWalk.animFrame, 0);
     }
 }
 
@@ -101,8 +102,8 @@ TEST_F(Movement, TheMarginBlocksOnEverySide) {
         tryStep();
         EXPECT_EQ(cellColumn(), c.column);
         EXPECT_EQ(cellRow(), c.row);
-        EXPECT_EQ(stepTile, 0);
-        EXPECT_EQ(frontTile, 0);
+        EXPECT_EQ(PlayerWalk.stepTile, 0);
+        EXPECT_EQ(PlayerWalk.frontTile, 0);
     }
 }
 
@@ -113,9 +114,9 @@ TEST_F(Movement, ContinuousWalkKeepsTheAnimationCycle) {
     const int frames[] = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 0, 0};
     for (int p = 0; p < 20; ++p) {
         pass();
-        EXPECT_EQ(walkAnimFrame, frames[p]) << "pass " << p + 1;
+        EXPECT_EQ(PlayerWalk.animFrame, frames[p]) << "pass " << p + 1;
         if (p == 9) {
-            EXPECT_EQ(slideX, 0);
+            EXPECT_EQ(PlayerWalk.slideX, 0);
             EXPECT_EQ(cellColumn(), 11);
         }
         if (p == 10) {
@@ -125,17 +126,17 @@ TEST_F(Movement, ContinuousWalkKeepsTheAnimationCycle) {
     // Letting go: the pass after the slide ends shows the standing pose.
     heldKeys.clear();
     pass();
-    EXPECT_EQ(walkAnimFrame, 0);
-    EXPECT_EQ(walkAnimDelay, 0);
+    EXPECT_EQ(PlayerWalk.animFrame, 0);
+    EXPECT_EQ(PlayerWalk.animDelay, 0);
 }
 
 TEST_F(Movement, StepOntoADoorLooksAtTheCellBeyond) {
     loadAt(mapText(30, 50, 1, {{20, 15, 3}, {20, 14, 11}}), kLoneMap, 20, 16);
     heldKeys = {kScanUp};
-    stepUp();
-    EXPECT_EQ(stepTile, 3);
-    EXPECT_EQ(frontTile, 11);
-    EXPECT_EQ(stepTaken, 1);
+    step(Direction::up);
+    EXPECT_EQ(PlayerWalk.stepTile, 3);
+    EXPECT_EQ(PlayerWalk.frontTile, 11);
+    EXPECT_EQ(PlayerWalk.stepTaken, 1);
 }
 
 }  // namespace

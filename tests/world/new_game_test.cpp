@@ -32,12 +32,12 @@ TEST(NewGame, ResetsEveryFieldOfAFinishedGame) {
     GameState.elfRingGiven = GameState.dragonSpearGiven = 1;
     GameState.scalps = 9;
     GameState.insideBuilding = 0;
-    stepDirection = 1;
-    stepTile = 99;
-    slideX = -20;
-    slideY = 8;
-    walkAnimFrame = 3;
-    walkAnimDelay = 2;
+    PlayerWalk.direction = Direction::up;
+    PlayerWalk.stepTile = 99;
+    PlayerWalk.slideX = -20;
+    PlayerWalk.slideY = 8;
+    PlayerWalk.animFrame = 3;
+    PlayerWalk.animDelay = 2;
     pendingScript = "npc07.npc";
 
     newGameDefaults();
@@ -64,12 +64,12 @@ TEST(NewGame, ResetsEveryFieldOfAFinishedGame) {
               0);
     EXPECT_EQ(GameState.scalps, 0);
     EXPECT_EQ(GameState.insideBuilding, 1) << "a new game may be saved at once";
-    EXPECT_EQ(stepDirection, 4);
-    EXPECT_EQ(stepTile, 3);
-    EXPECT_EQ(slideX, 0);
-    EXPECT_EQ(slideY, 0);
-    EXPECT_EQ(walkAnimFrame, 0);
-    EXPECT_EQ(walkAnimDelay, 0);
+    EXPECT_EQ(PlayerWalk.direction, Direction::left);
+    EXPECT_EQ(PlayerWalk.stepTile, 3);
+    EXPECT_EQ(PlayerWalk.slideX, 0);
+    EXPECT_EQ(PlayerWalk.slideY, 0);
+    EXPECT_EQ(PlayerWalk.animFrame, 0);
+    EXPECT_EQ(PlayerWalk.animDelay, 0);
     EXPECT_EQ(pendingScript, " ");
     // The name and the position come from the name entry and the first map, not from here.
     EXPECT_EQ(GameState.playerName, "Old");

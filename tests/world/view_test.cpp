@@ -82,8 +82,8 @@ TEST_F(View, CameraFollowsThePlayerAndStopsAtTheEdges) {
     writeFile("open.map", mapText(30, 50, 1));
     for (const Case& c : cases) {
         ASSERT_TRUE(loadMap("open.map", 12, c.player.row - 5, c.player.column - 8));
-        slideX = c.slide.x;
-        slideY = c.slide.y;
+        PlayerWalk.slideX = c.slide.x;
+        PlayerWalk.slideY = c.slide.y;
         const ViewLayout v = viewLayout();
         const std::string at =
             "cell " + std::to_string(c.player.column) + "," + std::to_string(c.player.row);
@@ -107,16 +107,16 @@ TEST_F(View, HalfAStepShowsSeventeenColumnsAndThePlayerFrame) {
     for (int column = 2; column <= 50; column += 2)
         for (int row = 1; row <= 30; ++row) stripes.push_back({column, row, 3});
     loadAt(mapText(30, 50, 1, stripes), 12, 20, 15);
-    slideX = -10;
-    facing = 1;
-    walkAnimFrame = 2;
+    PlayerWalk.slideX = -10;
+    PlayerWalk.facing = Direction::right;
+    PlayerWalk.animFrame = 2;
     drawView();
     EXPECT_EQ(pixel(0, 50), kGrass1);  // column 11, half visible
     EXPECT_EQ(pixel(9, 50), kGrass1);
     EXPECT_EQ(pixel(10, 50), kFloor1);   // column 12
     EXPECT_EQ(pixel(309, 50), kFloor1);  // column 26
     EXPECT_EQ(pixel(315, 50), kGrass1);  // column 27, the seventeenth, half visible
-    // The player: frame facing x 4 + walkAnimFrame, a 16 x 16 square at (160, 100).
+    // The player: frame facing row x 4 + walking picture, a 16 x 16 square at (160, 100).
     EXPECT_EQ(pixel(160, 100), 106);
     EXPECT_EQ(pixel(175, 115), 106);
     EXPECT_NE(pixel(176, 100), 106);
@@ -199,7 +199,7 @@ TEST_F(View, RoofsHideThePlayer) {
         for (int x = 160; x < 176; x += 5) EXPECT_EQ(pixel(x, y), kRoof);
 
     // Half-way from (19, 15) onto the roof: the part already over the roof is hidden.
-    slideX = -10;
+    PlayerWalk.slideX = -10;
     drawView();
     EXPECT_EQ(pixel(160, 108), 100);
     EXPECT_EQ(pixel(169, 108), 100);
@@ -209,7 +209,7 @@ TEST_F(View, RoofsHideThePlayer) {
 
 TEST_F(View, PlayerNearTheCornerIsDrawnWhereTheCellIs) {
     loadAt(mapText(30, 50, 3), 12, 50, 30);
-    facing = 3;
+    PlayerWalk.facing = Direction::left;
     drawView();
     EXPECT_EQ(pixel(300, 180), 112);
     EXPECT_EQ(pixel(315, 195), 112);

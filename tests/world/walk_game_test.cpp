@@ -78,7 +78,7 @@ protected:
 
     // The view of map file at the player's cell, standing, drawn here; compared with a shot.
     ::testing::AssertionResult showsView(const std::string& shot, const std::string& file,
-                                         int mapNumber, int column, int row, int facingNow) {
+                                         int mapNumber, int column, int row, Direction facingNow) {
         std::vector<uint8_t> rgb;
         if (!support::readShot(dir_ + "/" + shot, rgb))
             return ::testing::AssertionFailure() << "no " << shot;
@@ -91,8 +91,8 @@ protected:
             loaded = loadMap(file, mapNumber, row - 5, column - 8);
         }
         if (!loaded) return ::testing::AssertionFailure() << "cannot load " << file;
-        facing = facingNow;
-        slideX = slideY = walkAnimFrame = walkAnimDelay = 0;
+        PlayerWalk.facing = facingNow;
+        PlayerWalk.slideX = PlayerWalk.slideY = PlayerWalk.animFrame = PlayerWalk.animDelay = 0;
         drawView();
         for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
             const platform::Rgb6& c = screenPalette[screenPixels[i]];
@@ -132,12 +132,12 @@ TEST_F(WalkGame, OutOfTheBuildingAcrossTheEdgeAndBackIn) {
         shot + "again.png\n";  // through the door
     ASSERT_EQ(support::runGameHeadless(dir_, dir_, script, {"--seed", "7"}), 0);
 
-    EXPECT_TRUE(showsView("inside.png", "mapin01.map", 1, 49, 5, 0));
-    EXPECT_TRUE(showsView("outside.png", "map01.map", 1, 49, 8, 0));
-    EXPECT_TRUE(showsView("edge.png", "map01.map", 1, 1, 8, 3));
-    EXPECT_TRUE(showsView("west.png", "map02.map", 2, 50, 8, 3));
-    EXPECT_TRUE(showsView("back.png", "map01.map", 1, 1, 8, 1));
-    EXPECT_TRUE(showsView("again.png", "mapin01.map", 1, 49, 5, 2));
+    EXPECT_TRUE(showsView("inside.png", "mapin01.map", 1, 49, 5, Direction::down));
+    EXPECT_TRUE(showsView("outside.png", "map01.map", 1, 49, 8, Direction::down));
+    EXPECT_TRUE(showsView("edge.png", "map01.map", 1, 1, 8, Direction::left));
+    EXPECT_TRUE(showsView("west.png", "map02.map", 2, 50, 8, Direction::left));
+    EXPECT_TRUE(showsView("back.png", "map01.map", 1, 1, 8, Direction::right));
+    EXPECT_TRUE(showsView("again.png", "mapin01.map", 1, 49, 5, Direction::up));
 }
 
 }  // namespace

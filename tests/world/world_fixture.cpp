@@ -91,8 +91,7 @@ void WorldTest::SetUp() {
     clearMapGrid();
     clearTiles();
     GameState = GameStateRecord{};
-    stepDirection = stepTile = frontTile = facing = 0;
-    slideX = slideY = stepTaken = walkAnimFrame = walkAnimDelay = 0;
+    resetWalk();
     pendingScript = " ";
 }
 
