@@ -5,6 +5,7 @@
 set(GLOOMFEN_WEB_CACHE "$ENV{HOME}/.cache/gloomfen-web" CACHE PATH "where install-deps.sh web put the npm packages")
 set(GLOOMFEN_WEB_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2" CACHE FILEPATH "the SoundFont the page plays with")
 set(synth_dir "${GLOOMFEN_WEB_CACHE}/node_modules/js-synthesizer")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(needed "${synth_dir}/dist/js-synthesizer.min.js" "${GLOOMFEN_WEB_SOUNDFONT}")
   if(NOT EXISTS "${needed}")
     message(FATAL_ERROR "${needed} is missing: run scripts/install-deps.sh web")
@@ -15,11 +16,28 @@ add_compile_options(-O2)
 set(HOSTS WEB)
 add_game_layers()
 
+# The version the page shows and its home, as the packages state them.
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/install.cmake version_line REGEX "^set\\(GLOOMFEN_VERSION ")
+string(REGEX REPLACE "^set\\(GLOOMFEN_VERSION ([^)]*)\\)$" "\\1" GLOOMFEN_VERSION "${version_line}")
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/install.cmake home_line REGEX "PACKAGE_HOMEPAGE")
+string(REGEX REPLACE ".*\"([^\"]*)\".*" "\\1" GLOOMFEN_SOURCE_URL "${home_line}")
+
+# The SoundFont cut down to the presets the songs play: a third of the whole font's size, and the
+# songs sound the same, sample for sample.
+file(GLOB songs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.mid ${CMAKE_SOURCE_DIR}/data/*.MID)
+set(songs_font ${CMAKE_BINARY_DIR}/soundfont/songs.sf2)
+add_custom_command(OUTPUT ${songs_font}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/soundfont
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/soundfont-subset.py ${GLOOMFEN_WEB_SOUNDFONT} ${songs_font} ${songs}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/soundfont-subset.py ${GLOOMFEN_WEB_SOUNDFONT} ${songs} VERBATIM)
+add_custom_target(web_soundfont DEPENDS ${songs_font})
+
 # The game's files go into gloomfen.data: the data folder where the game looks first, and the
-# SoundFont where the game looks for the system's.
+# songs' SoundFont where the page tells the game to look.
 file(GLOB data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 list(FILTER data_files EXCLUDE REGEX "/save\\.dat$")
 add_executable(gloomfen src/main.cpp)
+add_dependencies(gloomfen web_soundfont)
 target_link_libraries(gloomfen PRIVATE gloomfen_shell)
 target_link_options(gloomfen PRIVATE
   -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -28,23 +46,44 @@ target_link_options(gloomfen PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,PATH,PATH_FS,ENV,IDBFS,addRunDependency,removeRunDependency"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/save.dat"
-  "SHELL:--preload-file ${GLOOMFEN_WEB_SOUNDFONT}@/usr/share/sounds/sf2/TimGM6mb.sf2")
-set_target_properties(gloomfen PROPERTIES SUFFIX ".js" LINK_DEPENDS "${data_files}")
+  "SHELL:--preload-file ${songs_font}@/soundfont/songs.sf2")
+set_target_properties(gloomfen PROPERTIES SUFFIX ".js" LINK_DEPENDS "${data_files};${songs_font}")
 
-# The page and the synthesizer's scripts beside the game.
+# The page, its icons and licences, and the synthesizer's scripts beside the game.
+set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/web)
+configure_file(${web_dir}/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 set(page_files
-  ${CMAKE_SOURCE_DIR}/src/platform/web/index.html
-  ${CMAKE_SOURCE_DIR}/src/platform/web/page.js
+  ${web_dir}/page.js
+  ${web_dir}/manifest.webmanifest
   ${CMAKE_SOURCE_DIR}/src/sound/web/audio.js
   ${synth_dir}/dist/js-synthesizer.min.js
   ${synth_dir}/dist/js-synthesizer.worklet.min.js
-  ${synth_dir}/externals/libfluidsynth-2.3.0.js
+  ${synth_dir}/externals/libfluidsynth-2.4.6.js
   ${synth_dir}/externals/LICENSE.fluidsynth.txt)
-set(page_copies "")
+foreach(size 16 32 48 64 128 256)
+  list(APPEND page_files ${CMAKE_SOURCE_DIR}/packaging/icons/gloomfen-${size}.png)
+endforeach()
+set(page_copies ${CMAKE_BINARY_DIR}/COPYING.txt)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/COPYING.txt
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/COPYING ${CMAKE_BINARY_DIR}/COPYING.txt
+                   DEPENDS ${CMAKE_SOURCE_DIR}/COPYING VERBATIM)
 foreach(file ${page_files})
   get_filename_component(name ${file} NAME)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name}
                      DEPENDS ${file} VERBATIM)
   list(APPEND page_copies ${CMAKE_BINARY_DIR}/${name})
 endforeach()
-add_custom_target(web_page ALL DEPENDS ${page_copies})
+
+# files.json (the page's files, their sizes and the version) and the service worker that keeps
+# them, named after a digest of them all: any change to any file is a new version.
+set(published index.html)
+foreach(file ${page_copies})
+  get_filename_component(name ${file} NAME)
+  list(APPEND published ${name})
+endforeach()
+list(APPEND published gloomfen.js gloomfen.wasm gloomfen.data)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/files.json ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DVERSION=${GLOOMFEN_VERSION} "-DFILES=${published}"
+          -DWORKER=${web_dir}/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_files.cmake
+  DEPENDS gloomfen ${page_copies} ${CMAKE_BINARY_DIR}/index.html ${web_dir}/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_files.cmake VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${page_copies} ${CMAKE_BINARY_DIR}/files.json ${CMAKE_BINARY_DIR}/sw.js)

@@ -72,7 +72,7 @@ for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.1; done
 port=$(cat "$port_file")
 
 status=0
-NODE_PATH="$cache/node_modules" timeout 300 node "$root/tests/web/drive.js" "http://127.0.0.1:$port/index.html" \
+GLOOMFEN_WEB_DIR="$web" NODE_PATH="$cache/node_modules" timeout 420 node "$root/tests/web/drive.js" "http://127.0.0.1:$port/index.html" \
   "$native" "$scratch/page" || status=$?
 echo "# test-web.sh took $(( $(date +%s) - started )) s"
 if [ -n "${GLOOMFEN_WEB_KEEP:-}" ]; then

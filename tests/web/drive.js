@@ -7,6 +7,7 @@
 'use strict';
 
 const fs = require('fs');
+const http = require('http');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
@@ -23,14 +24,21 @@ function report(ok, what, detail) {
 }
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-async function launch(profile, withPad) {
+async function launch(profile, withPad, extraArgs = []) {
   const browser = await puppeteer.launch({
     executablePath: kChromium, headless: 'shell', userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--mute-audio'],
+    args: ['--no-sandbox', '--disable-gpu', '--mute-audio', ...extraArgs],
   });
   const page = await browser.newPage();
+  // A page left with progress since the last save asks first: the tests take the question as yes.
+  page.unloadQuestions = 0;
+  page.on('dialog', d => { if (d.type() === 'beforeunload') ++page.unloadQuestions; d.accept(); });
   page.on('pageerror', e => console.log('page error: ' + e.message));
-  page.on('console', m => { if (m.type() === 'error') console.log('page console: ' + m.text()); });
+  // FluidSynth on the page's thread warns of channels without a preset before the SoundFont is in.
+  page.on('console', m => {
+    if (m.type() === 'error' && !/^fluidsynth: (warning: No preset found|error: function \w+ is a stub)/.test(m.text()))
+      console.log('page console: ' + m.text());
+  });
   await page.emulateTimezone('UTC');
   await page.evaluateOnNewDocument(start => {
     const RealDate = Date;
@@ -53,6 +61,45 @@ async function launch(profile, withPad) {
   const client = await page.createCDPSession();
   await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: scratch });
   return { browser, page, client };
+}
+
+// A static file server of its own over a folder, as any web server would serve the page; close()
+// cuts it off at once, open connections and all, as a lost network does.
+function serve(dir, port = 0) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.json': 'application/json', '.wasm': 'application/wasm',
+                  '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain' };
+  const sockets = new Set();
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(dir, path.normalize(name));
+    fs.readFile(file, (error, bytes) => {
+      if (error) { res.writeHead(404, 'Not Found'); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      res.end(bytes);
+    });
+  });
+  server.on('connection', s => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
+  return new Promise(done => server.listen(port, '127.0.0.1', () => done({
+    port: server.address().port,
+    close: () => new Promise(closed => { server.close(closed); for (const s of sockets) s.destroy(); }),
+  })));
+}
+
+// The page's folder copied into the scratch folder, to be served with a file missing or changed.
+function copyPage(name) {
+  const webDir = process.env.GLOOMFEN_WEB_DIR;
+  const dir = path.join(scratch, name);
+  fs.mkdirSync(dir, { recursive: true });
+  for (const file of JSON.parse(fs.readFileSync(path.join(webDir, 'files.json'))).files.map(f => f.name).concat(['files.json', 'sw.js']))
+    fs.copyFileSync(path.join(webDir, file), path.join(dir, file));
+  return dir;
+}
+
+// Whether leaving the page now makes the browser ask first.
+async function unloadAsks(page) {
+  const before = page.unloadQuestions;
+  await page.reload();
+  return page.unloadQuestions > before;
 }
 
 async function typeKeys(page, keys) {
@@ -154,6 +201,10 @@ async function firstSession(profile) {
 
   await typeKeys(page, kNewGameKeys);
   await samePicture(page, 'room.png', 'the first room after a new game');
+  const music = await page.evaluate(() => document.getElementById('music').dataset.mode);
+  report(music === 'worklet' && await waitFor(page, () => GloomfenAudio.level() > 300, null, 15000),
+         'the music plays in an AudioWorklet from localhost (the page\'s level check)',
+         music + ', level ' + (await page.evaluate(() => GloomfenAudio.level())).toFixed(0));
 
   await page.screenshot({ path: path.join(scratch, 'page-room.png') });
   await typeKeys(page, ['Escape']);
@@ -184,14 +235,27 @@ async function firstSession(profile) {
   report(await waitFor(page, () => /^Save uploaded/.test(document.getElementById('status').textContent)),
          'an uploaded good save is taken');
 
-  // The save and a screenshot come out of the browser as downloads.
+  // The save and a screenshot come out of the browser as downloads. The button keeps the focus:
+  // the game does not see F12 until the picture has the focus again.
   await page.click('#download');
+  await typeKeys(page, ['F12']);
+  await sleep(500);
+  const shots = () => fs.readdirSync(scratch).filter(f => /^gloomfen-\d{8}-\d{6}(-\d+)?\.png$/.test(f)).sort();
+  report(shots().length === 0, 'keys pressed while a button has the focus do not reach the game', shots().join(' '));
+  await page.click('#display');
   await typeKeys(page, ['F12']);
   let shot = null;
   for (let i = 0; i < 100 && !shot; ++i) {
     await sleep(50);
-    shot = fs.readdirSync(scratch).find(f => /^gloomfen-\d{8}-\d{6}\.png$/.test(f));
+    shot = shots()[0];
   }
+  // Two shots in one second (the page's clock stands still here) get two names.
+  await typeKeys(page, ['F12']);
+  for (let i = 0; i < 100 && shots().length < 2; ++i) await sleep(50);
+  const notice = await page.evaluate(() => document.getElementById('status').textContent);
+  const second = shots().find(n => /-2\.png$/.test(n));
+  report(shots().length === 2 && second && notice.includes(second),
+         'a second screenshot in the same second gets a name of its own, and the page says it', shots().join(' ') + '; ' + notice);
   const downloaded = path.join(scratch, 'save.dat');
   report(fs.existsSync(downloaded) && fs.readFileSync(downloaded).equals(Buffer.from(nativeSave)),
          'Download save gives the save file');
@@ -200,6 +264,8 @@ async function firstSession(profile) {
     fs.copyFileSync(path.join(scratch, shot), path.join(nativeDir, 'f12.png'));
     await samePicture(page, 'f12.png', 'the downloaded screenshot');  // holds the picture it shows
   }
+
+  await layoutSizes(page);
 
   // The tab's CPU while walking: the renderer's busy time over wall time.
   await typeKeys(page, ['Enter', 'Escape']);
@@ -225,13 +291,143 @@ async function firstSession(profile) {
   report(rms > 100 && Math.abs(rms - nativeRms) < 0.1 * nativeRms,
          'the page\'s synthesizer renders the heartland song as loud as the native one (within 10%)',
          'page ' + rms.toFixed(0) + ', native ' + nativeRms.toFixed(0));
+  report(await unloadAsks(page), 'closing the tab with progress since the last save asks first');
   await browser.close();
+}
+
+// The picture keeps 4:3 within a pixel at every window size, inside the window, with nothing
+// wider than the window.
+async function layoutSizes(page) {
+  const sizes = [[320, 480, 1], [390, 844, 3], [844, 390, 3], [768, 1024, 2], [1024, 768, 1], [1280, 720, 1],
+                 [1920, 1080, 1], [641, 401, 1.5]];
+  const wrong = [];
+  for (const [width, height, dpr] of sizes) {
+    await page.setViewport({ width, height, deviceScaleFactor: dpr });
+    await sleep(200);
+    const r = await page.evaluate(() => {
+      const box = document.getElementById('display').getBoundingClientRect();
+      return { w: box.width, h: box.height, left: box.left, right: box.right, top: box.top, bottom: box.bottom,
+               scrollWidth: document.documentElement.scrollWidth, innerWidth, innerHeight };
+    });
+    const ok = Math.abs(r.w - r.h * 4 / 3) <= 1 && r.left >= 0 && r.right <= r.innerWidth && r.top >= 0 &&
+               r.bottom <= r.innerHeight && r.scrollWidth <= r.innerWidth && r.w >= Math.min(width, 320) * 0.9;
+    if (!ok) wrong.push(width + 'x' + height + ': ' + JSON.stringify(r));
+  }
+  await page.setViewport({ width: 800, height: 600 });
+  report(wrong.length === 0, 'the picture is 4:3 within a pixel and inside the window at ' + sizes.length + ' window sizes',
+         wrong.join('; '));
+}
+
+// Served over plain HTTP from a name that is not localhost, the page has no AudioWorklet: the
+// same synthesizer plays on the page's thread, and the page says so.
+async function plainHttpSession(profile, port) {
+  const { browser, page } = await launch(profile, false, ['--host-resolver-rules=MAP gloomfen.test 127.0.0.1']);
+  await page.goto('http://gloomfen.test:' + port + '/index.html');
+  await samePicture(page, 'loading.png', 'the loading screen over plain HTTP from gloomfen.test');
+  await typeKeys(page, ['Enter', ' ', ...kNewGameKeys]);
+  await samePicture(page, 'room.png', 'the first room over plain HTTP');
+  const mode = await page.evaluate(() => ({ secure: isSecureContext, worklet: !!Module.page.audioContext().audioWorklet,
+                                            said: document.getElementById('music').textContent }));
+  report(!mode.secure && !mode.worklet && /page's own thread/.test(mode.said),
+         'over plain HTTP the page says the music plays on its own thread', JSON.stringify(mode));
+  report(await waitFor(page, () => GloomfenAudio.level() > 300, null, 15000),
+         'the music plays over plain HTTP (the page\'s level check)', 'level ' + (await page.evaluate(() => GloomfenAudio.level())).toFixed(0));
+  await browser.close();
+}
+
+// After one visit the page starts with the server gone; a new version replaces the kept files whole.
+async function offlineSession(profile) {
+  const dir = copyPage('offline');
+  let server = await serve(dir);
+  const pageUrl = 'http://127.0.0.1:' + server.port + '/index.html';
+  const { browser, page } = await launch(profile);
+  await page.goto(pageUrl);
+  await samePicture(page, 'loading.png', 'the loading screen on the first visit');
+  const kept = await waitFor(page, async () => {
+    const names = await caches.keys();
+    if (names.length !== 1) return false;
+    const cache = await caches.open(names[0]);
+    return (await cache.keys()).length >= (await (await fetch('files.json')).json()).files.length;
+  }, null, 15000);
+  report(kept, 'the service worker keeps the page\'s files after one visit');
+  await server.close();
+  await page.reload();
+  await samePicture(page, 'loading.png', 'the loading screen with the server gone');
+  await typeKeys(page, ['Enter']);
+  await samePicture(page, 'title.png', 'the title with the server gone');
+
+  // A new build: its service worker fetches the new version whole and drops the old one.
+  const oldNames = await page.evaluate(() => caches.keys());
+  const worker = path.join(dir, 'sw.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/var kCache = '[^']*'/, "var kCache = 'gloomfen-next'"));
+  server = await serve(dir, server.port);  // the same site again
+  await page.goto(pageUrl);
+  const replaced = await waitFor(page, async () => (await caches.keys()).join() === 'gloomfen-next', null, 15000);
+  report(replaced, 'a new version replaces the kept files whole', 'before ' + oldNames.join() + ', now ' + (await page.evaluate(() => caches.keys())).join());
+  await page.reload();
+  await samePicture(page, 'loading.png', 'the loading screen of the new version');
+  await server.close();
+  await browser.close();
+}
+
+// The loading bar at 4 Mbit/s, with the time to the first frame; a start that cannot go on says why.
+async function loadingSession(profile, port) {
+  const { browser, page, client } = await launch(profile);
+  await client.send('Network.enable');
+  await client.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await client.send('Network.emulateNetworkConditions',
+                    { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
+  const began = Date.now();
+  await page.goto('http://127.0.0.1:' + port + '/index.html', { waitUntil: 'domcontentloaded' });
+  const seen = [];
+  let first = 0;
+  for (const until = Date.now() + 60000; Date.now() < until;) {
+    const state = await page.evaluate(() => ({ value: document.getElementById('progress').value, max: document.getElementById('progress').max,
+                                               text: document.getElementById('progress-text').textContent,
+                                               frames: window.Module && Module.page ? Module.page.frames() : 0 }));
+    if (state.frames > 0) { first = Date.now() - began; break; }
+    seen.push(state);
+    await sleep(100);
+  }
+  console.log('# time to the first frame at 4 Mbit/s: ' + first + ' ms');
+  const total = await page.evaluate(async () => {
+    const list = await (await fetch('files.json')).json();
+    return list.files.filter(f => /^gloomfen\.(js|wasm|data)$/.test(f.name)).reduce((a, f) => a + f.size, 0);
+  });
+  const partway = seen.filter(s => s.value > 0 && s.value < s.max && s.max === total && / of \d+\.\d MB$/.test(s.text));
+  report(first > 0 && partway.length >= 3, 'the loading bar shows the bytes of the total on a slow line',
+         partway.length + ' readings part way, e.g. ' + (partway[Math.floor(partway.length / 2)] || {}).text);
+  await browser.close();
+}
+
+// Boot errors in plain words: a file missing from the server, and a browser without WebAssembly.
+async function bootErrorSession(profile) {
+  const dir = copyPage('broken');
+  fs.unlinkSync(path.join(dir, 'gloomfen.data'));
+  const server = await serve(dir);
+  const cases = [
+    { what: 'a file missing from the server', prepare: null, words: /The file gloomfen\.data could not be loaded \(404 Not Found\)/ },
+    { what: 'a browser without WebAssembly', prepare: () => { delete window.WebAssembly; }, words: /cannot run WebAssembly/ },
+  ];
+  for (const c of cases) {
+    const { browser, page } = await launch(profile + '-' + cases.indexOf(c));
+    if (c.prepare) await page.evaluateOnNewDocument(c.prepare);
+    await page.goto('http://127.0.0.1:' + server.port + '/index.html');
+    const said = await waitFor(page, words => new RegExp(words).test(document.getElementById('progress-text').textContent) &&
+                                              document.getElementById('loading').classList.contains('failed'), c.words.source);
+    report(said, 'the page says what went wrong with ' + c.what,
+           await page.evaluate(() => document.getElementById('progress-text').textContent));
+    await browser.close();
+  }
+  await server.close();
 }
 
 async function secondSession(profile) {
   const { browser, page } = await launch(profile);
   await page.goto(url);
   await samePicture(page, 'loading.png', 'the loading screen after the browser restarted');
+  report(!(await unloadAsks(page)), 'a tab with nothing played since it opened closes without asking');
+  await samePicture(page, 'loading.png', 'the loading screen after a reload');
   const nativeSave = Array.from(fs.readFileSync(path.join(nativeDir, 'save.dat')));
   report((await pageSave(page) || []).join() === nativeSave.join(), 'the save is still there after the browser restarted');
   await typeKeys(page, ['Enter', 'ArrowDown', 'Enter']);
@@ -279,10 +475,21 @@ async function padSession(profile) {
 
 (async () => {
   const profile = path.join(scratch, 'profile');
+  const port = new URL(url).port;
+  const sessions = {
+    first: () => firstSession(profile),
+    second: () => secondSession(profile),
+    pad: () => padSession(profile),
+    plainHttp: () => plainHttpSession(path.join(scratch, 'profile-http'), port),
+    offline: () => offlineSession(path.join(scratch, 'profile-offline')),
+    loading: () => loadingSession(path.join(scratch, 'profile-slow'), port),
+    bootError: () => bootErrorSession(path.join(scratch, 'profile-broken')),
+  };
+  // GLOOMFEN_WEB_ONLY=name,name runs only those sessions, for work on one of them.
+  const only = (process.env.GLOOMFEN_WEB_ONLY || '').split(',').filter(Boolean);
   try {
-    await firstSession(profile);
-    await secondSession(profile);
-    await padSession(profile);
+    for (const [name, run] of Object.entries(sessions))
+      if (!only.length || only.includes(name)) await run();
   } catch (e) {
     report(false, 'the browser run went through', String(e && e.stack || e));
   }

@@ -1,12 +1,15 @@
-// page.js - the browser version's page side of the platform: the canvas scaled sharp at 4:3, full
-// screen, screenshots, the audio device, and the save folder kept in the browser's storage.
+// page.js - the browser version's page side of the platform: loading the game's files with their
+// progress, the canvas scaled sharp at 4:3, full screen, screenshots, the audio device, the save
+// folder kept in the browser's storage, and the files kept for playing offline.
 'use strict';
 
 var Module = (function () {
   var kPersist = '/persist';                 // the browser storage, mounted here
   var kDataHome = kPersist + '/data';        // XDG_DATA_HOME: the save folder is gloomfen/ in it
   var kConfigHome = kPersist + '/config';    // XDG_CONFIG_HOME: the settings file
+  var kSoundFont = '/soundfont/songs.sf2';   // the SoundFont the build cut down to the songs' presets
   var kAudioRate = 48000;
+  var kFileList = 'files.json';              // the build's list of the page's files, their sizes and version
 
   var screen = document.getElementById('screen');
   var screenContext = screen.getContext('2d');
@@ -14,27 +17,55 @@ var Module = (function () {
   var displayContext = display.getContext('2d');
   var stage = document.getElementById('stage');
   var statusLine = document.getElementById('status');
-  var controls = document.querySelector('.controls');
+  var loading = document.getElementById('loading');
+  var progress = document.getElementById('progress');
+  var progressText = document.getElementById('progress-text');
+  var musicLine = document.getElementById('music');
+  var again = document.getElementById('again');
   var image = null;
   var audio = null;
   var ended = false;
   var frames = 0;  // pictures shown, for anyone watching the page
+  var failed = '';  // what stopped the page from starting, in plain words
+  var keysSinceSave = 0;  // keys the game took since the last save reached the browser's storage
+  var askedToPersist = false;
+  var shotNames = {};  // screenshot names handed out, so that no two downloads share one
 
   function say(text) { statusLine.textContent = text; }
 
+  // A start that cannot go on: said in plain words where the picture would be, and kept.
+  function fail(text) {
+    if (failed) return;
+    failed = text;
+    loading.hidden = false;
+    loading.classList.add('failed');
+    progressText.textContent = text;
+    say('');
+  }
+
+  function megabytes(bytes) { return (bytes / 1e6).toFixed(1); }
+
   // The picture as large as fits at 4:3, made of whole multiples of the game's pixels first and
-  // smoothed only for the rest of the way, as on the desktop: pixels stay crisp and even.
+  // smoothed only for the rest of the way, as on the desktop: pixels stay crisp and even. Out of
+  // full screen the picture fits the page's width and leaves the status line and the buttons in
+  // view below it.
   function layout() {
     var full = document.fullscreenElement === stage;
-    // Out of full screen the status line and the buttons stay in view below the picture.
-    var below = statusLine.offsetHeight + controls.offsetHeight + 48;
-    var room = full ? { w: window.innerWidth, h: window.innerHeight }
-                    : { w: stage.parentElement.clientWidth, h: window.innerHeight - below };
-    var w = room.w, h = Math.floor(w * 3 / 4);
-    if (h > room.h) { h = room.h; w = Math.floor(h * 4 / 3); }
-    w = Math.max(w, 320); h = Math.max(h, 240);
+    var room;
+    if (full) {
+      room = { w: window.innerWidth, h: window.innerHeight };
+    } else {
+      var below = statusLine.offsetHeight + document.querySelector('.controls').offsetHeight + 32;
+      var above = stage.getBoundingClientRect().top + window.scrollY;
+      room = { w: stage.clientWidth, h: Math.max(window.innerHeight - above - below, 120) };
+    }
     var ratio = window.devicePixelRatio || 1;
-    var deviceW = Math.round(w * ratio), deviceH = Math.round(h * ratio);
+    // In device pixels, so that the picture's edges fall on whole pixels of the screen.
+    var deviceW = Math.floor(room.w * ratio), deviceH = Math.floor(room.h * ratio);
+    if (deviceW * 3 > deviceH * 4) deviceW = Math.floor(deviceH * 4 / 3);
+    else deviceH = Math.floor(deviceW * 3 / 4);
+    deviceW = Math.max(deviceW, 4);
+    deviceH = Math.max(deviceH, 3);
     var m = Math.max(1, Math.floor(deviceW / screen.width));
     var n = Math.max(1, Math.floor(deviceH / screen.height));
     display.width = m * screen.width;
@@ -61,6 +92,15 @@ var Module = (function () {
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
   }
 
+  // A screenshot's name not yet handed out: the desktop's, or with -2, -3 ... for two in one second.
+  function uniqueName(name) {
+    var dot = name.lastIndexOf('.');
+    var unique = name;
+    for (var k = 2; shotNames[unique]; ++k) unique = name.slice(0, dot) + '-' + k + name.slice(dot);
+    shotNames[unique] = true;
+    return unique;
+  }
+
   // The browser storage: read into the save folder before the game starts, and written back
   // after every save (a file renamed into place there) and whenever the page is hidden.
   var syncing = false, syncAgain = false, stored = 0, told = '';
@@ -68,16 +108,33 @@ var Module = (function () {
     if (tell) told = tell;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
+    var keys = keysSinceSave;
     FS.syncfs(false, function (error) {
       syncing = false;
       if (error) {
         say('The browser would not keep the save: ' + error);
       } else if (!syncAgain) {
         ++stored;
-        if (told) say(told);
+        if (told) {
+          say(told);
+          keysSinceSave -= keys;
+        }
         told = '';
       }
       if (syncAgain) { syncAgain = false; persist(); }
+    });
+  }
+
+  // The first save asks the browser to keep the site's storage for good (else it may clear it
+  // when space runs short, or after a week without a visit), and says when it will not.
+  function askToPersist() {
+    if (askedToPersist || !navigator.storage || !navigator.storage.persist) return;
+    askedToPersist = true;
+    navigator.storage.persist().then(function (granted) {
+      if (!granted) {
+        document.getElementById('storage-note').textContent =
+          'This browser may clear saves it keeps for a site: download the save now and then to keep a copy.';
+      }
     });
   }
 
@@ -86,11 +143,15 @@ var Module = (function () {
     FS.mount(IDBFS, {}, kPersist);
     ENV.XDG_DATA_HOME = kDataHome;
     ENV.XDG_CONFIG_HOME = kConfigHome;
+    ENV.GLOOMFEN_SOUNDFONT = kSoundFont;
     // A save is written beside the old one and renamed over it: the rename is the moment to keep it.
     var rename = FS.rename;
     FS.rename = function (from, to) {
       rename.call(FS, from, to);
-      if (PATH_FS.resolve(to).indexOf(kPersist + '/') === 0) persist('Saved in this browser.');
+      if (PATH_FS.resolve(to).indexOf(kDataHome + '/') === 0) {
+        askToPersist();
+        persist('Saved in this browser.');
+      }
     };
     Module.addRunDependency('storage');
     FS.syncfs(true, function (error) {
@@ -128,6 +189,38 @@ var Module = (function () {
     });
   }
 
+  // The game takes the keys only while its picture has the focus, so that the page's buttons
+  // and links work from the keyboard too; Shift+Tab leaves the picture for the buttons.
+  function guardKeys() {
+    ['keydown', 'keyup'].forEach(function (type) {
+      window.addEventListener(type, function (e) {
+        if (document.activeElement !== display) {
+          e.stopImmediatePropagation();
+          return;
+        }
+        if (e.key === 'Tab' && e.shiftKey) {
+          e.stopImmediatePropagation();
+          e.preventDefault();
+          if (type === 'keydown') document.getElementById('fullscreen').focus();
+          return;
+        }
+        if (type === 'keydown' && !e.ctrlKey && !e.metaKey) ++keysSinceSave;
+      }, true);
+    });
+  }
+
+  // Full screen holds Escape for the game (it is its menu key) where the browser lets a page
+  // lock keys; elsewhere Escape leaves full screen as usual.
+  function onFullscreenChange() {
+    var keyboard = navigator.keyboard;
+    if (keyboard && keyboard.lock) {
+      if (document.fullscreenElement) keyboard.lock(['Escape']).catch(function () {});
+      else keyboard.unlock();
+    }
+    display.focus();
+    layout();
+  }
+
   function wire() {
     document.getElementById('fullscreen').addEventListener('click', page.toggleFullscreen);
     document.getElementById('shot').addEventListener('click', function () { Module._gloomfen_web_screenshot(); });
@@ -138,22 +231,109 @@ var Module = (function () {
       if (chooser.files.length) uploadSave(chooser.files[0]);
       chooser.value = '';
     });
+    again.addEventListener('click', function () { location.reload(); });
+    guardKeys();
     window.addEventListener('resize', layout);
-    document.addEventListener('fullscreenchange', layout);
+    document.addEventListener('fullscreenchange', onFullscreenChange);
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') persist();
     });
-    window.addEventListener('pagehide', persist);
-    // A pad's buttons do not count as the player's gesture that lets the page's sound start.
-    window.addEventListener('gamepadconnected', function () {
-      if (audio && audio.state !== 'running') say('Pad ready. Press a key or click the page once for the music.');
+    window.addEventListener('pagehide', function () { persist(); });
+    // Progress since the last save would be lost with the tab: the browser asks first.
+    window.addEventListener('beforeunload', function (e) {
+      if (ended || failed || keysSinceSave === 0) return;
+      e.preventDefault();
+      e.returnValue = '';
     });
-    ['keydown', 'pointerdown', 'touchstart'].forEach(function (type) {
-      window.addEventListener(type, function () {
-        if (audio && audio.state !== 'running') audio.resume();
-      }, true);
+    // The browser lets a page's sound start only from the player's gesture: a key, a click, or a
+    // tap once the finger lifts.
+    ['keydown', 'mousedown', 'pointerup', 'touchend'].forEach(function (type) {
+      window.addEventListener(type, page.gesture, true);
     });
+    display.addEventListener('pointerdown', function () { display.focus(); });
     layout();
+    display.focus();
+  }
+
+  // The page's files, fetched with their progress shown: the game (gloomfen.wasm) and its data
+  // (gloomfen.data) are handed to the game's script, which is then started.
+  function fetchWithProgress(name, size, onBytes) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error('The file ' + name + ' could not be loaded (' + response.status + ' ' + response.statusText + ').');
+      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var parts = [], got = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var whole = new Uint8Array(got), at = 0;
+            parts.forEach(function (p) { whole.set(p, at); at += p.length; });
+            return whole.buffer;
+          }
+          parts.push(step.value);
+          got += step.value.length;
+          onBytes(step.value.length);
+          return pump();
+        });
+      }
+      return pump();
+    }, function () {
+      throw new Error('The file ' + name + ' could not be loaded: the network is down or the server did not answer.');
+    }).then(function (buffer) {
+      if (size && buffer.byteLength !== size)
+        throw new Error('The file ' + name + ' is not the one this page was built with (' + buffer.byteLength + ' bytes, not ' + size +
+                        '): the browser or a proxy kept an old copy. Reload the page; if that does not help, clear this site\'s data.');
+      return buffer;
+    });
+  }
+
+  function boot() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      fail('This browser cannot run WebAssembly, which the game is made of. A recent Firefox, Chrome, Edge or Safari can play it.');
+      return;
+    }
+    fetch(kFileList, { cache: 'no-cache' }).then(function (r) {
+      if (!r.ok) throw new Error('The file ' + kFileList + ' could not be loaded (' + r.status + ' ' + r.statusText + ').');
+      return r.json();
+    }, function () {
+      throw new Error('The page\'s files could not be loaded: the network is down or the server did not answer.');
+    }).then(function (list) {
+      var sizes = {};
+      list.files.forEach(function (f) { sizes[f.name] = f.size; });
+      var wanted = ['gloomfen.wasm', 'gloomfen.data', 'gloomfen.js'];
+      var total = 0, got = 0;
+      wanted.forEach(function (name) { total += sizes[name] || 0; });
+      progress.max = total;
+      function onBytes(n) {
+        if (failed) return;
+        got += n;
+        progress.value = Math.min(got, total);
+        progressText.textContent = 'Loading the game: ' + megabytes(got) + ' of ' + megabytes(total) + ' MB';
+      }
+      onBytes(0);
+      return Promise.all(wanted.map(function (name) { return fetchWithProgress(name, sizes[name], onBytes); }));
+    }).then(function (buffers) {
+      Module.wasmBinary = buffers[0];
+      var data = buffers[1];
+      Module.getPreloadedPackage = function () { return data; };
+      var script = document.createElement('script');
+      script.src = URL.createObjectURL(new Blob([buffers[2]], { type: 'text/javascript' }));
+      script.onerror = function () { fail('The game\'s script gloomfen.js would not run in this browser.'); };
+      document.body.appendChild(script);
+    }).catch(function (e) {
+      fail(e.message || String(e));
+    });
+  }
+
+  // Offline play: the service worker keeps this version's files; a new version replaces them.
+  // It is asked for once the game shows, so that its fetching does not slow the first start.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    var before = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (before) say('A new version of the game has been fetched: reload the page to play it.');
+    });
+    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('gloomfen: no offline copy: ' + e); });
   }
 
   var page = {
@@ -168,10 +348,16 @@ var Module = (function () {
       image.data.set(rgba);
       screenContext.putImageData(image, 0, 0);
       redraw();
-      ++frames;
+      if (++frames === 1) {
+        loading.hidden = true;
+        stage.classList.add('playing');
+        if (!document.activeElement || document.activeElement === document.body) display.focus();
+        keepForOffline();
+      }
     },
     frames: function () { return frames; },
     stored: function () { return stored; },  // times the save folder reached the browser's storage
+    failed: function () { return failed; },
     toggleFullscreen: function () {
       if (document.fullscreenElement) document.exitFullscreen();
       else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
@@ -180,13 +366,25 @@ var Module = (function () {
     downloadFile: function (path, name) {
       var bytes = FS.readFile(path);
       FS.unlink(path);
-      download(new Blob([bytes], { type: name.endsWith('.png') ? 'image/png' : 'application/octet-stream' }), name);
+      var png = name.endsWith('.png');
+      if (png) name = uniqueName(name);
+      download(new Blob([bytes], { type: png ? 'image/png' : 'application/octet-stream' }), name);
+      if (png) say('Screenshot downloaded as ' + name + '.');
     },
-    // The audio device: made at once, running from the player's first key or click on.
+    // The audio device: made at once, running from the player's first gesture on.
     audioContext: function () {
       if (!audio && typeof AudioContext !== 'undefined')
         audio = new AudioContext({ sampleRate: kAudioRate, latencyHint: 'playback' });
       return audio;
+    },
+    gesture: function () {
+      if (audio && audio.state !== 'running') audio.resume();
+    },
+    musicMode: function (mode) {
+      musicLine.textContent = mode === 'worklet'
+        ? 'Music: played in the browser\'s audio thread (AudioWorklet).'
+        : 'Music: played on the page\'s own thread (this browser gives no AudioWorklet here, as over plain HTTP).';
+      musicLine.dataset.mode = mode;
     },
     beep: function (seconds, hz) {
       if (!audio || audio.state !== 'running') return;
@@ -204,17 +402,30 @@ var Module = (function () {
   return {
     page: page,
     preRun: [mountStorage],
+    locateFile: function (name) { return name; },
     onRuntimeInitialized: function () { say(''); },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); say(text); },
     onExit: function () {
       ended = true;
       persist();
-      say('The game has ended. Reload the page to play again.');
+      say('The game has ended.');
+      again.hidden = false;
+      again.focus();
     },
-    onAbort: function (what) { say('The game stopped: ' + what); },
+    onAbort: function (what) {
+      var text = String(what);
+      if (/LinkError|CompileError|import/.test(text))
+        fail('The game\'s files are from two different versions (the browser kept an old copy of one). Reload the page; if that does not help, clear this site\'s data.');
+      else if (frames === 0)
+        fail('The game could not start: ' + text);
+      else
+        say('The game stopped: ' + text);
+    },
     ended: function () { return ended; },
     wire: wire,
+    boot: boot,
   };
 })();
 Module.wire();
+Module.boot();

@@ -1,32 +1,70 @@
 // audio.js - the browser version's music: the game's MIDI songs through FluidSynth (js-synthesizer)
-// in an AudioWorklet, with the desktop's sample rate, gain and looping.
+// in an AudioWorklet, or on the page's own thread where the browser has no AudioWorklet (a page
+// served over plain HTTP), with the desktop's sample rate, gain and looping.
 'use strict';
 
 var GloomfenAudio = (function () {
   var kRate = 48000;  // the rate of the page's audio device, as on the desktop
   // The desktop's synthesizer gain: the songs are mixed to peak below full scale at this level.
   var kSettings = { initialGain: 1.05 };
-  var kModules = ['libfluidsynth-2.3.0.js', 'js-synthesizer.worklet.min.js'];
+  var kFluidSynth = 'libfluidsynth-2.4.6.js';
+  var kWorklet = 'js-synthesizer.worklet.min.js';
+  // On the page's thread the synthesizer renders in blocks this long (4096 frames: 85 ms), enough
+  // for a busy page not to break the sound.
+  var kBlockFrames = 4096;
   // A song stopped or cut off by the next falls silent over 5 ms, and a song that starts rises
   // from silence over as long, as on the desktop: a jump to or from silence clicks.
   var kFadeSeconds = 0.005;
 
   var context = null;
   var live = null;  // the synthesizer on the page's audio device
+  var meter = null;  // what the page's audio device plays, for the level check
   var font = null;  // the SoundFont's bytes, once the game has handed them over
   var chain = Promise.resolve();  // song changes, run one after another in the order asked
+  var pageThread = null;  // FluidSynth loaded on the page's thread, once asked for
 
-  // A synthesizer in its own worklet node on the given context, playing through a level that
-  // fades it out into the context's output.
-  function makeSynth(ctx) {
-    return kModules.reduce(function (p, url) {
-      return p.then(function () { return ctx.audioWorklet.addModule(url); });
-    }, Promise.resolve()).then(function () {
-      var s = new JSSynth.AudioWorkletNodeSynthesizer();
-      s.init(ctx.sampleRate);
+  // How the music is made here: in an AudioWorklet (its own audio thread), or on the page's own
+  // thread, where a browser gives no AudioWorklet to a page outside a secure context.
+  function mode(ctx) { return ctx.audioWorklet ? 'worklet' : 'page'; }
+
+  // FluidSynth's script declares a global Module, as the game's own does: it is run in a scope of
+  // its own, and js-synthesizer is handed what it made.
+  function loadOnPageThread() {
+    if (!pageThread) {
+      pageThread = fetch(kFluidSynth).then(function (r) {
+        if (!r.ok) throw new Error(kFluidSynth + ': ' + r.status + ' ' + r.statusText);
+        return r.text();
+      }).then(function (text) {
+        var fluid = new Function(text + '\nreturn Module;')();
+        JSSynth.Synthesizer.initializeWithFluidSynthModule(fluid);
+        return JSSynth.waitForReady();
+      });
+    }
+    return pageThread;
+  }
+
+  // A synthesizer on the given context, playing through a level that fades it out into `out`.
+  function makeSynth(ctx, out) {
+    var made;
+    if (mode(ctx) === 'worklet') {
+      made = ctx.audioWorklet.addModule(kFluidSynth).then(function () {
+        return ctx.audioWorklet.addModule(kWorklet);
+      }).then(function () {
+        var s = new JSSynth.AudioWorkletNodeSynthesizer();
+        s.init(ctx.sampleRate);
+        return { synth: s, node: s.createAudioNode(ctx, kSettings) };
+      });
+    } else {
+      made = loadOnPageThread().then(function () {
+        var s = new JSSynth.Synthesizer();
+        s.init(ctx.sampleRate, kSettings);
+        return { synth: s, node: s.createAudioNode(ctx, kBlockFrames) };
+      });
+    }
+    return made.then(function (m) {
       var level = ctx.createGain();
-      s.createAudioNode(ctx, kSettings).connect(level).connect(ctx.destination);
-      return { synth: s, level: level, sounding: false };
+      m.node.connect(level).connect(out || ctx.destination);
+      return { synth: m.synth, level: level, sounding: false };
     });
   }
 
@@ -35,7 +73,11 @@ var GloomfenAudio = (function () {
   function start() {
     if (context || !Module.page.audioContext()) return;
     context = Module.page.audioContext();
-    var made = makeSynth(context).then(function (one) { live = one; });
+    meter = context.createAnalyser();
+    meter.fftSize = 2048;
+    meter.connect(context.destination);
+    Module.page.musicMode(mode(context));
+    var made = makeSynth(context, meter).then(function (one) { live = one; });
     chain = chain.then(function () { return made; });
   }
 
@@ -90,6 +132,16 @@ var GloomfenAudio = (function () {
 
   return {
     start: start,
+    // The level the page's audio device plays now: the RMS of its last 2048 frames, in 16-bit
+    // sample units (0 before the music has started).
+    level: function () {
+      if (!meter) return 0;
+      var block = new Float32Array(meter.fftSize);
+      meter.getFloatTimeDomainData(block);
+      var sum = 0;
+      for (var i = 0; i < block.length; ++i) sum += block[i] * block[i];
+      return Math.sqrt(sum / block.length) * 32768;
+    },
     loadFont: function (bytes) {
       font = bytes.slice();
       run(function (one) { return one.synth.loadSFont(font.slice().buffer); });
@@ -106,7 +158,7 @@ var GloomfenAudio = (function () {
     renderRms: function (song, seconds, from, to) {
       var ctx = new OfflineAudioContext(2, Math.round(kRate * seconds), kRate);
       var copy = song.slice();
-      return makeSynth(ctx).then(function (one) {
+      return makeSynth(ctx, null).then(function (one) {
         return one.synth.loadSFont(font.slice().buffer).then(function () { return playOn(one, copy, true); });
       }).then(function () {
         return ctx.startRendering();
