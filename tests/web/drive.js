@@ -10,12 +10,14 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const zlib = require('zlib');
 
 const [url, nativeDir, scratch] = process.argv.slice(2);
 const kStart = Date.UTC(2000, 0, 1, 12, 0, 0);
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium-headless-shell';
 const kNewGameKeys = ['Enter', 'B', 'o', 'Enter', ...Array(12).fill('Enter')];
 const kHeartlandSong = '/data/DUNGEON.MID';
+const kMostGzippedBytes = 2.5e6;
 
 let passed = 0, failed = 0;
 function report(ok, what, detail) {
@@ -473,6 +475,14 @@ async function padSession(profile) {
   await browser.close();
 }
 
+// What a player on a slow line fetches: every file of the page, as a server that compresses sends it.
+function pageWeight() {
+  const webDir = process.env.GLOOMFEN_WEB_DIR;
+  const names = JSON.parse(fs.readFileSync(path.join(webDir, 'files.json'))).files.map(f => f.name).concat(['files.json', 'sw.js']);
+  const gzipped = names.reduce((sum, name) => sum + zlib.gzipSync(fs.readFileSync(path.join(webDir, name)), { level: 9 }).length, 0);
+  report(gzipped <= kMostGzippedBytes, 'the page is at most 2.5 MB gzipped in all', (gzipped / 1e6).toFixed(2) + ' MB');
+}
+
 (async () => {
   const profile = path.join(scratch, 'profile');
   const port = new URL(url).port;
@@ -484,6 +494,7 @@ async function padSession(profile) {
     offline: () => offlineSession(path.join(scratch, 'profile-offline')),
     loading: () => loadingSession(path.join(scratch, 'profile-slow'), port),
     bootError: () => bootErrorSession(path.join(scratch, 'profile-broken')),
+    weight: async () => pageWeight(),
   };
   // GLOOMFEN_WEB_ONLY=name,name runs only those sessions, for work on one of them.
   const only = (process.env.GLOOMFEN_WEB_ONLY || '').split(',').filter(Boolean);
