@@ -120,17 +120,33 @@ std::string saveLine(const GameStateRecord& state) {
     return line;
 }
 
-bool readSaveFile(const std::string& fileName, GameStateRecord& state) {
-    ItemReader reader;
-    if (!reader.open(fileName)) return false;
+namespace {
+
+void readSavedFields(ItemReader& reader, GameStateRecord& state) {
     for (const SavedField& f : kSavedFields) {
         if (f.text)
             state.*f.text = reader.readTextItem();
         else
             state.*f.number = reader.readNumberItem();
     }
+}
+
+}  // namespace
+
+bool readSaveFile(const std::string& fileName, GameStateRecord& state) {
+    ItemReader reader;
+    if (!reader.open(fileName)) return false;
+    readSavedFields(reader, state);
     reader.close();
     return true;
+}
+
+bool saveTextLoads(const std::string& bytes) {
+    ItemReader reader;
+    reader.openText(bytes);
+    GameStateRecord state;
+    readSavedFields(reader, state);
+    return !interiorFile(state.mapNumber).empty() && onAMapCell(state);
 }
 
 bool writeSaveFile(const std::string& fileName, const GameStateRecord& state) {

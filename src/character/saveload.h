@@ -19,6 +19,8 @@ std::string checkSaveFile(const std::string& path);
 
 // The save line of a record, exactly as written to the file (30 items, CR LF at the end).
 std::string saveLine(const GameStateRecord& state);
+// Whether bytes are a save Load Game would take (read as the file would be, checked as it checks).
+bool saveTextLoads(const std::string& bytes);
 // Reads the 30 items of a save file into state; false when the file cannot be opened (errno
 // ENOENT when there is none; any other cause is said on stderr).
 bool readSaveFile(const std::string& fileName, GameStateRecord& state);

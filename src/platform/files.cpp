@@ -148,9 +148,25 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// Renames from over to, or, unless replace, only when nothing is at to (EEXIST otherwise): in one
+// step of the file system where it can, so a file another program makes meanwhile stays.
+bool renameInto(const std::string& from, const std::string& to, bool replace) {
+    if (replace) return std::rename(from.c_str(), to.c_str()) == 0;
+#ifdef RENAME_NOREPLACE
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+#else
+    struct stat there {};
+    if (lstat(to.c_str(), &there) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
 }  // namespace
 
-WriteStep writeFileSafely(const std::string& path, const std::string& bytes) {
+WriteStep writeFileSafely(const std::string& path, const std::string& bytes, bool replace) {
     // Created exclusively, the fresh file is never a file or link someone planted under the name,
     // nor another game's write in progress; a stale one from a killed game is just another name.
     std::string fresh = path + ".new-XXXXXX";
@@ -172,7 +188,7 @@ WriteStep writeFileSafely(const std::string& path, const std::string& bytes) {
         error = errno;
     }
     if (failed == WriteStep::none &&
-        (failing(WriteStep::rename) || std::rename(fresh.c_str(), path.c_str()) != 0)) {
+        (failing(WriteStep::rename) || !renameInto(fresh, path, replace))) {
         failed = WriteStep::rename;
         error = errno;
     }

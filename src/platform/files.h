@@ -34,8 +34,9 @@ enum class WriteStep { none, create, write, flush, rename };
 // stays within one file system), created exclusively, given the permissions of the file it
 // replaces, flushed to disk, renamed over path, and the folder flushed. Returns the step that
 // failed, with errno set, leaving any earlier file untouched and no new file behind; none when
-// the file is written.
-WriteStep writeFileSafely(const std::string& path, const std::string& bytes);
+// the file is written. Unless replace is true, a file already at path stays: the rename step then
+// fails with EEXIST.
+WriteStep writeFileSafely(const std::string& path, const std::string& bytes, bool replace = true);
 
 // The file layer's one seam for tests: failAt makes that step of every safe write fail as an I/O
 // error would; beforeFlush runs in a safe write between writing the bytes and flushing them.

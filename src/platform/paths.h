@@ -23,9 +23,14 @@ std::string programFolder();  // the folder of the running program
 
 // Settles the run's folders before anything is shown: the data folder (searched for when none is
 // named; when none holds the game, the folders tried are listed on stderr and, with a display, in
-// a message box, and the result is false), and the save folder, into which an old save of the data
-// folder is copied once.
+// a message box, and the result is false), and the save folder.
 bool settleFolders(Options& opts);
+
+// Copies an old save of the data folder once into a save folder that has none: only a regular
+// file (a link is not followed), no larger than a save can be, that readsAsSave takes for a save
+// the game loads; written whole through the safe write, never over a save that is there. Each
+// refusal is one line on stderr; the original is left as it is.
+void copyOldSave(const std::string& dataFolder, bool (*readsAsSave)(const std::string& bytes));
 
 // The folder F12 writes screenshots into: screenshots/ in the save folder, made when needed.
 std::string screenshotFolder();

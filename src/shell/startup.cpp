@@ -169,6 +169,7 @@ int gameMain(int argc, char** argv) {
     if (!platform::configure(argc, argv, opts)) return 2;
     // Without the game's data there is nothing to show: the folders tried are named instead.
     if (!platform::settleFolders(opts)) return 1;
+    platform::copyOldSave(opts.dataDir, saveTextLoads);
     if (!platform::start(opts)) return 1;
     if (!platform::openWords(opts)) return 1;
     if (platform::wordsWanted()) addTextListener(tellHost);

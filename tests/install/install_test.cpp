@@ -150,8 +150,11 @@ TEST(ManualPages, DescribeWhatTheProgramsList) {
 }
 
 // Run from another folder with no --data, the staged program finds the data installed beside it
-// and shows the same title as the build's program on the repository's data.
+// and shows the same title as the build's program on the repository's data; a data folder in the
+// folder it runs from (anyone's, in a shared folder) is not searched.
 TEST_F(Installed, TheStagedProgramFindsItsDataFromAnotherFolder) {
+    fs::create_directories(root + "/elsewhere/data");
+    ASSERT_TRUE(support::writeFile(root + "/elsewhere/data/font.dat", "planted\n"));
     const support::ProgramRun staged = play("key Enter\n");
     ASSERT_EQ(staged.exitCode, 0) << staged.output;
     const std::string stagedTitle = readFile(root + "/elsewhere/final.png");

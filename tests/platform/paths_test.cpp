@@ -98,10 +98,12 @@ TEST(DataSearch, TheFirstFolderHoldingTheGameIsPlayed) {
         EXPECT_EQ(opts.saveDir, root + "/xdg/gloomfen");
     }
     platform::Options named;
-    named.dataDir = "elsewhere";
+    named.dataDir = root + "/elsewhere";
     named.saveDir = root + "/mine";
+    EXPECT_FALSE(platform::settleFolders(named)) << "a named data folder that is not there";
+    ASSERT_EQ(mkdir((root + "/elsewhere").c_str(), 0755), 0);
     ASSERT_TRUE(platform::settleFolders(named)) << "a named data folder is taken as it is";
-    EXPECT_EQ(named.dataDir, "elsewhere");
+    EXPECT_EQ(named.dataDir, root + "/elsewhere");
     EXPECT_EQ(named.saveDir, root + "/mine");
     EXPECT_EQ(platform::savePath("save.dat"), root + "/mine/save.dat");
     struct stat made {};

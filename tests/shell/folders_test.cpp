@@ -127,6 +127,72 @@ TEST_F(Folders, AnOldSaveInTheDataFolderIsCopiedOnceAndKept) {
     EXPECT_EQ(readFile(saves + "/save.dat"), "a later game\r\n");
 }
 
+// What stands under the data folder's save.dat is not trusted: a link (to another user's file), a
+// pipe, a huge sparse file, a folder or a file that is no save are not copied, each said in one
+// line, and nothing is left in the save folder; a real save is copied as the player's own file.
+TEST_F(Folders, AnOldSaveIsCopiedOnlyFromAFileOfItsOwnThatReadsAsASave) {
+    ASSERT_EQ(run(kNewGameAndSave, "",
+                  "--data " + shellQuote(data) + " --save-dir " + shellQuote(root + "/made"))
+                  .exitCode,
+              0);
+    const std::string goodSave = readFile(root + "/made/save.dat");
+    ASSERT_FALSE(goodSave.empty());
+    const std::string secret = root + "/secret";
+    ASSERT_TRUE(support::writeFile(secret, goodSave));
+    const std::string old = data + "/save.dat";
+    const std::string saves = root + "/home/.local/share/gloomfen";
+    struct Case {
+        const char* name;
+        std::string make;  // a shell command that puts the old save in place
+        const char* said;  // "" when it is copied
+    };
+    const Case cases[] = {
+        {"a link to another's file", "ln -s " + shellQuote(secret) + " " + shellQuote(old),
+         "is a link; it is not copied"},
+        {"a pipe", "mkfifo " + shellQuote(old), "is not a file; it is not copied"},
+        {"a folder", "mkdir " + shellQuote(old), "is not a file; it is not copied"},
+        {"an 8 GB sparse file", "truncate -s 8G " + shellQuote(old),
+         "is larger than a save can be (1048576 bytes); it is not copied"},
+        {"a file that is no save", "printf 'hello\\r\\n' > " + shellQuote(old),
+         "is not a save the game can load; it is not copied"},
+        {"a save",
+         "cp " + shellQuote(secret) + " " + shellQuote(old) + " && chmod 644 " + shellQuote(old),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(old);
+        fs::remove_all(saves);
+        ASSERT_EQ(support::runCommand(c.make).exitCode, 0) << c.make;
+        const support::ProgramRun r = run("key Enter\n", "", "--data " + shellQuote(data));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        if (*c.said) {
+            EXPECT_NE(r.output.find("gloomfen: the old save " + old + " " + c.said + "\n"),
+                      std::string::npos)
+                << r.output;
+            EXPECT_FALSE(fs::exists(saves + "/save.dat"));
+            std::error_code error;
+            EXPECT_TRUE(!fs::exists(saves) || fs::is_empty(saves, error))
+                << "nothing is left in the save folder";
+        } else {
+            EXPECT_NE(r.output.find("copied the old save"), std::string::npos) << r.output;
+            EXPECT_EQ(readFile(saves + "/save.dat"), goodSave);
+            EXPECT_EQ(fs::status(saves + "/save.dat").permissions() &
+                          (fs::perms::group_all | fs::perms::others_all),
+                      fs::perms::none)
+                << "the copy is the player's own file";
+        }
+    }
+    fs::remove_all(old);
+}
+
+// A data folder named on the command line that does not exist ends the run as no data does.
+TEST_F(Folders, ANamedDataFolderThatIsNotThereExitsOne) {
+    const support::ProgramRun r = run("key Enter\n", "", "--data " + shellQuote(root + "/none"));
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(r.output, "gloomfen: The data folder " + root + "/none does not exist.\n");
+}
+
 TEST_F(Folders, NoDataAnywhereNamesTheFoldersTriedAndExitsOne) {
     // With a display missing too, the list comes before any attempt at a window.
     for (const char* mode : {"--headless-run", "--window"}) {

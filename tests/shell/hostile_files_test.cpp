@@ -212,8 +212,8 @@ TEST(HostileFiles, ClosedStandardStreamsLeaveTheRecordingClean) {
         << replayed.describe();
 }
 
-// A data folder that cannot be entered is named with the reason, and the folder the game was
-// started in is not searched for a SoundFont in its place.
+// A named data folder that is not there, or no folder, is named with the reason and ends the run
+// as no data does; the folder the game was started in is not searched for a SoundFont instead.
 TEST(HostileFiles, ADataFolderThatCannotBeEnteredSaysWhyAndIsNotReplaced) {
     ScratchFolder folder("reliability");
     writeFile(folder.file("input.txt"), "key Enter\nwait 3\n");
@@ -222,7 +222,7 @@ TEST(HostileFiles, ADataFolderThatCannotBeEnteredSaysWhyAndIsNotReplaced) {
     const struct {
         const char* data;
         const char* why;
-    } cases[] = {{"absent", "No such file or directory"}, {"plain-file", "Not a directory"}};
+    } cases[] = {{"absent", "does not exist"}, {"plain-file", "is not a folder"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
         // Started inside the scratch folder, with the names relative to it.
@@ -233,10 +233,10 @@ TEST(HostileFiles, ADataFolderThatCannotBeEnteredSaysWhyAndIsNotReplaced) {
         fs::current_path(folder.path());
         const GameRun run = runGameWith(folder.path(), opts);
         fs::current_path(here);
-        ASSERT_TRUE(run.clean()) << run.describe();
-        EXPECT_NE(run.err.find(std::string("gloomfen: cannot enter the data folder '") + c.data +
-                               "': " + c.why + "\n"),
-                  std::string::npos)
+        EXPECT_EQ(run.exitCode, 1) << run.describe();
+        EXPECT_NE(
+            run.err.find(std::string("gloomfen: The data folder ") + c.data + " " + c.why + ".\n"),
+            std::string::npos)
             << run.describe();
         EXPECT_EQ(run.err.find("stray.sf2"), std::string::npos) << run.describe();
     }

@@ -167,13 +167,14 @@ TEST(LoadingScreen, AMissingIntroSongIsNamedAndEndsTheGameAfterAKey) {
     for (int row = 12; row <= 25; ++row) EXPECT_EQ(inkedLength(shot, row, black), 0) << row;
 }
 
-TEST(StartUp, AMissingDataFolderIsNamedAndTheGameGoesOn) {
+TEST(StartUp, AMissingDataFolderIsNamedAndEndsTheRun) {
     DataFolder folder;
     GameRun run = runGame(folder, "", "--data nowhere");
-    EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("nowhere"), std::string::npos) << run.out;
-    // Without the songs the loading screen fails on the first one and waits for a key.
-    EXPECT_NE(run.out.find("input exhausted"), std::string::npos) << run.out;
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("gloomfen: The data folder nowhere does not exist.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("input exhausted"), std::string::npos) << "nothing is played";
 }
 
 void reportSongs() {
