@@ -108,15 +108,10 @@ void win() {
 
 enum Command { commandFight, commandRun, commandUse };
 
-// Polls for A, B or C in either case, pumping the music between polls.
+// Waits for A, B or C in either case, pumping the music after every other poll.
 Command readCommand() {
-    for (;;) {
-        std::string key = nextTypedKey();
-        if (key == "a" || key == "A") return commandFight;
-        if (key == "b" || key == "B") return commandRun;
-        if (key == "c" || key == "C") return commandUse;
-        musicTick();
-    }
+    constexpr Command kCommands[] = {commandFight, commandRun, commandUse};
+    return kCommands[waitChoice({"ABC", ChoiceMusic::afterMiss})];
 }
 
 }  // namespace

@@ -83,37 +83,22 @@ void drink(int which) {
     GameState.*kPotions[which].count -= 1;
 }
 
-int potionForKey(const std::string& key) {
-    if (key.size() != 1) return -1;
-    switch (key[0]) {
-        case 'A':
-        case 'a': return 0;
-        case 'B':
-        case 'b': return 1;
-        case 'C':
-        case 'c': return 2;
-        case 'D':
-        case 'd': return 3;
-        default: return -1;
-    }
-}
+// A to D drink a potion the player has; Escape leaves.
+constexpr int kLeave = 4;
+bool potionAtHand(int choice) { return choice == kLeave || GameState.*kPotions[choice].count >= 1; }
 
 }  // namespace
 
 void showInventory() {
     drawInventory();
     for (;;) {
-        std::string key = nextTypedKey();
-        int which = potionForKey(key);
-        if (which >= 0 && GameState.*kPotions[which].count >= 1) {
-            drink(which);
-            drawInventory();
-            continue;
-        }
-        if (key == "\x1b") {
+        const int chosen =
+            waitChoice({"ABCD\x1b", ChoiceMusic::afterMiss, nextTypedKey, potionAtHand});
+        if (chosen == kLeave) {
             refreshView();
             return;
         }
-        musicTick();
+        drink(chosen);
+        drawInventory();
     }
 }

@@ -56,14 +56,9 @@ void drawStatusPanel() {
 bool confirmQuit() {
     drawFrame(100, 20, 250, 100);
     drawText("Really Quit ? Y/N", 14, 110, 40, 1);
-    for (;;) {
-        std::string key = nextTypedKey();
-        if (key == "n" || key == "N") {
-            refreshView();
-            return false;
-        }
-        if (key == "y" || key == "Y") return true;
-    }
+    if (waitChoice({"YN", ChoiceMusic::none}) == 0) return true;
+    refreshView();
+    return false;
 }
 
 // Opening the menu afresh after a sub-screen is one more turn of the outer loop, so visiting the

@@ -76,20 +76,11 @@ void buy(const Shop& shop, const ShopRow& row) {
 void runShop(const Shop& shop) {
     for (;;) {
         drawShop(shop);
-        for (;;) {
-            const std::string key = waitKeyWithMusic();
-            if (key == "E" || key == "e") return;
-            int row = -1;
-            if (key.size() == 1) {
-                char c = key[0];
-                if (c >= 'a' && c <= 'd') row = c - 'a';
-                if (c >= 'A' && c <= 'D') row = c - 'A';
-            }
-            if (row < 0) continue;  // any other key: nothing is redrawn
-            buy(shop, shop.rows[row]);
-            waitKeyWithMusic();
-            break;  // the window is drawn again with the new gold
-        }
+        // A to D buy a row, E leaves; any other key redraws nothing.
+        const int chosen = waitChoice({"ABCDE", ChoiceMusic::beforePoll});
+        if (chosen == 4) return;
+        buy(shop, shop.rows[chosen]);
+        waitKeyWithMusic();  // then the window is drawn again with the new gold
     }
 }
 
@@ -106,19 +97,13 @@ void innStay() {
     drawText(" Do you want to stay for a night?", 15, 43, 50, 1);
     drawText(" Price: " + std::to_string(kInn.price) + " gold", 15, 43, 60, 1);
     drawText(" Y/N ", 14, 43, 70, 1);
-    for (;;) {
-        const std::string key = waitKeyWithMusic();
-        if (key == "Y" || key == "y") {
-            if (GameState.gold >= kInn.price) {
-                drawText(kInn.slept, 15, 43, 90, 1);
-                GameState.hitPoints = GameState.maxHitPoints;
-                GameState.gold -= kInn.price;
-            } else {
-                drawText(kInn.tooPoor, 15, 43, 90, 1);
-            }
-            waitKeyWithMusic();
-            return;
-        }
-        if (key == "n" || key == "N") return;
+    if (waitChoice({"YN", ChoiceMusic::beforePoll}) == 1) return;
+    if (GameState.gold >= kInn.price) {
+        drawText(kInn.slept, 15, 43, 90, 1);
+        GameState.hitPoints = GameState.maxHitPoints;
+        GameState.gold -= kInn.price;
+    } else {
+        drawText(kInn.tooPoor, 15, 43, 90, 1);
     }
+    waitKeyWithMusic();
 }

@@ -1,6 +1,8 @@
 // screen/window.cpp - the game's window frame and the waits for a typed key.
 #include "screen/window.h"
 
+#include <cstring>
+
 #include "screen/screen.h"
 #include "screen/textchannel.h"
 #include "sound/music.h"
@@ -46,4 +48,21 @@ std::string waitKeySilently(KeySource source) {
     while ((key = source()).empty()) {
     }
     return key;
+}
+
+int choiceForKey(const char* keys, const std::string& key) {
+    if (key.size() != 1) return -1;
+    char typed = key[0];
+    if (typed >= 'a' && typed <= 'z') typed = char(typed - 'a' + 'A');
+    const char* found = std::strchr(keys, typed);
+    return typed != '\0' && found ? int(found - keys) : -1;
+}
+
+int waitChoice(const Choice& choice) {
+    for (;;) {
+        if (choice.music == ChoiceMusic::beforePoll) musicTick();
+        const int chosen = choiceForKey(choice.keys, choice.source());
+        if (chosen >= 0 && (!choice.accepts || choice.accepts(chosen))) return chosen;
+        if (choice.music == ChoiceMusic::afterMiss) musicTick();
+    }
 }

@@ -17,6 +17,22 @@ using KeySource = std::string (*)();
 std::string waitKeyWithMusic(KeySource source = nextTypedKey);
 std::string waitKeySilently(KeySource source = nextTypedKey);
 
+// A choice among a few keys: capital letters, each taken in either case, and Escape ("\x1b").
+// waitChoice polls the source until one of them comes and returns its place in keys. The music is
+// pumped before every poll (as waitKeyWithMusic does), after every poll that brought none of them,
+// or not at all, as the screen asks; accepts, when given, may still turn a key down (a potion the
+// player has none of), which then counts as none of them.
+enum class ChoiceMusic { beforePoll, afterMiss, none };
+struct Choice {
+    const char* keys;
+    ChoiceMusic music;
+    KeySource source = nextTypedKey;
+    bool (*accepts)(int choice) = nullptr;
+};
+int waitChoice(const Choice& choice);
+// The place of a typed key in keys, a letter in either case; -1 for any other key.
+int choiceForKey(const char* keys, const std::string& key);
+
 // A menu of entries 1..count, drawn by draw(selection) before every key: Down and Up move the
 // selection round the entries (past the last comes the first), Enter chooses it. With
 // escapeLeaves, Escape leaves the menu. Keys come through waitKeySilently(source); afterKey, when

@@ -71,13 +71,7 @@ void drawWallBackground(TileImage wall) {
 }
 
 // The help question takes only Y or N, in either case; it does not pump the music.
-bool askForHelp() {
-    for (;;) {
-        const std::string key = scriptKey();
-        if (key == "y" || key == "Y") return true;
-        if (key == "n" || key == "N") return false;
-    }
-}
+bool askForHelp() { return waitChoice({"YN", ChoiceMusic::none, scriptKey}) == 0; }
 
 }  // namespace
 

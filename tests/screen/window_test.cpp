@@ -119,3 +119,55 @@ TEST(Menu, ArrowsWrapEnterChoosesAndEscapeLeavesOnlyWhereAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Choice, ALetterInEitherCaseOrEscapeIsItsPlaceInTheKeys) {
+    struct {
+        std::string key;
+        int place;
+    } cases[] = {{"a", 0},  {"A", 0},  {"d", 3}, {"E", 4},   {"\x1b", 5},    {"e", 4},
+                 {"f", -1}, {"1", -1}, {"", -1}, {"ab", -1}, {kKeyDown, -1}, {"\r", -1}};
+    for (const auto& c : cases) EXPECT_EQ(choiceForKey("ABCDE\x1b", c.key), c.place) << c.key;
+}
+
+// The song heard at each poll shows where the wait pumps the music: a pump switches to the song
+// requested, and each poll asks for another.
+std::deque<std::string> choiceKeys;
+std::vector<int> songAtPoll;
+std::string choiceKey() {
+    songAtPoll.push_back(currentSong);
+    requestedSong = 90 + int(songAtPoll.size());  // no song of the game's: nothing plays
+    std::string key = choiceKeys.front();
+    choiceKeys.pop_front();
+    return key;
+}
+bool notB(int choice) { return choice != 1; }
+
+TEST(Choice, WaitsForOneOfItsKeysAndPumpsTheMusicWhereTheScreenAsks) {
+    struct {
+        const char* what;
+        ChoiceMusic music;
+        bool (*accepts)(int);
+        int chosen;
+        std::vector<int> songs;  // currentSong at each of the polls "", "x", "b", "C"
+    } cases[] = {
+        {"before every poll", ChoiceMusic::beforePoll, nullptr, 1, {90, 91, 92}},
+        {"after every miss", ChoiceMusic::afterMiss, nullptr, 1, {0, 91, 92}},
+        {"not at all", ChoiceMusic::none, nullptr, 1, {0, 0, 0}},
+        {"a key turned down is a miss", ChoiceMusic::afterMiss, notB, 2, {0, 91, 92, 93}},
+    };
+    musicMuted = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choiceKeys = {"", "x", "b", "C"};
+        songAtPoll.clear();
+        currentSong = 0;
+        requestedSong = 90;
+        EXPECT_EQ(waitChoice({"ABC", c.music, choiceKey, c.accepts}), c.chosen);
+        EXPECT_EQ(songAtPoll, c.songs);
+    }
+    requestedSong = currentSong = -1;
+}
+
+}  // namespace
