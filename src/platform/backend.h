@@ -22,7 +22,22 @@ public:
     virtual bool popTypedKey(std::string& key, int& padAction) = 0;
     virtual bool isHeld(int scanCode) = 0;
     virtual void waitForNextRetrace() = 0;  // returns with the held keys taken for this retrace
-    virtual void idle() = 0;
+    // The wait of a game loop whose key poll found nothing: the rule every host keeps.
+    // - First, what was drawn is shown, at most once a retrace.
+    // - Then the host may sleep only when the game is settled (the dispatcher says so): the poll
+    //   before this one found nothing too, and between the two the game read no key, drew nothing
+    //   and waited for no retrace; a loop that also waits for retraces (the map's) is settled
+    //   only at rest: no key or button holds a game key and its last two passes left the same
+    //   picture. So every loop makes one whole pass after whatever woke it (a key read, a picture
+    //   drawn, a song asked for after the poll, as the title asks) before the game sleeps.
+    // - A sleep ends at the first host event, or at the next thing due on the host's clock (the
+    //   picture's presentation, a held pad direction's repeat, a note in the title bar); never
+    //   later. Unsettled, idle returns at once.
+    // The headless host never sleeps; where its script has run out it asks its live source for
+    // more input, or ends the run, only once the game owes no pass (gameOwesAPass).
+    virtual void idle(bool settled) = 0;
+    // Whether a key or button that holds a game key is down now, or was at the last retrace.
+    virtual bool holdingKeyDown() { return false; }
     virtual TimeOfDay now() = 0;
     virtual void lockAudio() {}
     virtual void unlockAudio() {}
@@ -40,6 +55,13 @@ struct ReplayViewer {
     bool (*open)(int scale);
     void (*show)(const ScreenSource& source);
 };
+
+// The game read a key and has neither polled in vain nor waited for a retrace since: its loop
+// still has a pass to make before anything may wait for the player.
+bool gameOwesAPass();
+
+// Starts the run on a host of the caller's (a test's fake), as start() does with the chosen one.
+bool startWith(Backend* backend, const Options& opts);
 
 // The desktop build has the SDL2 and headless backends; the browser build has the page's alone.
 Backend* makeSdlBackend();

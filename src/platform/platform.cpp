@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/ending.h"
@@ -42,6 +43,52 @@ AudioMixer gMixer = nullptr;
 void* gMixerUser = nullptr;
 int gBeepFramesLeft = 0;
 int gBeepPhase = 0;
+
+// What the game did since its last empty key poll, for the wait's rule (Backend::idle).
+struct SinceIdle {
+    bool polledBefore = false;  // an empty poll has come before
+    bool keyRead = false;
+    bool owesPass = false;  // a key was read, and no empty poll or retrace came since
+    uint32_t retraces = 0;
+    uint64_t drawings = 0;
+    bool restKept = false;  // restPixels holds the picture of a paced loop's last pass
+    std::vector<uint8_t> restPixels;
+    Rgb6 restPalette[256] = {};
+};
+SinceIdle gSinceIdle;
+
+// A loop paced by retraces is at rest when no key that holds a game key is down and its last
+// two passes left the same picture: a pass then changes nothing until an event comes (a held
+// arrow walks, a sliding view or a walking figure draws another picture every pass).
+bool atRest() {
+    SinceIdle& s = gSinceIdle;
+    if (gBackend->holdingKeyDown() || !gSource.pixels || !gSource.palette) {
+        s.restKept = false;
+        return false;
+    }
+    const size_t count = size_t(gSource.width) * size_t(gSource.height);
+    if (s.restKept && s.restPixels.size() == count &&
+        std::memcmp(s.restPixels.data(), gSource.pixels, count) == 0 &&
+        std::memcmp(s.restPalette, gSource.palette, sizeof s.restPalette) == 0)
+        return true;
+    s.restPixels.assign(gSource.pixels, gSource.pixels + count);
+    std::memcpy(s.restPalette, gSource.palette, sizeof s.restPalette);
+    s.restKept = true;
+    return false;
+}
+
+// Whether the game is settled at this empty poll (Backend::idle); the count then begins afresh.
+bool gameSettled() {
+    SinceIdle& s = gSinceIdle;
+    const bool paced = gRetraces != s.retraces;
+    const bool settled = paced ? atRest() && !s.keyRead
+                               : s.polledBefore && !s.keyRead && gSource.drawings == s.drawings;
+    s.polledBefore = true;
+    s.keyRead = false;
+    s.retraces = gRetraces;
+    s.drawings = gSource.drawings;
+    return settled;
+}
 
 TimeOfDay localNow() {
     std::time_t t = std::time(nullptr);
@@ -77,21 +124,28 @@ void keepStandardStreamsOpen() {
 
 bool start(const Options& opts) {
     if (gBackend) return true;
-    detail::launchDir();
+#ifdef __EMSCRIPTEN__
+    return detail::startWith(detail::makeWebBackend(), opts);
+#else
+    detail::catchStopSignals();
+    return detail::startWith(opts.headless
+                                 ? detail::makeHeadlessBackend(detail::windowReplayViewer())
+                                 : detail::makeSdlBackend(),
+                             opts);
+#endif
+}
+
+namespace detail {
+
+bool startWith(Backend* backend, const Options& opts) {
+    if (gBackend) return true;
+    launchDir();
     gOptions = opts;
     if (opts.seedGiven) {
         gSeedForced = true;
         gForcedSeed = opts.seed;
     }
-    if (!opts.replayFile.empty()) detail::expectReplay();
-#ifdef __EMSCRIPTEN__
-    detail::Backend* backend = detail::makeWebBackend();
-#else
-    detail::catchStopSignals();
-    detail::Backend* backend = opts.headless
-                                   ? detail::makeHeadlessBackend(detail::windowReplayViewer())
-                                   : detail::makeSdlBackend();
-#endif
+    if (!opts.replayFile.empty()) expectReplay();
     if (!backend->start(gOptions)) {
         delete backend;
         return false;
@@ -100,8 +154,7 @@ bool start(const Options& opts) {
     if (!opts.recordFile.empty()) {
         // A recording fixes the seed and the clock, so its replay starts from the same state.
         const uint32_t seed = gSeedForced ? gForcedSeed : uint32_t(std::time(nullptr) % 86400);
-        if (!detail::openRecording(opts.recordFile, seed,
-                                   opts.headless ? backend->now() : localNow())) {
+        if (!openRecording(opts.recordFile, seed, opts.headless ? backend->now() : localNow())) {
             gBackend->shutdown();
             gBackend = nullptr;
             delete backend;
@@ -117,6 +170,8 @@ bool start(const Options& opts) {
     std::atexit(finishRun);
     return true;
 }
+
+}  // namespace detail
 
 void shutdown() { finishRun(); }
 
@@ -157,9 +212,12 @@ bool popTypedKey(std::string& key) {
     int padAction = -1;
     if (!gBackend->popTypedKey(key, padAction)) {
         detail::noteEmptyPoll();
+        gSinceIdle.owesPass = false;
         return false;
     }
     detail::noteKeyRead(key, padAction);
+    gSinceIdle.keyRead = true;
+    gSinceIdle.owesPass = true;
     return true;
 }
 
@@ -169,10 +227,11 @@ void waitForNextRetrace() {
     if (!gBackend) return;
     gBackend->waitForNextRetrace();
     detail::noteRetrace(gRetraces + 1);
+    gSinceIdle.owesPass = false;
 }
 
 void idle() {
-    if (gBackend) gBackend->idle();
+    if (gBackend) gBackend->idle(gameSettled());
 }
 
 uint32_t retraceCount() { return gRetraces; }
@@ -211,6 +270,8 @@ void unlockAudio() {
 }
 
 namespace detail {
+
+bool gameOwesAPass() { return gSinceIdle.owesPass; }
 
 void finishRunFiles() {
     // Another thread may be ending the program too (a broken display connection found there):

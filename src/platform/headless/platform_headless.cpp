@@ -131,17 +131,22 @@ public:
     void present() override {}
     void pumpEvents() override {}
 
+    // A game that has just read a key makes its pass before the end of the script is met: the
+    // first poll after the key finds nothing and asks no one.
     bool popTypedKey(std::string& key, int& padAction) override {
-        inputPoint(false);
+        const bool mayWait = !gameOwesAPass();
+        inputPoint(false, mayWait);
         bool got = runner_.poll(key, &padAction);
-        if (!got && runner_.ended()) {
+        if (!got && runner_.ended() && mayWait) {
             // A blocked game ran the script to its end: more from the live source, or the end.
-            inputPoint(false);
+            inputPoint(false, true);
             got = runner_.poll(key, &padAction);
             if (!got && runner_.ended()) exhausted();
         }
         return got;
     }
+
+    bool holdingKeyDown() override { return runner_.held() != 0; }
 
     bool isHeld(int scanCode) override {
         for (const HeldArrow& arrow : kHeldArrows)
@@ -150,7 +155,7 @@ public:
     }
 
     void waitForNextRetrace() override {
-        inputPoint(true);
+        inputPoint(true, true);
         ++retraces_;
         runner_.retrace();
         if (renderAudio_) {
@@ -165,7 +170,7 @@ public:
         if (viewing_) viewer_.show(presentedSource());
     }
 
-    void idle() override {}
+    void idle(bool) override {}  // the next poll asks the live source, if need be
 
     TimeOfDay now() override { return addSeconds(startTime_, retraces_ / kRetraceHz); }
 
@@ -175,12 +180,13 @@ public:
     }
 
 private:
-    // Every key poll and retrace wait is an input point: the script's due shots run, and an ended
-    // script, or a stop signal, ends the run.
-    // An ended script asks the live source (a program watching the game) for more lines first.
-    void inputPoint(bool atRetrace) {
+    // Every key poll and retrace wait is an input point: the script's due shots run, and a stop
+    // signal ends the run. Where the game may wait, an ended script asks the live source (a
+    // program watching the game) for more lines, or ends the run.
+    void inputPoint(bool atRetrace, bool mayWait) {
         if (stopSignal() != 0) endBySignal();
         while (!runner_.settle()) {
+            if (!mayWait) break;
             std::string more;
             if (!takeLiveInput(more, atRetrace)) exhausted();
             std::vector<ScriptCommand> commands;

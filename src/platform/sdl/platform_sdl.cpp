@@ -143,6 +143,7 @@ public:
     }
 
     bool isHeld(int scanCode) override { return input_.isHeld(scanCode); }
+    bool holdingKeyDown() override { return input_.anyHoldingKeyDown(); }
 
     void waitForNextRetrace() override {
         inputPoint();
@@ -156,17 +157,13 @@ public:
         ++retraces_;
     }
 
-    // A waiting game sleeps until something can happen, whichever comes first: a host event (a
-    // key, which the game's next poll then reads at once; the window exposed or closed), the
-    // moment the picture drawn before the wait may be shown, or the end of the title's screenshot
-    // note. The music needs nothing of it: the audio thread renders, and songs change only when
-    // the game itself calls for them on a pass of its loop. A loop that also waits for retraces
-    // (the map's) goes on at their pace while anything moves: it sleeps only at rest.
-    void idle() override {
+    // The wait of Backend::idle: what was drawn is shown, at most once a retrace; a settled game
+    // then sleeps until something can happen, whichever comes first: a host event (a key, which
+    // the game's next poll then reads at once; the window exposed or closed), the moment the
+    // picture drawn before the wait may be shown, a held pad direction's next repeat, or the end
+    // of the title's screenshot note.
+    void idle(bool settled) override {
         inputPoint();
-        const bool paced = retraces_ != retracesAtIdle_;
-        retracesAtIdle_ = retraces_;
-        if (paced && !atRest()) return;
         int64_t wake = -1;  // none: until an event
         if (video_.frameWanted()) {
             // What was drawn before the wait is shown, at most once a retrace.
@@ -179,6 +176,7 @@ public:
                 wake = due;
             }
         }
+        if (!settled) return;
         if (titleNoteUntil_ && (wake < 0 || titleNoteUntil_ < wake)) wake = titleNoteUntil_;
         // A held pad direction types again on the clock's next tick.
         const int64_t repeatAt = monotonicNanos() + kNanosPerSecond / kRetraceHz;
@@ -212,26 +210,6 @@ public:
     }
 
 private:
-    // A loop paced by retraces is at rest when no key that holds a game key is down and its last
-    // two passes left the same picture: a pass then changes nothing until an event comes (a held
-    // arrow walks, a sliding view or a walking figure draws another picture every pass).
-    bool atRest() {
-        const ScreenSource& src = screenSource();
-        if (input_.anyHoldingKeyDown() || !src.pixels || !src.palette) {
-            restKept_ = false;
-            return false;
-        }
-        const size_t count = size_t(src.width) * size_t(src.height);
-        if (restKept_ && restPixels_.size() == count &&
-            std::memcmp(restPixels_.data(), src.pixels, count) == 0 &&
-            std::memcmp(restPalette_, src.palette, sizeof restPalette_) == 0)
-            return true;
-        restPixels_.assign(src.pixels, src.pixels + count);
-        std::memcpy(restPalette_, src.palette, sizeof restPalette_);
-        restKept_ = true;
-        return false;
-    }
-
     void handleEvent(const SDL_Event& e) {
         // A held pad direction repeats for the time before this event; one pressed now counts
         // from now, however long the game slept before it came.
@@ -386,10 +364,6 @@ private:
     int64_t titleNoteUntil_ = 0;  // when the screenshot note leaves the title (0: none shown)
     RetraceClock clock_;
     int64_t lastPresentNanos_ = -1;  // when a picture was last shown (-1: never)
-    uint32_t retracesAtIdle_ = 0;    // the retrace count at the last empty key poll
-    bool restKept_ = false;          // restPixels_ holds the picture of a paced loop's last pass
-    std::vector<uint8_t> restPixels_;
-    Rgb6 restPalette_[256] = {};
     uint32_t retraces_ = 0;
     SDL_AudioDeviceID audio_ = 0;
     int64_t audioOpenedAt_ = 0;

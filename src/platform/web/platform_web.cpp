@@ -109,6 +109,7 @@ public:
     }
 
     bool isHeld(int scanCode) override { return input_.isHeld(scanCode); }
+    bool holdingKeyDown() override { return input_.anyHoldingKeyDown(); }
 
     void waitForNextRetrace() override {
         // Absolute deadlines on a steady 70 Hz clock, as on the desktop; a game that fell far
@@ -126,15 +127,17 @@ public:
         input_.takeHeld();
     }
 
-    void idle() override {
+    void idle(bool settled) override {
         inputPoint();
-        // Windows drawn before a key wait must be seen: present at most once per tick. Then the
-        // browser has the rest of the tick: a waiting game costs next to nothing.
+        // Windows drawn before a key wait must be seen: present at most once per tick. Then a
+        // settled game gives the browser the rest of the tick: a waiting game costs next to
+        // nothing.
         const int64_t tick = currentTick();
         if (tick != lastPresentTick_) {
             showFrame();
             lastPresentTick_ = tick;
         }
+        if (!settled) return;
         sleepUntil(clockStart_ + double(tick + 1) * 1000.0 / kRetraceHz);
     }
 
