@@ -42,6 +42,9 @@ public:
     virtual void lockAudio() {}
     virtual void unlockAudio() {}
     virtual void beep() {}  // a host whose sound does not pass the mixer sounds the beep itself
+    // From any thread: the host's wait for an event ends at once (the data folder's watcher saw a
+    // save), so the game's next pass takes it up.
+    virtual void wake() {}
     // Last work before the program ends (final shots, audio files); false when a file it writes
     // did not reach the disk whole (said on stderr, the partial file removed).
     virtual bool finish() { return true; }
@@ -77,6 +80,10 @@ bool hostKeyReserved(int32_t key);                 // the host's own (screenshot
 // A problem that stops the game before its window opens, shown in a box on the desktop as well as
 // on stderr (which the caller has written).
 void showStartProblem(const std::string& text);
+
+// --watch: starts watching the folder for saved files, calling wake from the watcher's thread
+// after each; false after one line on stderr when the host cannot watch it.
+bool startDataWatch(const std::string& folder, void (*wake)());
 
 // The end of a run in two steps, each done once however many ways out reach it: the run's files
 // (the recording's last line, the backend's finish, a replay's verdict), which need neither the

@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -90,8 +92,68 @@ std::string resolveGameFile(const std::string& name) {
     return found;
 }
 
+namespace {
+
+std::string lowerName(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return name;
+}
+
+// The copies read in place of files, by lower-case name. A copy replaced or released is kept
+// to the end, as a stream opened on it may still be reading.
+std::mutex gHeldLock;
+std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> gHeld;
+std::vector<std::shared_ptr<const std::string>> gRetired;
+
+std::shared_ptr<const std::string> heldCopy(const std::string& name) {
+    std::lock_guard<std::mutex> hold(gHeldLock);
+    const std::string key = lowerName(name);
+    for (const auto& [n, bytes] : gHeld)
+        if (n == key) return bytes;
+    return nullptr;
+}
+
+}  // namespace
+
+void holdGameFile(const std::string& name, const std::string& bytes) {
+    releaseGameFile(name);
+    std::lock_guard<std::mutex> hold(gHeldLock);
+    gHeld.emplace_back(lowerName(name), std::make_shared<const std::string>(bytes));
+}
+
+void releaseGameFile(const std::string& name) {
+    std::lock_guard<std::mutex> hold(gHeldLock);
+    const std::string key = lowerName(name);
+    for (auto it = gHeld.begin(); it != gHeld.end(); ++it)
+        if (it->first == key) {
+            gRetired.push_back(it->second);
+            gHeld.erase(it);
+            return;
+        }
+}
+
+bool gameFileHeld(const std::string& name) { return heldCopy(name) != nullptr; }
+
+std::vector<std::string> listGameFiles() {
+    std::vector<std::string> names;
+    DIR* dir = opendir(".");
+    if (!dir) return names;
+    while (const dirent* e = readdir(dir)) {
+        struct stat st;
+        if (::stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode)) names.push_back(e->d_name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::FILE* openGameFile(const std::string& name, const char* mode) {
     if (mode[0] != 'r') return std::fopen(name.c_str(), mode);
+    if (const std::shared_ptr<const std::string> held = heldCopy(name)) {
+        if (held->empty()) return std::fopen("/dev/null", mode);
+        return fmemopen(const_cast<char*>(held->data()), held->size(), mode);
+    }
     std::string path = resolveGameFile(name);
     if (path.empty()) {
         errno = ENOENT;

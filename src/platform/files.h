@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Opens name in the current folder: the exact name first, and when that fails the first entry
 // whose name matches ignoring case (a data folder copied from a DOS disk is in upper case).
@@ -14,6 +15,16 @@
 // opened). A plainly missing file is not
 // named: the caller decides; errno is then ENOENT, and EINVAL after a line on stderr.
 std::FILE* openGameFile(const std::string& name, const char* mode);
+
+// --watch: a copy of a file that openGameFile reads in place of the file (a file saved broken
+// keeps its last good contents in the game), until released. Names are taken as openGameFile
+// takes them, forgiving of case.
+void holdGameFile(const std::string& name, const std::string& bytes);
+void releaseGameFile(const std::string& name);
+bool gameFileHeld(const std::string& name);
+
+// The regular files of the current folder, by name.
+std::vector<std::string> listGameFiles();
 
 // The name under which the file exists in the current folder ("" when absent), same rule.
 std::string resolveGameFile(const std::string& name);

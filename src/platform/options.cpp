@@ -55,7 +55,7 @@ std::string usageText() {
     return "usage: gloomfen [--window] [--scale N] [--integer-scale] [--pace monitor]\n"
            "                [--data DIR] [--save-dir DIR] [--config FILE] [--soundfont FILE] "
            "[--seed N]\n"
-           "                [--record FILE | --replay FILE]\n"
+           "                [--record FILE | --replay FILE | --watch]\n"
            "       gloomfen --headless --input FILE [--data DIR] [--save-dir DIR] [--config FILE] "
            "[--seed N]\n"
            "                [--final-shot FILE.png] [--audio-out FILE.wav]\n"
@@ -72,6 +72,8 @@ std::string usageText() {
            "  --soundfont FILE  the SoundFont for the music\n"
            "  --seed N          seed for the random generator\n"
            "  --record FILE     record this session for --replay\n"
+           "  --watch           take up a map, script, picture, palette, song or the roster as\n"
+           "                    soon as it is saved in the data folder (for modders)\n"
            "  --replay FILE     play a recording back and check its screens (with --window: shown "
            "as it plays)\n"
            "  --headless        no window, no sound device; input comes from --input\n"
@@ -106,6 +108,8 @@ bool parseOptions(int argc, char** argv, Options& opts) {
             opts.integerScale = true;
         } else if (arg == "--headless") {
             opts.headless = true;
+        } else if (arg == "--watch") {
+            opts.watch = true;
         } else if (arg == "--speech") {
             opts.speech = true;
         } else if (arg == "--speech-rate") {
@@ -196,6 +200,12 @@ bool parseOptions(int argc, char** argv, Options& opts) {
         opts.headless = true;
     }
     if (!opts.inputScript.empty()) opts.headless = true;
+    if (opts.watch && (opts.headless || !opts.recordFile.empty())) {
+        std::fprintf(stderr,
+                     "gloomfen: --watch takes up files saved while a game is played; a "
+                     "headless run, a recording and a replay play as they were made\n");
+        return false;
+    }
     if (opts.headless && opts.inputScript.empty() && opts.replayFile.empty()) {
         std::fprintf(stderr, "gloomfen: --headless needs --input FILE (the input script)\n");
         return false;

@@ -151,6 +151,12 @@ bool startWith(Backend* backend, const Options& opts) {
         return false;
     }
     gBackend = backend;
+    // Off in a recording or a replay (the options refuse it there): a file saved would change
+    // what the game does without a trace in the recording.
+    if (opts.watch)
+        detail::startDataWatch(opts.dataDir, [] {
+            if (gBackend) gBackend->wake();
+        });
     if (!opts.recordFile.empty()) {
         // A recording fixes the seed and the clock, so its replay starts from the same state.
         const uint32_t seed = gSeedForced ? gForcedSeed : uint32_t(std::time(nullptr) % 86400);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -81,6 +82,8 @@ struct Options {
     int speechRate = 0;       // -100 to 100
     std::string speechVoice;  // empty: the server's default
     std::string textLog;
+    // --watch: the game takes up the files of its data folder a modder saves while it runs.
+    bool watch = false;
 };
 
 // The first call of the program's main: opens /dev/null on any of the standard streams (0, 1, 2)
@@ -130,6 +133,16 @@ using GlyphSource = const uint8_t* (*)(uint8_t code);
 void setPanelFont(GlyphSource glyph);
 
 void setWindowTitle(const std::string& title);
+
+// --watch. The files of the data folder saved since the last call (written and closed, or moved
+// in, as editors save by renaming a fresh file over the old one), oldest first, each name once;
+// always empty when the run does not watch.
+std::vector<std::string> savedDataFiles();
+// What gloomfen-tool's lint says of the data folder with the files of `replaced` (bare name,
+// bytes) in their place: the first error line, "" when there is none. `ran` is false, and the
+// line says why, when the tool cannot be run.
+std::string firstLintError(const std::vector<std::pair<std::string, std::string>>& replaced,
+                           bool& ran);
 // Opens the host side of a screen mode (named apart from the game's openScreen, which calls it).
 void openDisplay(ScreenMode mode);
 

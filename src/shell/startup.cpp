@@ -24,6 +24,7 @@
 #include "screen/tilebank.h"
 #include "screen/window.h"
 #include "script/script.h"
+#include "shell/reload.h"
 #include "shell/title.h"
 #include "shell/wiring.h"
 #include "sound/music.h"
@@ -134,6 +135,7 @@ void mainLoopPass() {
         requestedSong = (GameState.mapNumber >= 1 && GameState.mapNumber <= 9) ? 1 : 2;
         musicTick();
         typedKey = nextTypedKey();
+        takeUpSavedFiles();  // --watch: what a modder saved shows in this pass's view
     }
 
     if (typedKey == " ") {
@@ -181,6 +183,7 @@ int gameMain(int argc, char** argv) {
                      opts.dataDir.c_str(), std::strerror(errno));
     }
     searchDataFolderForSoundFonts(inDataFolder);
+    if (opts.watch && inDataFolder) startTakingUpSavedFiles();
     // The seconds timer, or --seed, or the seed of a script or recording; a script may reseed.
     seedRandom(platform::startSeed());
     platform::setReseedHandler(seedRandom);

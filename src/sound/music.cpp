@@ -36,3 +36,15 @@ void toggleMute() {
         FMUSIC_PlaySong(songHandles[currentSong]);
     }
 }
+
+bool reloadSong(int index) {
+    if (!namesSong(index)) return false;
+    const SongHandle song = FMUSIC_LoadSong(kSongFiles[index]);
+    if (song == 0) return false;
+    FMUSIC_SetLooping(song, 1);
+    const bool playing = musicMuted == 0 && currentSong == index;
+    if (playing) FMUSIC_StopSong(songHandles[index]);
+    songHandles[index] = song;
+    if (playing) FMUSIC_PlaySong(song);
+    return true;
+}

@@ -14,3 +14,7 @@ extern int musicMuted;     // 0 or 1
 
 void musicTick();
 void toggleMute();
+
+// --watch: song `index` loaded again from its file, looping, and played in place of the old one
+// when it is the song playing; false, the old song kept, when it cannot be loaded.
+bool reloadSong(int index);

@@ -202,6 +202,12 @@ public:
         return {tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
     }
 
+    void wake() override {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);  // SDL takes events from any thread
+    }
+
     void lockAudio() override {
         if (audio_) SDL_LockAudioDevice(audio_);
     }
