@@ -40,9 +40,9 @@ bool reloadCurrentMap() {
     const std::string file = currentMapFile();
     if (file.empty()) return false;
     const int row = GameState.playerRow, column = GameState.playerColumn;
-    const int step = stepTile;
+    const Walk walk = PlayerWalk;
     if (!loadMap(file, GameState.mapNumber, row, column)) return false;
-    stepTile = step;  // loadMap starts a map afresh; the player has taken no step
+    PlayerWalk = walk;  // loadMap starts a walk afresh; the player has taken no step
     const int c = column + kViewColumn, r = row + kViewRow;
     if (MapGrid.at(c, r).walkable) return true;
     // The nearest open cell by steps across the grid, the first in reading order among equals.

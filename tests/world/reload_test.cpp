@@ -35,7 +35,7 @@ TEST_F(MapReload, PlayerKeepsTheCellOrGoesToTheNearestOpenOne) {
         loadAt(mapText(30, 50, 1), 5, 10, 8);
         GameState.insideBuilding = 0;
         GameState.hitPoints = 17;
-        stepTile = 2;
+        PlayerWalk.stepTile = 2;
         const GameStateRecord before = GameState;
         writeFile("map05.map", mapText(30, 50, 1, c.saved));
         ASSERT_EQ(currentMapFile(), "map05.map");
@@ -43,7 +43,7 @@ TEST_F(MapReload, PlayerKeepsTheCellOrGoesToTheNearestOpenOne) {
         EXPECT_EQ(MapGrid.at(c.saved[0].column, c.saved[0].row).tile, c.saved[0].code);
         EXPECT_EQ(cellColumn(), c.column);
         EXPECT_EQ(cellRow(), c.row);
-        EXPECT_EQ(stepTile, 2);
+        EXPECT_EQ(PlayerWalk.stepTile, 2);
         EXPECT_EQ(GameState.mapNumber, before.mapNumber);
         EXPECT_EQ(GameState.insideBuilding, before.insideBuilding);
         EXPECT_EQ(GameState.hitPoints, before.hitPoints);
