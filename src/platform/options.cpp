@@ -51,6 +51,8 @@ std::string resolvePath(const std::string& path) {
 
 }  // namespace detail
 
+std::string scaleRangeText() { return "1 to " + std::to_string(kMaxScale); }
+
 std::string usageText() {
     return "usage: gloomfen [--window] [--scale N] [--integer-scale] [--pace monitor]\n"
            "                [--data DIR] [--save-dir DIR] [--config FILE] [--soundfont FILE] "
@@ -131,9 +133,10 @@ bool parseOptions(int argc, char** argv, Options& opts) {
             opts.speechVoice = value;
             ++i;
         } else if (arg == "--scale") {
-            if (!needValue("a number from 1 to 16")) return false;
-            if (!readNumber(value, 16, number) || number < 1) {
-                std::fprintf(stderr, "gloomfen: --scale needs a number from 1 to 16, not '%s'\n",
+            const std::string range = "a number from " + scaleRangeText();
+            if (!needValue(range.c_str())) return false;
+            if (!readNumber(value, kMaxScale, number) || number < 1) {
+                std::fprintf(stderr, "gloomfen: --scale needs %s, not '%s'\n", range.c_str(),
                              value);
                 return false;
             }

@@ -49,6 +49,11 @@ constexpr int kPadActionCount = kGameKeyCount + 3;
 // Which face button confirms: by the pad's type (auto), the bottom one (xbox) or the right one (nintendo).
 enum class PadLayout { Auto, Xbox, Nintendo };
 
+// The window's size: Options::scale times 320x240, 1 to kMaxScale, as the command line and the
+// settings file take it; scaleRangeText() says the range in their messages ("1 to 16").
+constexpr int kMaxScale = 16;
+std::string scaleRangeText();
+
 // The settings of a run: the settings file's, then the command line's over them. Handed to the
 // backend once.
 struct Options {
@@ -56,7 +61,7 @@ struct Options {
     bool window = false;
     bool integerScale = false;
     bool paceMonitor = false;
-    int scale = 0;             // 0: the largest that fits
+    int scale = 0;             // 1..kMaxScale times 320x240; 0: the largest that fits
     std::string dataDir;       // empty: the first folder of the data search that holds the game
     std::string saveDir;       // empty: $XDG_DATA_HOME/gloomfen
     std::string configFile;    // the settings file read (or to be written on the first start)

@@ -94,7 +94,7 @@ bool applyScale(const std::string& value, int, Reading& r, std::string& why) {
         r.opts->scale = 0;
         return true;
     }
-    return pickNumber(value, 1, 16, r.opts->scale, why) || (why += " (or auto)", false);
+    return pickNumber(value, 1, kMaxScale, r.opts->scale, why) || (why += " (or auto)", false);
 }
 
 bool applyIntegerScale(const std::string& value, int, Reading& r, std::string& why) {
@@ -221,14 +221,16 @@ const char* defaultPadAction(int button) {
     return detail::padActionName(detail::defaultPadMap().action[button]);
 }
 
+const std::string kScaleComment =
+    "the window's size, " + scaleRangeText() + " times 320x240 (auto: the largest that fits)";
+
 // Every setting, section by section, in the order the file of defaults lists them. A new section
 // is a few rows here.
 const Setting kSettings[] = {
     {"video", "fullscreen", "true",
      "full screen (true) or a window (false); Alt+Enter switches while playing", applyFullscreen,
      0},
-    {"video", "scale", "auto",
-     "the window's size, 1 to 16 times 320x240 (auto: the largest that fits)", applyScale, 0},
+    {"video", "scale", "auto", kScaleComment.c_str(), applyScale, 0},
     {"video", "integer_scale", "false",
      "whole-number pixel sizes with black borders instead of filling at 4:3", applyIntegerScale, 0},
     {"video", "pace", "70hz",
