@@ -28,6 +28,10 @@ inline constexpr GameKeyInfo kGameKeys[kGameKeyCount] = {
     {"help", "H", 0, "H"},
     {"music", "M", 0, "M"},
     {"quit", "Q", 0, "Q"},
+    {"repeat", "\xff\x3f", 0, "F5"},
+    {"where", "\xff\x3c", 0, "F2"},
+    {"look", "\xff\x3d", 0, "F3"},
+    {"walk", "\xff\x3e", 0, "F4"},
 };
 
 inline const GameKeyInfo& gameKeyInfo(GameKey key) { return kGameKeys[int(key)]; }

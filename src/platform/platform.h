@@ -33,8 +33,25 @@ constexpr Rgb8 toRgb8(const Rgb6& c) {
 enum class ScreenMode { Game, FontError };  // 320x200 full screen, or 640x350 in a window
 
 // The game's keys a player may move to other host keys (the [keys] section of the settings file).
-enum class GameKey { Up, Down, Left, Right, Talk, Menu, Confirm, Help, Music, Quit };
-constexpr int kGameKeyCount = 10;
+// The last four are the reading keys for players who cannot see the screen: say the screen again,
+// where am I, look around, walk to what was looked at.
+enum class GameKey {
+    Up,
+    Down,
+    Left,
+    Right,
+    Talk,
+    Menu,
+    Confirm,
+    Help,
+    Music,
+    Quit,
+    Repeat,
+    Where,
+    Look,
+    Walk
+};
+constexpr int kGameKeyCount = 14;
 
 // The pad's buttons, as SDL names them (a, b, x, y, back, start, the shoulders, the D-pad), and what
 // each does (the [gamepad] section): a game key (its GameKey number), the on-screen keyboard,
@@ -46,6 +63,8 @@ constexpr int kPadKeyboard = kGameKeyCount;
 constexpr int kPadNothing = kGameKeyCount + 1;
 constexpr int kPadRead = kGameKeyCount + 2;
 constexpr int kPadActionCount = kGameKeyCount + 3;
+// A setting that is on, off, or left to the run (auto).
+enum class Switch { Auto, On, Off };
 // Which face button confirms: by the pad's type (auto), the bottom one (xbox) or the right one (nintendo).
 enum class PadLayout { Auto, Xbox, Nintendo };
 
@@ -89,6 +108,9 @@ struct Options {
     std::string textLog;
     // --watch: the game takes up the files of its data folder a modder saves while it runs.
     bool watch = false;
+    // Finding the way by ear (world/wayfinding.h): the reading keys of the map, and the sound cues.
+    Switch wayFinding = Switch::Auto;
+    Switch soundCues = Switch::Auto;
 };
 
 // The first call of the program's main: opens /dev/null on any of the standard streams (0, 1, 2)

@@ -142,6 +142,21 @@ bool applySpeechRate(const std::string& value, int, Reading& r, std::string& why
     return pickNumber(value, kSlowestSpeech, kFastestSpeech, r.opts->speechRate, why);
 }
 
+bool applySwitch(const std::string& value, Switch& to, std::string& why) {
+    if (value == "auto" || value == "on" || value == "off") {
+        to = value == "on" ? Switch::On : value == "off" ? Switch::Off : Switch::Auto;
+        return true;
+    }
+    why = "is not auto, on or off";
+    return false;
+}
+bool applyWayFinding(const std::string& value, int, Reading& r, std::string& why) {
+    return applySwitch(lower(value), r.opts->wayFinding, why);
+}
+bool applySoundCues(const std::string& value, int, Reading& r, std::string& why) {
+    return applySwitch(lower(value), r.opts->soundCues, why);
+}
+
 bool applySpeechVoice(const std::string& value, int, Reading& r, std::string&) {
     r.opts->speechVoice = value;
     return true;
@@ -252,6 +267,14 @@ const Setting kSettings[] = {
     {"access", "voice", "",
      "the speech-dispatcher voice (empty: its default; spd-say -L lists them)", applySpeechVoice,
      0},
+    {"access", "wayfinding", "auto",
+     "where am I, look around and walk to (the keys where, look and walk): auto (on with speech "
+     "or a text log), on, off",
+     applyWayFinding, 0},
+    {"access", "cues", "auto",
+     "short quiet sounds for a bump, a door or way out ahead and a person ahead: auto (on with "
+     "speech or a text log, in a window), on, off",
+     applySoundCues, 0},
     {"keys", kGameKeys[0].name, kGameKeys[0].defaults,
      "walking and choosing; letters here hold the arrow for walking", applyKey, 0},
     {"keys", kGameKeys[1].name, kGameKeys[1].defaults, nullptr, applyKey, 1},
@@ -264,6 +287,14 @@ const Setting kSettings[] = {
      "help, music on and off, quit without saving", applyKey, 7},
     {"keys", kGameKeys[8].name, kGameKeys[8].defaults, nullptr, applyKey, 8},
     {"keys", kGameKeys[9].name, kGameKeys[9].defaults, nullptr, applyKey, 9},
+    {"keys", kGameKeys[10].name, kGameKeys[10].defaults,
+     "say the screen again (Tab too, wherever it has nothing to read)", applyKey, 10},
+    {"keys", kGameKeys[11].name, kGameKeys[11].defaults,
+     "where am I: the area, the cell and the facing", applyKey, 11},
+    {"keys", kGameKeys[12].name, kGameKeys[12].defaults,
+     "look around: the nearest ways out, doors, people and signs, numbered", applyKey, 12},
+    {"keys", kGameKeys[13].name, kGameKeys[13].defaults,
+     "walk to the first of them (or the one whose number was typed after looking)", applyKey, 13},
     {"gamepad", "layout", "auto",
      "which face button confirms: auto (the right one on a Nintendo pad), xbox (the bottom one), "
      "nintendo",

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/game_keys.h"
 #include "screen/textchannel.h"
 #include "screen/textfont.h"
 
@@ -361,7 +362,7 @@ std::string readLine(bool (*accept)(char)) {
     return line;
 }
 
-std::string nextTypedKey() {
+std::string nextMapKey() {
     // The game is about to wait for the player: what the screen now shows is told first.
     settleScreenText();
     platform::pumpEvents();
@@ -369,6 +370,18 @@ std::string nextTypedKey() {
     if (platform::popTypedKey(key)) return key;
     platform::idle();
     return "";
+}
+
+std::string nextTypedKey() {
+    const std::string key = nextMapKey();
+    // While the words are told, the repeat key and Tab say the screen again and are not typed.
+    const bool repeat =
+        key == platform::gameKeyInfo(platform::GameKey::Repeat).typed || key == "\t";
+    if (repeat && textChannelOn()) {
+        sayScreenAgain();
+        return "";
+    }
+    return key;
 }
 
 bool keyHeld(int scanCode) { return platform::isHeld(scanCode); }

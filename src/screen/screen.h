@@ -45,7 +45,11 @@ std::string readLine(bool (*accept)(char) = nullptr);
 
 // Keyboard: "" when nothing was typed; extended keys are char 255 then the scan code.
 // An empty poll lets the host show the screen and rest briefly, so waiting loops cost little.
+// While the screen's words are told (screen/textchannel.h), the repeat key and Tab say the screen
+// again instead of being typed; the map reads its keys with nextMapKey, where Tab is the reading
+// key and both reach the game.
 std::string nextTypedKey();
+std::string nextMapKey();
 bool keyHeld(int scanCode);
 void waitRetrace();  // presents the array and waits for the next retrace
 void beep();

@@ -13,6 +13,7 @@
 #include "character/saveload.h"
 #include "core/gamestate.h"
 #include "core/random.h"
+#include "platform/game_keys.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/speech.h"
@@ -33,6 +34,7 @@
 #include "world/events.h"
 #include "world/movement.h"
 #include "world/view.h"
+#include "world/wayfinding.h"
 
 std::string typedKey;
 const char* const kReadingKey = "\t";
@@ -124,6 +126,25 @@ void loadingScreen() {
     titleScreen();
 }
 
+static std::string gameKeyTyped(platform::GameKey key) { return platform::gameKeyInfo(key).typed; }
+
+// The map's reading keys for finding the way by ear: where am I, look around, a digit to choose
+// one of the things named, walk to it. True when the key was one of them (and it has answered).
+static bool mapReadingKey(const std::string& key) {
+    if (key == gameKeyTyped(platform::GameKey::Where)) {
+        sayWhere();
+    } else if (key == gameKeyTyped(platform::GameKey::Look)) {
+        sayLookAround();
+    } else if (key == gameKeyTyped(platform::GameKey::Walk)) {
+        walkToChosen();
+    } else if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
+        chooseSight(key[0] - '0');
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void mainLoopPass() {
     if (GameState.questState == 2 || GameState.hitPoints <= 0) {
         // The key of the previous game's last pass is dispatched once more below.
@@ -134,9 +155,11 @@ void mainLoopPass() {
     } else {
         requestedSong = (GameState.mapNumber >= 1 && GameState.mapNumber <= 9) ? 1 : 2;
         musicTick();
-        typedKey = nextTypedKey();
+        typedKey = nextMapKey();
         takeUpSavedFiles();  // --watch: what a modder saved shows in this pass's view
     }
+    const bool wayKey = wayFindingOn() && mapReadingKey(typedKey);
+    if (!typedKey.empty() && !wayKey) stopWalkTo();  // a key the game takes ends a walk
 
     if (typedKey == " ") {
         interact();
@@ -148,7 +171,7 @@ void mainLoopPass() {
         toggleMute();
     } else if (typedKey == "Q") {
         quitGame();
-    } else if (typedKey == kReadingKey) {
+    } else if (typedKey == kReadingKey || typedKey == gameKeyTyped(platform::GameKey::Repeat)) {
         sayPlayerState();
     }
 

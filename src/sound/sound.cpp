@@ -188,3 +188,22 @@ std::string findSoundFont() {
 }
 
 std::string soundFontInUse() { return synth::fontInUse(); }
+
+// Each cue an instrument of its own and a pitch of its own, so the three are told apart at once:
+// a low wood block for a bump, a high xylophone for a door or way out, a glockenspiel for a person.
+namespace {
+struct CueSound {
+    SoundCue cue;
+    int program, note, velocity;
+};
+constexpr CueSound kCueSounds[] = {
+    {SoundCue::bump, 115, 45, 60},
+    {SoundCue::wayAhead, 13, 84, 50},
+    {SoundCue::personAhead, 9, 91, 45},
+};
+}  // namespace
+
+void playCue(SoundCue cue) {
+    for (const CueSound& c : kCueSounds)
+        if (c.cue == cue) synth::cue(c.program, c.note, c.velocity);
+}

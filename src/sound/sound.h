@@ -43,5 +43,11 @@ void mixMusic(int16_t* frames, int frameCount, void* user);
 // exists (default-GM.sf2, FluidR3_GM.sf2, TimGM6mb.sf2). "" when there is none.
 std::string findSoundFont();
 
+// The short sounds that tell a player who cannot see the map what a step met: quiet notes of their
+// own instruments on a channel the songs leave alone, under the music. Nothing while no SoundFont
+// has loaded (or is still loading).
+enum class SoundCue { bump, wayAhead, personAhead };
+void playCue(SoundCue cue);
+
 // The SoundFont the running engine plays with; "" while silent. Waits for the load to finish.
 std::string soundFontInUse();

@@ -29,6 +29,7 @@
 namespace {
 
 constexpr double kDeviceRate = platform::kAudioRate;  // what the platform's audio device runs at
+constexpr int kCueChannel = 14;   // the cues' channel: the game's songs play on fewer
 constexpr int kFadeFrames = 240;  // 5 ms: how long a song takes to fall silent, or to rise from it
 
 struct Engine {
@@ -202,6 +203,18 @@ void setLooping(bool looping) {
     // The pass under way has already been counted: 0 more passes ends the song at its end.
     platform::lockAudio();
     fluid_player_set_loop(engine.player, looping ? -1 : 0);
+    platform::unlockAudio();
+}
+
+void cue(int program, int note, int velocity) {
+    // A cue never waits for the SoundFont: one still loading leaves the step silent.
+    if (engine.loader.joinable() || !engine.synth) return;
+    static int lastNote = -1;
+    platform::lockAudio();
+    if (lastNote >= 0) fluid_synth_noteoff(engine.synth, kCueChannel, lastNote);
+    fluid_synth_program_change(engine.synth, kCueChannel, program);
+    fluid_synth_noteon(engine.synth, kCueChannel, note, velocity);
+    lastNote = note;
     platform::unlockAudio();
 }
 

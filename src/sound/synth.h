@@ -17,5 +17,7 @@ void setLooping(bool looping);  // of the song now sounding
 void stop();                    // silence: no song, no voice, no tail in the effects
 void close();                   // as if never started
 std::string fontInUse();        // "" while silent; waits for the load to finish
+// One short note of a General MIDI instrument on the cue channel, the last cue's note let go first.
+void cue(int program, int note, int velocity);
 
 }  // namespace synth

@@ -3,10 +3,12 @@
 
 #include "core/gamestate.h"
 #include "core/random.h"
+#include "screen/textchannel.h"
 #include "world/aloud.h"
 #include "world/hooks.h"
 #include "world/movement.h"
 #include "world/tiles.h"
+#include "world/wayfinding.h"
 
 std::string pendingScript = " ";
 
@@ -228,7 +230,9 @@ std::string scriptFor(int code, int mapNumber, int playerColumn, int playerRow) 
 
 void interact() {
     const WorldHooks& hooks = worldHooks();
-    sayFaced(PlayerWalk.frontTile);
+    // What is in front of the player now (after a way out the last step's cell is of the building
+    // left behind), and open ground said as such.
+    sayWords({aheadWords()});
     pendingScript = " ";
     // A person says one of three remarks unless the table gives it a script of its own here.
     if (isPlainPerson(PlayerWalk.frontTile)) pendingScript = kGenericRemarks[rollDie(3) - 1];

@@ -11,6 +11,7 @@
 
 int encounterRollA = 0;
 int encounterRollB = 0;
+int encountersMet = 0;
 
 namespace {
 
@@ -169,7 +170,10 @@ void checkExits() {
     // At most one rule changes the map.
     take(exitFor(GameState.mapNumber, GameState.insideBuilding, PlayerWalk.stepTile,
                  PlayerWalk.direction, GameState.playerRow, GameState.playerColumn));
-    if (encounterStarts()) worldHooks().battle();
+    if (encounterStarts()) {
+        ++encountersMet;
+        worldHooks().battle();
+    }
 }
 
 void enterByDoor() {

@@ -6,6 +6,7 @@
 #include "world/movement.h"
 
 extern int encounterRollA, encounterRollB;
+extern int encountersMet;  // battles the steps have started, for the walk that stops at one
 
 constexpr int kOutdoorMaps = 18;
 

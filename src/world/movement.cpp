@@ -7,6 +7,7 @@
 #include "world/exits.h"
 #include "world/hooks.h"
 #include "world/mapgrid.h"
+#include "world/wayfinding.h"
 
 Walk PlayerWalk;
 
@@ -83,15 +84,18 @@ void tryStep() {
     Walk& walk = PlayerWalk;
     if (walk.slideX != 0 || walk.slideY != 0) return;
     walk.stepTaken = 0;
-    const WorldHooks& hooks = worldHooks();
     // At most one step a pass. Facing is set after the exits, which may have started a battle.
+    // A walk to a chosen place holds the arrows as a player would.
+    bool attempted = false;
     for (const WalkKey& key : kWalkKeys) {
-        if (!hooks.keyHeld(key.scan)) continue;
+        if (!heldForStep(key.scan)) continue;
         step(key.direction);
         checkExits();
         walk.facing = key.direction;
-        return;
+        attempted = true;
+        break;
     }
+    afterStep(attempted);
 }
 
 void animateStep() {

@@ -182,7 +182,7 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
         }
         uncommented += line + "\n";
     }
-    EXPECT_EQ(settings, 12 + platform::kGameKeyCount + 1 + platform::kPadButtonCount);
+    EXPECT_EQ(settings, 14 + platform::kGameKeyCount + 1 + platform::kPadButtonCount);
     support::ScratchFolder scratch("settings");
     const Read r = readSettings(scratch, uncommented);
     EXPECT_EQ(r.complaints, "");
@@ -199,6 +199,8 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
     EXPECT_EQ(r.opts.speech, none.speech);
     EXPECT_EQ(r.opts.speechRate, none.speechRate);
     EXPECT_EQ(r.opts.speechVoice, none.speechVoice);
+    EXPECT_EQ(r.opts.wayFinding, none.wayFinding);
+    EXPECT_EQ(r.opts.soundCues, none.soundCues);
     for (int k = 0; k < platform::kGameKeyCount; ++k)
         EXPECT_EQ(r.opts.keys[k], platform::keysFor(none, GameKey(k)))
             << platform::gameKeyInfo(GameKey(k)).name;

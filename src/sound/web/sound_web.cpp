@@ -77,6 +77,8 @@ void close() {
 
 std::string fontInUse() { return fontInUse_; }
 
+void cue(int, int, int) {}  // the page's synthesizer plays the songs alone
+
 }  // namespace synth
 
 // The music does not pass through the platform's mixer in a browser: silence for anyone who asks.
