@@ -53,6 +53,39 @@ wait 10
 shot $native/loaded.png
 SCRIPT
 run_native "$native/load.txt"
+# A phone's taps as the touch pad's presses: the picture tapped at the loading screen (Insert), OK
+# (a), Keys (y) and the on-screen keyboard's keys tapped on the picture (the presses that reach them).
+cat > "$native/phone.txt" <<SCRIPT
+seed 43200
+key Insert
+pad a
+pad y
+pad dpright
+pad a
+pad dpleft
+pad dpdown
+pad dpdown
+pad dpdown
+pad a
+pad dpup
+pad dpup
+pad dpright
+pad dpright
+pad dpright
+pad dpright
+pad a
+viewshot $native/phone-name.png
+pad dpdown
+pad dpdown
+pad dpright
+pad dpright
+pad a
+$(printf 'pad a\n%.0s' {1..12})
+wait 10
+shot $native/phone-room.png
+SCRIPT
+rm -rf "$native/xdg"
+run_native "$native/phone.txt"
 # The heartland song from its start: five seconds in the first room.
 printf 'seed 43200\nkey Enter\n%s\nwait 350\n' "$new_game_keys" > "$native/music.txt"
 rm -rf "$native/xdg"

@@ -269,6 +269,33 @@ void PadInput::drawPanel(uint8_t* pixels, int width, int height) const {
     }
 }
 
+int PadInput::panelKeyAt(int x, int y, int width, int height) const {
+    if (!open_) return -1;
+    const int x0 = (width - kPanelWidth) / 2 + kBorder, y0 = height - kPanelHeight - 2 + kBorder;
+    for (int k = 0; k < kPanelKeyCount; ++k) {
+        const PanelKey& p = kPanelKeys[k];
+        const int left = x0 + p.column * kCellWidth, top = y0 + p.row * kCellHeight;
+        if (x >= left && x < left + p.span * kCellWidth && y >= top && y < top + kCellHeight)
+            return k;
+    }
+    return -1;
+}
+
+std::vector<int> PadInput::pressesToType(int key) const {
+    std::vector<int> presses;
+    if (!open_ || key < 0 || key >= kPanelKeyCount) return presses;
+    // Rows first, up or down whichever is shorter (they wrap round), then along the row.
+    const int rows = (kPanelKeys[key].row - kPanelKeys[cursor_].row + kPanelRows) % kPanelRows;
+    presses.insert(presses.end(), size_t(rows <= kPanelRows / 2 ? rows : kPanelRows - rows),
+                   rows <= kPanelRows / 2 ? kDown : kUp);
+    PadInput probe = *this;
+    for (int action : presses) probe.press(action);
+    const int along = key - probe.cursor_;
+    presses.insert(presses.end(), size_t(along < 0 ? -along : along), along < 0 ? kLeft : kRight);
+    presses.push_back(kConfirm);
+    return presses;
+}
+
 void showPad(const PadInput* pad) { gShownPad = pad; }
 
 const ScreenSource& presentedSource() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -70,6 +71,12 @@ public:
     bool anyDown() const;                                  // a button holds a game key
     // The panel over a copy of the game's picture (palette indices); nothing when it is closed.
     void drawPanel(uint8_t* pixels, int width, int height) const;
+    // The panel's key at a point of that picture; -1 where there is none or the panel is closed.
+    int panelKeyAt(int x, int y, int width, int height) const;
+    // The presses that type that key as a pad would: directions to move the highlight there by
+    // the shortest way, then confirm. A pointer's tap on the panel is these presses, so that
+    // recordings hold it as the pad lines that replay it.
+    std::vector<int> pressesToType(int key) const;
 
 private:
     int down_[kGameKeyCount] = {};  // how many buttons hold each game key

@@ -459,6 +459,85 @@ async function pushStick(page, axis, value) {
   }
 }
 
+// A point of the game's 320x200 picture, in the page's coordinates.
+async function picturePoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const box = document.getElementById('display').getBoundingClientRect();
+    return { x: box.left + (x + 0.5) * box.width / 320, y: box.top + (y + 0.5) * box.height / 200 };
+  }, x, y);
+}
+
+async function tapPicture(page, x, y) {
+  const at = await picturePoint(page, x, y);
+  await page.touchscreen.tap(at.x, at.y);
+  await sleep(150);
+}
+
+async function tapControl(page, name) {
+  const box = await (await page.$('[data-name="' + name + '"]')).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await sleep(150);
+}
+
+// The middle of an on-screen keyboard cell (row, column) on the picture: cells of 16x12 from (80, 132).
+const panelCell = (row, column) => [80 + column * 16 + 8, 132 + row * 12 + 6];
+
+// A phone by touch alone, as its player holds it: from the loading screen through the name typed on
+// the on-screen keyboard, the intro, and walking in the first room.
+async function phoneSession(profile, width, height, shot) {
+  const { browser, page } = await launch(profile);
+  await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.goto(url);
+  const where = width + 'x' + height;
+  await samePicture(page, 'loading.png', 'the loading screen on a phone ' + where);
+  const layout = await page.evaluate(() => {
+    const box = e => document.querySelector(e).getBoundingClientRect();
+    const controls = Array.from(document.querySelectorAll('.touch-button, #dpad')).map(e => e.getBoundingClientRect());
+    const picture = box('#display');
+    const overlaps = controls.filter(c => c.left < picture.right && c.right > picture.left && c.top < picture.bottom && c.bottom > picture.top);
+    return { touch: document.body.classList.contains('touch'), smallest: Math.min(...controls.map(c => Math.min(c.width, c.height))),
+             inside: controls.every(c => c.left >= 0 && c.right <= innerWidth && c.top >= 0 && c.bottom <= innerHeight),
+             overlaps: overlaps.length, picture: [picture.width, picture.height], scrollWidth: document.documentElement.scrollWidth };
+  });
+  report(layout.touch && layout.smallest >= 44 && layout.inside && layout.overlaps === 0 && layout.scrollWidth <= width &&
+         Math.abs(layout.picture[0] - layout.picture[1] * 4 / 3) <= 1,
+         'on a phone ' + where + ' the touch controls show, at least 44 px, in view and beside the 4:3 picture', JSON.stringify(layout));
+  await tapPicture(page, 160, 100);
+  await samePicture(page, 'title.png', 'the title after a tap on the picture (' + where + ')');
+  report(await waitFor(page, () => Module.page.audioContext().state === 'running'), 'the music may start after the first tap (' + where + ')');
+  await tapControl(page, 'ok');    // New Game
+  await tapControl(page, 'keys');  // the on-screen keyboard, on A
+  for (const [row, column] of [[1, 1], [4, 0], [2, 4]]) await tapPicture(page, ...panelCell(row, column));  // B, Aa, o
+  await samePicture(page, 'phone-name.png', 'the name typed by taps on the on-screen keyboard (' + where + ')');
+  await page.screenshot({ path: path.join(scratch, shot + '-name.png') });
+  await tapPicture(page, ...panelCell(4, 8));  // Enter
+  for (let i = 0; i < 12; ++i) await tapControl(page, 'ok');
+  await samePicture(page, 'phone-room.png', 'the first room after the intro by taps (' + where + ')');
+  await page.screenshot({ path: path.join(scratch, shot + '-room.png') });
+
+  // The D-pad held, then slid across to another direction, walks.
+  const picture = () => page.evaluate(() => document.getElementById('screen').toDataURL());
+  const before = await picture();
+  const pad = await (await page.$('#dpad')).boundingBox();
+  const cx = pad.x + pad.width / 2, cy = pad.y + pad.height / 2;
+  await page.touchscreen.touchStart(cx - pad.width * 0.4, cy);
+  await sleep(800);
+  await page.touchscreen.touchMove(cx, cy - pad.height * 0.4);
+  await sleep(800);
+  await page.touchscreen.touchEnd();
+  report((await picture()) !== before, 'holding the D-pad and sliding across it walks (' + where + ')');
+  await sleep(4500);
+  report(await page.evaluate(() => document.body.classList.contains('idle') &&
+                                   getComputedStyle(document.getElementById('touch-right')).opacity < 0.5),
+         'the controls dim when left untouched (' + where + ')');
+  // A pad in use hides them.
+  await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  report(await page.evaluate(() => !document.body.classList.contains('touch') &&
+                                   getComputedStyle(document.getElementById('touch-left')).display === 'none'),
+         'the touch controls hide while a pad is in use (' + where + ')');
+  await browser.close();
+}
+
 // The pad's default buttons: south is Enter; the D-pad and the left stick type the arrows.
 async function padSession(profile) {
   const { browser, page } = await launch(profile, true);
@@ -490,6 +569,8 @@ function pageWeight() {
     first: () => firstSession(profile),
     second: () => secondSession(profile),
     pad: () => padSession(profile),
+    phone: () => phoneSession(path.join(scratch, 'profile-phone'), 390, 844, 'phone-portrait'),
+    phoneLandscape: () => phoneSession(path.join(scratch, 'profile-phone-landscape'), 844, 390, 'phone-landscape'),
     plainHttp: () => plainHttpSession(path.join(scratch, 'profile-http'), port),
     offline: () => offlineSession(path.join(scratch, 'profile-offline')),
     loading: () => loadingSession(path.join(scratch, 'profile-slow'), port),

@@ -22,6 +22,8 @@ var Module = (function () {
   var progressText = document.getElementById('progress-text');
   var musicLine = document.getElementById('music');
   var again = document.getElementById('again');
+  var touchLeft = document.getElementById('touch-left');
+  var touchRight = document.getElementById('touch-right');
   var image = null;
   var audio = null;
   var ended = false;
@@ -55,7 +57,12 @@ var Module = (function () {
     if (full) {
       room = { w: window.innerWidth, h: window.innerHeight };
     } else {
-      var below = statusLine.offsetHeight + document.querySelector('.controls').offsetHeight + 32;
+      // With touch controls the picture has the screen but for them: below it in portrait, at
+      // its sides in landscape; the page's buttons and notes follow further down.
+      var touching = document.body.classList.contains('touch');
+      var portrait = window.innerHeight >= window.innerWidth;
+      var below = !touching ? statusLine.offsetHeight + document.querySelector('.controls').offsetHeight + 32
+                            : portrait ? Math.max(touchLeft.offsetHeight, touchRight.offsetHeight) + 24 : 8;
       var above = stage.getBoundingClientRect().top + window.scrollY;
       room = { w: stage.clientWidth, h: Math.max(window.innerHeight - above - below, 120) };
     }
@@ -233,6 +240,7 @@ var Module = (function () {
     });
     again.addEventListener('click', function () { location.reload(); });
     guardKeys();
+    wireTouch();
     window.addEventListener('resize', layout);
     document.addEventListener('fullscreenchange', onFullscreenChange);
     document.addEventListener('visibilitychange', function () {
@@ -253,6 +261,107 @@ var Module = (function () {
     display.addEventListener('pointerdown', function () { display.focus(); });
     layout();
     display.focus();
+  }
+
+  // The touch controls: the game's touch pad, on Pointer Events. They show on a device with a
+  // touch screen while no pad is in use, and dim after a few seconds untouched.
+  var kTouchDimMs = 4000;
+  var kDpadButtons = { up: 8, down: 9, left: 10, right: 11 };  // the pad's D-pad, in the game's order
+  var kDpadRest = 0.25;  // the middle of the D-pad, as a share of its radius, holds no direction
+  var kTapMostMs = 500, kTapMostPx = 12;  // a tap on the picture: short, and hardly moved
+  function gameReady() { return typeof Module._gloomfen_web_touch === 'function' && !ended; }
+  function touchButton(button, down) { if (gameReady()) Module._gloomfen_web_touch(button, down ? 1 : 0); }
+
+  function wireTouch() {
+    var touchScreen = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+    var padsIn = 0, dimTimer = 0;
+    function show() {
+      var on = touchScreen && padsIn === 0;
+      if (on !== document.body.classList.contains('touch')) {
+        document.body.classList.toggle('touch', on);
+        layout();
+      }
+    }
+    function awake() {
+      document.body.classList.remove('idle');
+      clearTimeout(dimTimer);
+      dimTimer = setTimeout(function () { document.body.classList.add('idle'); }, kTouchDimMs);
+    }
+    window.addEventListener('gamepadconnected', function () { ++padsIn; show(); });
+    window.addEventListener('gamepaddisconnected', function () { padsIn = Math.max(0, padsIn - 1); show(); });
+    window.addEventListener('pointerdown', function (e) {
+      if (e.pointerType !== 'touch') return;
+      // A finger on the screen brings the controls back, pad or not.
+      touchScreen = true;
+      padsIn = 0;
+      show();
+      awake();
+    }, true);
+
+    // Each button holds its pad button from the finger's press until it lifts or slides away.
+    Array.prototype.forEach.call(document.querySelectorAll('.touch-button'), function (el) {
+      var button = Number(el.dataset.button), held = false;
+      function release() {
+        if (!held) return;
+        held = false;
+        el.classList.remove('down-now');
+        touchButton(button, false);
+      }
+      el.addEventListener('pointerdown', function (e) {
+        e.preventDefault();
+        el.setPointerCapture(e.pointerId);
+        held = true;
+        el.classList.add('down-now');
+        touchButton(button, true);
+      });
+      ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) { el.addEventListener(type, release); });
+    });
+
+    // The D-pad holds the direction under the finger, and changes it as the finger slides across.
+    var dpad = document.getElementById('dpad');
+    var arrows = {};
+    Array.prototype.forEach.call(dpad.querySelectorAll('.arrow'), function (a) { arrows[a.dataset.at] = a; });
+    var direction = null;
+    function hold(next) {
+      if (next === direction) return;
+      if (direction) { arrows[direction].classList.remove('down-now'); touchButton(kDpadButtons[direction], false); }
+      direction = next;
+      if (direction) { arrows[direction].classList.add('down-now'); touchButton(kDpadButtons[direction], true); }
+    }
+    function under(e) {
+      var box = dpad.getBoundingClientRect();
+      var dx = (e.clientX - box.left) / box.width * 2 - 1, dy = (e.clientY - box.top) / box.height * 2 - 1;
+      if (Math.sqrt(dx * dx + dy * dy) < kDpadRest) return null;
+      return Math.abs(dx) > Math.abs(dy) ? (dx < 0 ? 'left' : 'right') : (dy < 0 ? 'up' : 'down');
+    }
+    dpad.addEventListener('pointerdown', function (e) {
+      e.preventDefault();
+      dpad.setPointerCapture(e.pointerId);
+      hold(under(e));
+    });
+    dpad.addEventListener('pointermove', function (e) { if (dpad.hasPointerCapture(e.pointerId)) hold(under(e)); });
+    ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
+      dpad.addEventListener(type, function () { hold(null); });
+    });
+
+    // A tap on the picture: a key of the open on-screen keyboard, or "any key". A mouse's click
+    // only gives the picture the focus.
+    var tapStart = null;
+    display.addEventListener('pointerdown', function (e) {
+      tapStart = e.pointerType === 'mouse' ? null : { x: e.clientX, y: e.clientY, t: e.timeStamp };
+    });
+    display.addEventListener('pointerup', function (e) {
+      var start = tapStart;
+      tapStart = null;
+      if (!start || !gameReady() || e.timeStamp - start.t > kTapMostMs ||
+          Math.abs(e.clientX - start.x) > kTapMostPx || Math.abs(e.clientY - start.y) > kTapMostPx) return;
+      var box = display.getBoundingClientRect();
+      var x = Math.floor((e.clientX - box.left) / box.width * screen.width);
+      var y = Math.floor((e.clientY - box.top) / box.height * screen.height);
+      if (x >= 0 && y >= 0 && x < screen.width && y < screen.height) Module._gloomfen_web_tap(x, y);
+    });
+    show();
+    awake();
   }
 
   // The page's files, fetched with their progress shown: the game (gloomfen.wasm) and its data

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/pad.h"
 #include "platform/player_input.h"
 
 namespace platform::detail {
@@ -52,6 +53,12 @@ std::string domCode(const std::string& name) {
 // The browser's standard pad layout in the game's button order (kPadA ...).
 constexpr int kStandardButtons[kPadButtonCount] = {0, 1, 2, 3, 8, 9, 4, 5, 12, 13, 14, 15};
 constexpr int kMostPads = 4;
+// The page's touch controls are one more pad, after the browser's, with the built-in table: a
+// D-pad, confirm (a), back (b), talk (x), the on-screen keyboard (y) and help (back).
+constexpr int kTouchPad = kMostPads;
+// A tap on the picture outside the on-screen keyboard types Insert, a key no screen binds: it goes
+// on where the game waits for any key, and does nothing anywhere else.
+const char* const kTapKey = "Insert";
 
 bool sameText(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
@@ -151,6 +158,33 @@ public:
     void beep() override { pageBeep(0.15, 800); }
 
     void askScreenshot() { shotPending_ = true; }
+
+    // A touch control pressed or let go: a button of the touch pad, handled as it comes.
+    void touch(int button, bool down) {
+        if (button < 0 || button >= kPadButtonCount) return;
+        if (!touchSeen_) input_.padAttached(kTouchPad, false);
+        touchSeen_ = true;
+        input_.clockTo(currentTick());
+        input_.padButton(kTouchPad, button, down);
+    }
+
+    // A tap at (x, y) of the game's picture: on the open on-screen keyboard, the touch pad's
+    // presses that type the key under it; elsewhere the tap key.
+    void tap(int x, int y) {
+        const ScreenSource& src = screenSource();
+        const PadInput& pad = input_.pad();
+        const int key = pad.panelKeyAt(x, y, src.width, src.height);
+        if (key >= 0) {
+            for (int action : pad.pressesToType(key)) {
+                touch(touchButton(action), true);
+                touch(touchButton(action), false);
+            }
+            return;
+        }
+        if (pad.panelOpen()) return;
+        input_.keyDown(keyCode(kTapKey), kTapKey, PlayerInput::Typing::key);
+        input_.keyUp(keyCode(kTapKey));
+    }
 
 private:
     // What the page asked for between the game's input points, done in the game's own time.
@@ -279,7 +313,15 @@ private:
         pagePresent(reinterpret_cast<const uint8_t*>(rgba_.data()), src.width, src.height);
     }
 
+    // The touch pad's button for a direction or confirm, by the built-in table.
+    static int touchButton(int action) {
+        for (int b = 0; b < kPadButtonCount; ++b)
+            if (defaultPadMap().action[b] == action) return b;
+        return -1;
+    }
+
     PlayerInput input_;
+    bool touchSeen_ = false;
     bool shotPending_ = false;
     bool padsAvailable_ = false;
     double lastPadPoll_ = 0;
@@ -309,6 +351,16 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void gloomfen_web_screenshot() {
     if (platform::detail::gWeb) platform::detail::gWeb->askScreenshot();
+}
+
+// The touch controls: a button of the touch pad (in the game's order, kPadA ...) down or up.
+EMSCRIPTEN_KEEPALIVE void gloomfen_web_touch(int button, int down) {
+    if (platform::detail::gWeb) platform::detail::gWeb->touch(button, down != 0);
+}
+
+// A tap on the picture, at a point of the game's picture.
+EMSCRIPTEN_KEEPALIVE void gloomfen_web_tap(int x, int y) {
+    if (platform::detail::gWeb) platform::detail::gWeb->tap(x, y);
 }
 
 // The save slot's file, "" before the game has said.
