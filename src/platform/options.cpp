@@ -30,9 +30,52 @@ bool readNumber(const char* text, unsigned long long max, unsigned long long& va
     return errno == 0 && *end == 0 && value <= max;
 }
 
+// The value of option arg as a whole number from low to high, or false with a line saying what
+// the option needs. A range of no negative numbers takes no sign nor space before the digits.
+bool numberOption(const std::string& arg, const char* value, long low, long high, int& out) {
+    const std::string range =
+        "a number from " + std::to_string(low) + " to " + std::to_string(high);
+    if (!value) {
+        std::fprintf(stderr, "gloomfen: %s needs %s (try --help)\n", arg.c_str(), range.c_str());
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(value, &end, 10);
+    const bool unsignedText = *value >= '0' && *value <= '9';
+    if (errno != 0 || *end != 0 || !*value || n < low || n > high || (low >= 0 && !unsignedText)) {
+        std::fprintf(stderr, "gloomfen: %s needs %s, not '%s'\n", arg.c_str(), range.c_str(),
+                     value);
+        return false;
+    }
+    out = int(n);
+    return true;
+}
+
 std::string currentDir() {
     char buf[PATH_MAX];
     return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+// The options that name a file or folder, and where each goes; each but the data folder is taken
+// from the folder the game was started in, the data folder as given.
+struct PathOption {
+    const char* name;
+    std::string Options::*field;
+    bool resolved;
+};
+const PathOption kPathOptions[] = {
+    {"--data", &Options::dataDir, false},      {"--soundfont", &Options::soundFont, true},
+    {"--input", &Options::inputScript, true},  {"--final-shot", &Options::finalShot, true},
+    {"--audio-out", &Options::audioOut, true}, {"--record", &Options::recordFile, true},
+    {"--replay", &Options::replayFile, true},  {"--save-dir", &Options::saveDir, true},
+    {"--config", &Options::configFile, true},  {"--text-log", &Options::textLog, true},
+};
+
+const PathOption* pathOption(const std::string& arg) {
+    for (const PathOption& option : kPathOptions)
+        if (arg == option.name) return &option;
+    return nullptr;
 }
 
 }  // namespace
@@ -115,32 +158,15 @@ bool parseOptions(int argc, char** argv, Options& opts) {
         } else if (arg == "--speech") {
             opts.speech = true;
         } else if (arg == "--speech-rate") {
-            if (!needValue("a number from -100 to 100")) return false;
-            char* end = nullptr;
-            errno = 0;
-            const long rate = std::strtol(value, &end, 10);
-            if (errno != 0 || *end != 0 || !*value || rate < kSlowestSpeech ||
-                rate > kFastestSpeech) {
-                std::fprintf(stderr,
-                             "gloomfen: --speech-rate needs a number from -100 to 100, not '%s'\n",
-                             value);
+            if (!numberOption(arg, value, kSlowestSpeech, kFastestSpeech, opts.speechRate))
                 return false;
-            }
-            opts.speechRate = int(rate);
             ++i;
         } else if (arg == "--speech-voice") {
             if (!needValue("a voice name")) return false;
             opts.speechVoice = value;
             ++i;
         } else if (arg == "--scale") {
-            const std::string range = "a number from " + scaleRangeText();
-            if (!needValue(range.c_str())) return false;
-            if (!readNumber(value, kMaxScale, number) || number < 1) {
-                std::fprintf(stderr, "gloomfen: --scale needs %s, not '%s'\n", range.c_str(),
-                             value);
-                return false;
-            }
-            opts.scale = int(number);
+            if (!numberOption(arg, value, 1, kMaxScale, opts.scale)) return false;
             ++i;
         } else if (arg == "--pace") {
             if (!needValue("'monitor'")) return false;
@@ -161,34 +187,11 @@ bool parseOptions(int argc, char** argv, Options& opts) {
             opts.seedGiven = true;
             opts.seed = uint32_t(number);
             ++i;
-        } else if (arg == "--data" || arg == "--soundfont" || arg == "--input" ||
-                   arg == "--final-shot" || arg == "--audio-out" || arg == "--record" ||
-                   arg == "--replay" || arg == "--save-dir" || arg == "--config" ||
-                   arg == "--text-log") {
+        } else if (const PathOption* option = pathOption(arg)) {
             if (!needValue("a file or folder name")) return false;
-            const std::string path = value;
+            opts.*option->field = option->resolved ? detail::resolvePath(value) : value;
+            if (arg == "--config") opts.configNamed = true;
             ++i;
-            if (arg == "--data")
-                opts.dataDir = path;
-            else if (arg == "--soundfont")
-                opts.soundFont = detail::resolvePath(path);
-            else if (arg == "--input")
-                opts.inputScript = detail::resolvePath(path);
-            else if (arg == "--final-shot")
-                opts.finalShot = detail::resolvePath(path);
-            else if (arg == "--audio-out")
-                opts.audioOut = detail::resolvePath(path);
-            else if (arg == "--record")
-                opts.recordFile = detail::resolvePath(path);
-            else if (arg == "--save-dir")
-                opts.saveDir = detail::resolvePath(path);
-            else if (arg == "--text-log")
-                opts.textLog = detail::resolvePath(path);
-            else if (arg == "--config") {
-                opts.configFile = detail::resolvePath(path);
-                opts.configNamed = true;
-            } else
-                opts.replayFile = detail::resolvePath(path);
         } else {
             std::fprintf(stderr, "gloomfen: unknown option '%s' (try --help)\n", arg.c_str());
             return false;

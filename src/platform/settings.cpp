@@ -82,11 +82,17 @@ std::string pickPath(const std::string& value, const Reading& r) {
     return r.folder + "/" + value;
 }
 
-bool applyFullscreen(const std::string& value, int, Reading& r, std::string& why) {
-    bool full = true;
-    if (!pickBool(value, "true", "false", full, why)) return false;
-    r.opts->window = !full;
+// A yes-or-no setting the options keep as its opposite (full screen is no window).
+bool pickOpposite(const std::string& value, const char* yes, const char* no, bool& opposite,
+                  std::string& why) {
+    bool picked = true;
+    if (!pickBool(value, yes, no, picked, why)) return false;
+    opposite = !picked;
     return true;
+}
+
+bool applyFullscreen(const std::string& value, int, Reading& r, std::string& why) {
+    return pickOpposite(value, "true", "false", r.opts->window, why);
 }
 
 bool applyScale(const std::string& value, int, Reading& r, std::string& why) {
@@ -102,36 +108,24 @@ bool applyIntegerScale(const std::string& value, int, Reading& r, std::string& w
 }
 
 bool applyPace(const std::string& value, int, Reading& r, std::string& why) {
-    bool monitor = false;
-    if (!pickBool(value, "monitor", "70hz", monitor, why)) return false;
-    r.opts->paceMonitor = monitor;
-    return true;
+    return pickBool(value, "monitor", "70hz", r.opts->paceMonitor, why);
 }
 
-bool applySoundFont(const std::string& value, int, Reading& r, std::string&) {
-    r.opts->soundFont = pickPath(value, r);
+// The settings that name a file or folder; a row's arg says which.
+std::string Options::*const kPathFields[] = {&Options::soundFont, &Options::dataDir,
+                                             &Options::saveDir};
+enum PathSetting { soundFontPath, dataPath, savePath };
+bool applyPath(const std::string& value, int field, Reading& r, std::string&) {
+    r.opts->*kPathFields[field] = pickPath(value, r);
     return true;
 }
 
 bool applyMusic(const std::string& value, int, Reading& r, std::string& why) {
-    bool on = true;
-    if (!pickBool(value, "on", "off", on, why)) return false;
-    r.opts->musicOff = !on;
-    return true;
+    return pickOpposite(value, "on", "off", r.opts->musicOff, why);
 }
 
 bool applyVolume(const std::string& value, int, Reading& r, std::string& why) {
     return pickNumber(value, 0, 100, r.opts->volume, why);
-}
-
-bool applyDataDir(const std::string& value, int, Reading& r, std::string&) {
-    r.opts->dataDir = pickPath(value, r);
-    return true;
-}
-
-bool applySaveDir(const std::string& value, int, Reading& r, std::string&) {
-    r.opts->saveDir = pickPath(value, r);
-    return true;
 }
 
 bool applySpeech(const std::string& value, int, Reading& r, std::string& why) {
@@ -252,13 +246,14 @@ const Setting kSettings[] = {
      "70hz: the steady pace of the original screen mode; monitor: the monitor's refresh", applyPace,
      0},
     {"audio", "soundfont", "",
-     "the SoundFont for the music (empty: the first system SoundFont found)", applySoundFont, 0},
+     "the SoundFont for the music (empty: the first system SoundFont found)", applyPath,
+     soundFontPath},
     {"audio", "music", "on", "music at the start (M switches it while playing)", applyMusic, 0},
     {"audio", "volume", "100", "the loudness of music and sounds, 0 to 100", applyVolume, 0},
-    {"paths", "data", "", "the data folder (empty: searched for)", applyDataDir, 0},
+    {"paths", "data", "", "the data folder (empty: searched for)", applyPath, dataPath},
     {"paths", "saves", "",
-     "the folder of the save and the screenshots (empty: ~/.local/share/gloomfen)", applySaveDir,
-     0},
+     "the folder of the save and the screenshots (empty: ~/.local/share/gloomfen)", applyPath,
+     savePath},
     {"access", "speech", "off",
      "speak the words of every screen through speech-dispatcher (Tab reads hit points and gold)",
      applySpeech, 0},

@@ -103,10 +103,7 @@ std::string outdoorFile(int mapNumber) {
 }
 
 ExitStep doorStep(int mapNumber, int playerRow, int playerColumn) {
-    ExitStep step;
-    step.mapNumber = mapNumber;
-    step.playerRow = playerRow;
-    step.playerColumn = playerColumn;
+    ExitStep step = {false, "", mapNumber, playerRow, playerColumn, 0, 0};
     // The interior shares the outdoor map's grid: two rows up is just inside the door.
     const std::string file = interiorFile(mapNumber);
     if (!file.empty()) step = {true, file, mapNumber, playerRow - 2, playerColumn, 1, 3};
@@ -115,12 +112,7 @@ ExitStep doorStep(int mapNumber, int playerRow, int playerColumn) {
 
 ExitStep exitFor(int mapNumber, int insideBuilding, int stepTile, Direction stepDirection,
                  int playerRow, int playerColumn) {
-    ExitStep step;
-    step.mapNumber = mapNumber;
-    step.playerRow = playerRow;
-    step.playerColumn = playerColumn;
-    step.insideAfter = insideBuilding;
-    step.stepTileAfter = stepTile;
+    ExitStep step = {false, "", mapNumber, playerRow, playerColumn, insideBuilding, stepTile};
 
     if (roleOf(stepTile) == roleEdge) {
         // A bump into the margin: on to the neighbour, whose outdoor file is loaded even from
