@@ -56,6 +56,7 @@ fuzz:
 
 # Rebuilds the binary data files in data/ from their sources in assets/.
 assets: build
+	@bash scripts/install-deps.sh assets
 	@bash scripts/build-assets.sh $(BUILD)/gloomfen-tool
 
 # The browser version in build-web/: serve that folder with any static file server and open

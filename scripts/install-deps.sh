@@ -5,6 +5,8 @@
 # install-deps.sh web - also emscripten and headless Chromium, for make web and its test, and the
 #   synthesizer and browser driver from npm into $GLOOMFEN_WEB_CACHE (default ~/.cache/gloomfen-web).
 # install-deps.sh measure - also Xvfb and xdotool, for scripts/measure-floor.sh.
+# install-deps.sh assets - also Python's imaging library, for the generators in assets/ (images.py)
+#   beside make assets (the tool and abcmidi, which every build has).
 # install-deps.sh assets - also Python's imaging library, for the picture generators in assets/generate.
 set -euo pipefail
 
@@ -46,6 +48,9 @@ web_packages() {
     fi
   done
 }
+if [ "${1:-}" = "assets" ]; then
+  packages+=(python3 python3-pil)
+fi
 if [ "${1:-}" = "assets" ]; then
   packages+=(python3 python3-pil)
 fi

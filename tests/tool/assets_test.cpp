@@ -49,6 +49,39 @@ TEST(ShippedData, DataFolderAndIconsMatchWhatAssetsBuild) {
     if (compared == 0) GTEST_SKIP() << "assets/ holds no sources yet";
 }
 
+// The generators in assets/ (images.py, worldgen.py), run on a copy of their sources, write the
+// pictures and maps that are committed, byte for byte. Debian's python3-pil is Debian's Python's.
+TEST(ShippedData, GeneratorsReproduceTheCommittedSources) {
+    const std::string python = "/usr/bin/python3";
+    if (support::runCommand(python + " -c 'import PIL' 2>/dev/null").exitCode != 0)
+        GTEST_SKIP() << "no imaging library for " << python
+                     << ": bash scripts/install-deps.sh assets";
+    const std::string root = scratchFolder("generators");
+    for (const char* part : {"assets/generate", "assets/palette.gpl", "assets/maps/generate",
+                             "assets/maps/legend.txt", "src/world/exits.h"}) {
+        fs::create_directories(fs::path(root + "/" + part).parent_path());
+        fs::copy(kSource + "/" + part, root + "/" + part, fs::copy_options::recursive);
+    }
+    for (const char* generator :
+         {"assets/generate/images.py", "assets/maps/generate/worldgen.py"}) {
+        const ToolResult run =
+            support::runCommand(python + " '" + root + "/" + generator + "' 2>&1 >/dev/null");
+        ASSERT_EQ(run.exitCode, 0) << generator << ":\n" << run.output;
+    }
+    int compared = 0;
+    for (const char* folder : {"assets/images", "assets/maps"})
+        for (const fs::directory_entry& e : fs::directory_iterator(kSource + "/" + folder)) {
+            const std::string ext = e.path().extension().string();
+            const std::string name = e.path().filename().string();
+            if ((ext != ".png" && ext != ".txt") || name == "legend.txt") continue;
+            ++compared;
+            const std::string made = root + "/" + folder + "/" + name;
+            EXPECT_TRUE(fs::exists(made) && fileBytes(made) == fileBytes(e.path().string()))
+                << folder << "/" << name << " differs from what its generator writes";
+        }
+    EXPECT_EQ(compared, 72 + 27);
+}
+
 TEST(ShippedData, DataFolderPassesLint) {
     // One file of each kind of content; until every kind has landed the whole check waits.
     std::string missing;
