@@ -921,28 +921,45 @@ def area10():
 
 
 def area11():
-    """Fen Crossing: causeways from three sides meet at the waymark on a knoll among the fens;
-    the long Blackmere shuts off the east, and the road from the border rounds its south end."""
-    m = area_map(11)
-    trail(m, [(50, 16), (45, 20), (43, 26), (37, 27), (32, 22), (30, 16)], gaps=[(0.2, 0.45), (0.6, 0.85)])
-    trail(m, [(31, 1), (32, 6), (30, 10), (29, 15)], gaps=[(0.2, 0.75)])
-    trail(m, [(25, 30), (24, 25), (26, 20), (27, 17)], gaps=[(0.25, 0.45), (0.6, 0.8)])
-    trail(m, [(1, 12), (9, 12), (17, 13), (26, 15)], gaps=[(0.25, 0.45), (0.6, 0.8)])
-    m.set(27, 14, 'S')                       # sign11: the crossroads
-    person(m, 23, 18, 'u')                   # 88 npc54
-    for (x, y) in [(25, 13), (30, 13), (32, 18), (22, 16)]:
-        m.set(x, y, 'R')
-    band(m, [(39, 3), (38, 9), (40, 16), (38, 23)], 2.0, '~', 1112, rough=0.4, fringe='*')
-    for (cx, cy, rx, ry, seed) in [(11, 6, 6, 2.6, 1101), (45, 7, 2.5, 3, 1102), (11, 22, 6, 3.4, 1103),
-                                   (19, 19, 2.5, 1.6, 1105)]:
-        blob(m, cx, cy, rx, ry, '~', seed, rough=0.5)
-    tidy_water(m)
-    shore(m, '*', 1106, 0.2)
-    band(m, [(20, 3), (23, 9)], 1.4, WILD_TREES, 1107, fringe='y')
-    band(m, [(31, 23), (33, 27)], 1.0, WILD_TREES, 1109, fringe='y')
-    sprinkle(m, 3, 3, 48, 28, 'Y', 10, 1110)
-    sprinkle(m, 3, 3, 48, 28, '*', 6, 1111)
-    return m, None
+    """Fen Crossing: four roads meet at the waymark on a stony knoll among the fens, a ring of
+    standing stones round it; the long Blackmere shuts off the east, and the road from the border
+    rounds its southern end. The roads are one trail, worn at every bend, fading only where they
+    run straight."""
+    return drawn(11, FEN_CROSSING), None
+
+
+FEN_CROSSING = r"""
+yy......y..yY...yYyy....Yy....=...............yYyY
+yy......y..yy...yYYy....yy....=...............YyYy
+.......Y..........yyy................~~.*.........
+..........~.*.....yyyyy.......=....*~~~~.....*....
+YY....~~~~~~~~*...YyYy.......==....*~~~~*...~~..yy
+Yy...~~~~~~~~~~*.y.yyyy......=.....*~~~...*~~~~.yy
+......~~~~~~~~~...y.YyYy............~~~*..~~~~~*..
+Yy....*~~~~~~......yyYyyy.........**~~~....~~~*.yY
+yy.............*....yyyyy....=..Y...~~~.*...~...Yy
+....................yyyyy..===....*.~~~~..........
+.............*.......yy....=..Y....*~~~~*.........
+===..====...............R..=.R.....*.~~~........yy
+........===...====........S=.......**~~~........yy
+.................=....R....=....R...*~~~~*......Yy
+.................===========........*~~~~*........
+..........................=====.....*~~~~....=====
+yy......Y............uR..*=...=.....*~~~~*...=....
+.................~~*......=...=.R....~~~~*........
+.........~~~~~~~~~~~.....R..R.=.....*~~~~*...=....
+.......Y~~~~~~~~~~~~......=.........~~~~~..===....
+.......~~~~~~~~~..*....====...=....*~~~~..*=....yY
+Yy.Y.~~~~~~~~~~~.......=......===..*~~~~..Y.....yY
+yy...~~~~~~~~~~............y....=.**~~~*..........
+Yy...*~~~~~~~~.............Yyy..=..*.~**...=....Yy
+.......*~~~.*..........=...yyYy......**....=......
+.......*...............==...yyY.=.y........=......
+........................=...Yyyy===.===..===......
+yy..........................yyyY..y.............yy
+yyY...........yY........=.Y..yYy..yY...Y.......yyy
+yyY...........YY........=.y..yYy.......y.......Yyy
+"""
 
 
 def area12():
@@ -988,46 +1005,88 @@ yyyYYYYyyyyyyy~~yyyyYyyyyYyyyyyyyyyyYyyyyYyyYyyYyY
 
 
 def area13():
-    """The Drowned Barrows: burial mounds of stone in a flooded marsh; four drowned channels
-    lie across it, and the ghost-queen's herald waits by the great barrow in the far north-west."""
-    m = area_map(13)
-    trail(m, [(50, 21), (47, 20), (47, 5), (39, 4)], gaps=[(0.15, 0.85)])
-    trail(m, [(38, 6), (38, 25), (30, 26)], gaps=[(0.12, 0.88)])
-    trail(m, [(29, 24), (29, 6), (21, 5)], gaps=[(0.12, 0.88)])
-    trail(m, [(20, 7), (20, 25), (11, 26), (9, 12)], gaps=[(0.15, 0.45), (0.55, 0.85)])
-    band(m, [(43, 30), (45, 24), (42, 18), (41, 13), (43, 9)], 1.7, '~', 1301, rough=0.4, rim=True)
-    band(m, [(34, 1), (31, 6), (33, 11), (36, 17), (34, 22)], 2.0, '~', 1302, rough=0.4, rim=True)
-    band(m, [(25, 30), (27, 25), (24, 19), (23, 14), (25, 9)], 1.7, '~', 1310, rough=0.4, rim=True)
-    band(m, [(16, 1), (14, 6), (16, 12), (14, 17), (16, 22)], 2.0, '~', 1311, rough=0.4, rim=True)
-    # The great barrow, and the lesser mounds: stone heaps with the dead trees of the fen on them.
-    blob(m, 7, 5, 3.4, 1.7, 'R', 1303, rough=0.5)
-    m.set(7, 5, 'Y'); m.set(5, 5, 'Y')
-    for (cx, cy) in [(38, 15), (29, 12), (29, 20), (20, 16), (9, 18), (47, 12), (11, 24)]:
-        blob(m, cx, cy, 1.0, 0.8, 'RRY', cx * 31 + cy, rough=0.3)
-    for (cx, cy, rx, ry, seed) in [(47, 26, 1.2, 1.6, 1307), (6, 14, 1.6, 2.2, 1305)]:
-        blob(m, cx, cy, rx, ry, '~', seed)
-    tidy_water(m)
-    person(m, 9, 8, 'I')                     # 95: the Golden Diadem
-    sprinkle(m, 3, 3, 48, 28, 'Y', 12, 1309)
-    return m, None
+    """The Drowned Barrows: burial mounds in a flooded marsh, four drowned channels winding across
+    it, two from the north rim and two from the south, so the trail from the Reedwaste goes up
+    and down round their ends, past the lesser mounds, to the great barrow in the far north-west:
+    a long mound ringed with kerb stones, a dead thorn on its back, its mouth to the south between
+    two standing stones, where the ghost-queen's herald waits."""
+    return drawn(13, DROWNED_BARROWS), None
+
+
+DROWNED_BARROWS = r"""
+YyyyYYyyYyyyy~~~~YYYyyyyyyyyyYy~~~~yyyyyYYyyYyyyYy
+yYyyYYyyYyyyy~~~.yYYYyYyYyyyyYy~~~~YYYyYYYYyYyYyYY
+yy..RRRRR.....~~~....Y........~~~.......Y.........
+Yy.R*****R....~~~..===...===..~~~....====...===...
+YyR***Y***R...~~~~.=..~~~~.=.~~~.....=.~~~....=...
+Yy.R*****R....~~~..=..~~~..=.~~~.....=.~~~....=...
+Yy..RR.RR.Y...~~~..=.~~~...=.~~~.....=..~~~...=...
+yy..R...R....~~~...=.~~~...==~~~~......~~~~...=...
+YY....I......~~~~.==~~~~....=.~~~.......~~~....Y..
+Yy....=.....~~~~~.=.~~~.....=.~~~....=...~~~......
+yy.RR.=.....~~~...=.~~~...Y.=..~~~...=...~~~....Yy
+yyR**R=.....~~~...=.~~~........~~~~..=...~~~..=.Yy
+yy.RR.=....~~~......~~~~.......~~~~......~~~~.=.yY
+yy....=....~~~.......~~~.......~~~~~......~~~.=.yY
+yY....=...~~~~....=..~~~....=....~~~.=....~~~==...
+yy.........~~~....=..~~~....=.Y..~~~.=...~~~.=....
+yY......RR.~~~~...=..~~~~...=....~~~.=...~~~.=....
+Yy.Y...R**R.~~~.......~~~........~~~....~~~~.=....
+yy....=.RR..~~~........~~~......~~~......~~~.=....
+YY....=.....~~~~Y.=....~~~.....~~~~..=..~~~..=..=.
+Yy....=......~~~..=....~~~~.=..~~~Y..=..~~~..=====
+yy.RR....RR..~~~.......~~~~.=..~~~...=.~~~........
+yyR**R..R**R..~~~......~~~~.=.~~~...==~~~~~.RR....
+yy.RR....RR...~~~......~~~~.==~~~...=.~~~~.R**R...
+YY....=..Y....~~..=...~~~~~..=..~...=.~~~~..RR....
+yY....=...........=....~~~~..=......=.~~~~..Y...Yy
+yy....========.====...~~~~...===..===.~~~~......YY
+YY....................~~~~............~~~~~.......
+YyYYyyyyYyyYyYyyYYyYyyy.~~~YYyyyyyYYyyyyy.~~~yyyYY
+yYYyyyYYyyYyyyyyyyyyyYy~~~~yYyYyyyyyYYyyY~~~~yyyYy
+"""
 
 
 def area14():
-    """Blackwater Hollow: the way down winds back and forth between three fir ridges to the
-    black pool at the bottom, where the witch keeps her hollow among dead trees."""
-    m = area_map(14)
-    trail(m, [(25, 1), (26, 4), (38, 4), (45, 5), (45, 10), (30, 10)], gaps=[(0.1, 0.45), (0.55, 0.9)])
-    trail(m, [(28, 10), (6, 10), (5, 16), (20, 17)], gaps=[(0.1, 0.45), (0.55, 0.9)])
-    trail(m, [(22, 17), (45, 16), (45, 22), (30, 22), (7, 22)], gaps=[(0.1, 0.45), (0.55, 0.9)])
-    person(m, 6, 23, 'J')                    # 96: the witch of the hollow, the Black Amulet
-    band(m, [(1, 7), (14, 8), (28, 7), (40, 8)], 1.4, WILD_TREES, 1401, rough=0.4, rim=True, fringe='y')
-    band(m, [(10, 13), (24, 14), (36, 13), (50, 13)], 1.4, WILD_TREES, 1402, rough=0.4, rim=True, fringe='y')
-    band(m, [(1, 19), (14, 20), (28, 19), (40, 20)], 1.4, WILD_TREES, 1406, rough=0.4, rim=True, fringe='y')
-    blob(m, 25, 25.5, 6.5, 2.0, '~', 1403, rough=0.3)
-    tidy_water(m)
-    sprinkle(m, 3, 22, 48, 28, 'Y', 10, 1405)
-    sprinkle(m, 3, 3, 48, 6, 'y', 5, 1404)
-    return m, None
+    """Blackwater Hollow: a bowl in the wilds, three ridges of firs and dead trees standing round
+    it one inside the other, each open at one end, the outer and inner at the east and the middle
+    one at the west, so the way down winds round the bowl three times to the black pool at the
+    bottom, where the witch keeps her hollow on its western shore among dead trees."""
+    return drawn(14, BLACKWATER_HOLLOW), None
+
+
+BLACKWATER_HOLLOW = r"""
+yyy...........YY........=.y..YYy.......Y.......yyY
+YyY...........yY........=.y..yyy.......y.......Yyy
+Yy......................=.......................yy
+Yy......................===..==...===...=======.Yy
+Yy............................................=.yY
+yy............................................=.Yy
+yy...............Y..yyyYyYYyyy..................yy
+Yy..............YyyyyyyyyyyYYyyyy...............yy
+YY..........yyYyyYyyyyY..yyyyyYYyYyy............yy
+yy.........yyyyYyyy..........y.yyyyyyy........=.yy
+YY.........Yyyy...................yyYyy.......=.yy
+yy......yyYyyy.===..===...====.===.yyyyyY.....=.yy
+yy.....YyYyY...=.....Yy..Y.......=...Yyyyy......yY
+yy....yYyy..====..YyyYYyyyyyyY...=====yyyyy...=.YY
+yY...Yyyy...=...yyyyyyYy.yyyyyyyy....=..yyyy..=.yy
+Yy...yyY....=..yyyyy.y.......yyyyyy..=..YyYY..=.yY
+Yy..yYy.=====.yYYy.............yYyyY.=....yyY.=.yy
+Yy..yYy.=...yyyY...====...=====..yyY.=====YyYy==yy
+yY.yyYY.=..YyYy.====..Yy.y....=...yYyy...=.yyy.=yY
+YyyYyy....YyYy..=....yyyyyYYY.====.yyy...=..yY.=yy
+yyyyy.....yyy.===yyyyYyY..Yyyy...=...yy..=..yyy=YY
+yyyyy....yYYy.=..yyY.........yyy.=...yyy.=.....=Yy
+yyYyy...=yYy..=.yyy.====..===Yyyy=...yyy.=======yY
+YYyy....=.....=.yYY.=.......=....=...Yyy........yY
+yYYy....=======yYyY.=.~~~~~~======....yY........yy
+yyyy...........yyy.==~~~~~~~~.........yyY.......yy
+yyYy...........yy..J~~~~~~~~~~........YYy.......yy
+yy......Yy.....yYyYY~~~~~~~~~~........yYy.......yy
+YyyyYyyyYyyYyyyyyyyyyyYyYyYYyyyYyyyyyyYYyYyyYyyYYY
+YyyYyYYYYyyyYyYyyyyYyyyyyYyyyyYYyyyyyyyyyYyyYYYyyY
+"""
 
 
 def area15():
@@ -1040,18 +1099,18 @@ def area15():
 
 THORNRIDGE = r"""
 yy......yy..........=.yy............R...........yy
-yy...======....======.Ry..R.......R.y.RRR....R..yR
+yy...=======...======.Ry..R.......R.y.RRR....R..yR
 yR..==...............RRRR...RRRRRR.RyRRRRRRRRR.Ryy
 Ry..=....RRyyRRRRRRyyRyRRRRRyRRyRRRyRRyyRRRRyRRRRR
 yy..==....yRyyyR.RR.RRyRRRyyRRRyRR**RyR....RR..RRR
 Ry...===....................................R...RR
-yy.....====....====....====....====....====.....yR
+yy.....====...=====..===...======.====..===.....yR
 yyy.y......RR....Y...........R............===...yy
 RyRRyyyyyyyyyyRyyyRyRyyRyyyyyyRyRyyyyyRyy...=*..Ry
 yyyyyyyyyyyRyyyyRRRRyRyyyRyRyyRRRyyyRRyRyy...=..yR
 yyyyyyyyyyy.yyRRyRyyy...yyyRyRRyyyy..yyy....==..yy
 yyyyy.*...........yRRy.yy.................===...yy
-yRy.....=====.===.........=======....======...yyRy
+yRy.....=====.===.........========...======...yyRy
 yyy..====.......=======.===.....................RR
 yR..==....****........Y.........*.*..RR.......*.yy
 yy..=..***y**y*y*******yRRRRR***********....******
@@ -1059,13 +1118,13 @@ yy..=..***y*************RRRRR**********yy******y**
 yy..==..**...*y**.******RRRRR***y*********yyy**y*y
 yy...=........***.*...****.....****.**..****..*.y*
 Ry...===......RR................Y..........*....**
-yy.....========.........===.====....=======.....yy
+yy.....========.........===.=====...=======.....yy
 Ryy...........===.=======.................===...Ry
 yy.y...**.***.............R**..*****RyyRR...==..yR
 ***....*.RyRRRRRRRRRRyRRRRRRRRRRRRyyRyyRyy*..=..yy
 RRyRRRRyyRRRRRyRRRRRRRRyRRRRRyy*****.*RRR...==..yR
 RyyyyRRRRy******.*yR.**....***.............==...yy
-RRyR****************.*...........=======.===....yy
+RRyR****************.*..........========.===....yy
 y*..**.*..*******.............===RR....y.....Y..yy
 yy......y..yy...yyRy....yR....=...........Y...RyRy
 RR......y..yy...Ryyy....yy....=...............RRyy
@@ -1262,6 +1321,62 @@ def check(area, m, interior, problems):
                     problems.append(f'interior of {area}: way out {(x, y)} leads onto a blocked cell')
 
 
+def trail_pieces(m):
+    """The pieces of an area's trail: worn cells joined side by side, or along a row or a column
+    across at most three cells of open ground where the trail fades into the grass."""
+    worn = [(x, y) for y in range(1, H + 1) for x in range(1, W + 1) if m.get(x, y) == '=']
+    group = {c: c for c in worn}
+
+    def root(c):
+        while group[c] != c:
+            c = group[c]
+        return c
+    for (x, y) in worn:
+        for dx, dy in ((1, 0), (0, 1)):
+            for k in range(1, 5):
+                q = (x + dx * k, y + dy * k)
+                if not (1 <= q[0] <= W and 1 <= q[1] <= H) or (m.get(*q) not in WALKABLE):
+                    break
+                if m.get(*q) == '=':
+                    group[root((x, y))] = root(q)
+                    break
+    return len({root(c) for c in worn})
+
+
+def regular_dash(m):
+    """The first row or column where a trail runs on and off in a regular dash (three worn runs of
+    one length with gaps of one length between them), or None."""
+    lines = [(f'row {y}', [m.get(x, y) for x in range(1, W + 1)]) for y in range(1, H + 1)]
+    lines += [(f'column {x}', [m.get(x, y) for y in range(1, H + 1)]) for x in range(1, W + 1)]
+    for name, line in lines:
+        runs, i = [], 0
+        while i < len(line):
+            if line[i] == '=':
+                j = i
+                while j < len(line) and line[j] == '=':
+                    j += 1
+                runs.append((i, j - i))
+                i = j
+            else:
+                i += 1
+        for (s1, l1), (s2, l2), (s3, l3) in zip(runs, runs[1:], runs[2:]):
+            if l1 == l2 == l3 and s2 - s1 == s3 - s2 and all(c in WALKABLE for c in line[s1:s3 + l3]):
+                return f'{name} from {s1 + 1}'
+    return None
+
+
+def check_trail(area, m, problems):
+    """A wild area's trail is one piece and never a regular dash."""
+    if area < 10:
+        return
+    pieces = trail_pieces(m)
+    if pieces > 1:
+        problems.append(f'map{area:02d}: the trail is in {pieces} pieces')
+    dash = regular_dash(m)
+    if dash:
+        problems.append(f'map{area:02d}: the trail runs in a regular dash in {dash}')
+
+
 INTERIOR_NAMES = {1: 'mapin01', 2: 'mapin02', 3: 'mapin03', 4: 'mapin04', 6: 'mapin06', 7: 'mapin07',
                   8: 'mapin08', 9: 'mapin09', 18: 'map19'}
 
@@ -1285,8 +1400,8 @@ def steps(m, start, goal):
 
 
 # The walks of the quest through the wilds, printed with --routes: area, from, to.
-ROUTES = [(11, 'right', 'left'), (12, 'right', 'left'), (13, 'right', (9, 8)), (11, 'left', 'down'),
-          (14, 'up', (6, 23)), (11, 'down', 'right'), (11, 'right', 'up'), (11, 'left', 'right'), (15, 'down', 'up'),
+ROUTES = [(11, 'right', 'left'), (12, 'right', 'left'), (13, 'right', (7, 9)), (11, 'left', 'down'),
+          (14, 'up', (20, 27)), (11, 'down', 'right'), (11, 'right', 'up'), (11, 'left', 'right'), (15, 'down', 'up'),
           (16, 'down', 'up'), (17, 'down', 'up'), (18, 'down', (25, 13))]
 
 
@@ -1297,6 +1412,7 @@ def main():
         outside, inside = build()
         built[n] = outside
         check(n, outside, inside, problems)
+        check_trail(n, outside, problems)
         with open(os.path.join(OUT, f'map{n:02d}.txt'), 'w') as f:
             f.write(outside.text())
         if inside is not None:
