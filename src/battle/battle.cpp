@@ -9,6 +9,7 @@
 #include "core/gamestate.h"
 #include "screen/font.h"
 #include "screen/screen.h"
+#include "screen/textchannel.h"
 #include "screen/window.h"
 #include "sound/music.h"
 #include "world/movement.h"
@@ -57,6 +58,10 @@ int chooseTarget() {
         std::string key = nextTypedKey();
         int target = targetForKey(key);
         if (target != 0) return target;
+        // A fallen enemy's number: said so, for a player who cannot see its line is gone.
+        const int slot = key.size() == 1 ? key[0] - '0' : 0;
+        if (slot >= 1 && slot <= enemyCount && !enemyAlive(slot))
+            sayWords({enemies[slot].name + " is down"});
         musicTick();
         if (!key.empty()) drawTargetPrompt();
     }
@@ -67,6 +72,10 @@ void fight() {
     int target = chooseTarget();
     std::string targetName = enemies[target].name;
     FightTurn turn = fightTurn(target);
+    // The enemy this blow slew leaves the rapport without a word on the screen: said aloud.
+    auto sayFallen = [&] {
+        if (!enemyAlive(target)) tellWords({targetName + " falls"});
+    };
     drawText("You hit " + targetName + "," + numText(turn.playerBlow) + " dmg.", 15, 15, 125, 1);
     for (int slot = 1; slot <= 3; ++slot)
         if (turn.struck[slot])
@@ -74,11 +83,13 @@ void fight() {
                      15, 15, 125 + 10 * slot, 1);
     if (turn.poisonTookHold) {
         drawText("You got Poisoned !", 12, 15, 165, 1);
+        sayFallen();
         waitKeyWithMusic();
         return;
     }
     if (turn.poisonHurt)
         drawText("Poison hurts you for " + numText(turn.poisonDamage) + " dmg.", 12, 15, 165, 1);
+    sayFallen();
     waitKeyWithMusic();
 }
 
@@ -135,7 +146,13 @@ void runBattle() {
             case commandRun:
                 if (run()) return;
                 break;
-            case commandUse: showInventory(); break;
+            case commandUse: {
+                // Back from the pack, the battle window says only what changed.
+                const SaidMark said = markSaid();
+                showInventory();
+                rememberSaid(said);
+                break;
+            }
         }
     }
 }

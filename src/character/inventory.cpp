@@ -5,6 +5,7 @@
 #include "core/gamestate.h"
 #include "screen/font.h"
 #include "screen/screen.h"
+#include "screen/textchannel.h"
 #include "screen/tilebank.h"
 #include "screen/window.h"
 #include "sound/music.h"
@@ -68,6 +69,21 @@ void drawInventory() {
     }
 }
 
+// What a drink did, for the voice: the window shows only the new counts and hit points.
+std::string drunkWords(int which, int32_t hitPointsBefore, int32_t poisonedBefore) {
+    const int32_t healed = GameState.hitPoints - hitPointsBefore;
+    switch (which) {
+        case 0:
+        case 1:
+            return healed > 0
+                       ? "Healed by " + numText(healed) + ", hit points " +
+                             numText(GameState.hitPoints) + " of " + numText(GameState.maxHitPoints)
+                       : "Already at full hit points";
+        case 2: return poisonedBefore == 1 ? "Cured of the poison" : "Not poisoned: nothing cured";
+        default: return "Agility: the next run away gets away";
+    }
+}
+
 // What one potion does; it is used up even when it changes nothing.
 void drink(int which) {
     switch (which) {
@@ -98,7 +114,9 @@ void showInventory() {
             refreshView();
             return;
         }
+        const int32_t hitPoints = GameState.hitPoints, poisoned = GameState.poisoned;
         drink(chosen);
         drawInventory();
+        tellWords({drunkWords(chosen, hitPoints, poisoned)});
     }
 }

@@ -254,6 +254,32 @@ void sayWords(const std::vector<std::string>& lines) {
     if (!utterance.lines.empty()) handOver(utterance);
 }
 
+void tellWords(const std::vector<std::string>& lines) {
+    if (!textChannelOn()) return;
+    changed = true;
+    settleScreenText();
+    Utterance utterance;
+    utterance.number = nextMessage++;
+    for (const std::string& line : lines) {
+        const std::string words = sayable(line);
+        if (!words.empty()) utterance.lines.push_back(words);
+    }
+    if (!utterance.lines.empty()) handOver(utterance);
+}
+
+SaidMark markSaid() {
+    SaidMark mark;
+    for (const SaidText& s : said) mark.push_back({s.text, {s.x, s.y}});
+    return mark;
+}
+
+void rememberSaid(const SaidMark& mark) {
+    for (const auto& [text, at] : mark) {
+        const SaidText s{text, at.first, at.second};
+        if (!known(said, s)) said.push_back(s);
+    }
+}
+
 void sayScreenAgain() {
     if (!textChannelOn()) return;
     changed = true;

@@ -49,6 +49,16 @@ void markScreenChanged();      // any drawing: the next settle looks at the scre
 // once, interrupting what was being said.
 void sayWords(const std::vector<std::string>& lines);
 
+// Words that are not drawn but follow from what the screen shows (an enemy slain, what a potion
+// did): handed over after the screen's new texts, queued behind them.
+void tellWords(const std::vector<std::string>& lines);
+
+// What the screen has said, kept while another screen covers it (the battle under the pack): once
+// the covered screen is drawn again, its texts that come back unchanged are not said again.
+using SaidMark = std::vector<std::pair<std::string, std::pair<int, int>>>;
+SaidMark markSaid();
+void rememberSaid(const SaidMark& mark);
+
 // The repeat key: everything the screen shows now, said again from its start.
 void sayScreenAgain();
 
