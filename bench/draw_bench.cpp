@@ -1,5 +1,6 @@
 // bench/draw_bench.cpp - one 20x20 image drawn into the screen array in each mode, against
-// SDL_BlitSurface doing the same on 8-bit surfaces; and the cost of showing one frame.
+// SDL_BlitSurface doing the same on 8-bit surfaces; the cost of showing one frame; and one frame
+// of walking on the map against a bare enlargement of the picture to the same size.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,10 @@
 
 #include "platform/platform.h"
 #include "screen/screen.h"
+#include "world/movement.h"
+#include "world/view.h"
+
+#include "bench_world.h"
 
 namespace {
 
@@ -187,5 +192,71 @@ void BM_PresentUnchangedFrame(benchmark::State& state) {
     for (auto _ : state) platform::present(screenPixels, screenWidth, screenHeight, screenPalette);
 }
 BENCHMARK(BM_PresentUnchangedFrame);
+
+// The window's surface the host draws into (1024x768 under the dummy driver).
+SDL_Surface* hostSurface() {
+    SDL_Window* window = SDL_GetKeyboardFocus();
+    if (!window) window = SDL_GetWindowFromID(1);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+// One frame of walking: the view half a pixel step further along its slide, drawn and shown in
+// the window, as the map's loop does each retrace while the player walks.
+void BM_WalkingFrame(benchmark::State& state) {
+    if (!startHost()) {
+        state.SkipWithError("the SDL host did not start");
+        return;
+    }
+    prepareWorld();
+    int pass = 0;
+    for (auto _ : state) {
+        PlayerWalk.slideX = -20 + 2 * (pass % 10);  // one step's ten passes, over and over
+        PlayerWalk.animFrame = (pass / 5) % 4;
+        ++pass;
+        drawView();
+        platform::present(screenPixels, screenWidth, screenHeight, screenPalette);
+    }
+    if (SDL_Surface* surface = hostSurface())
+        state.counters["width"] = surface->w, state.counters["height"] = surface->h;
+}
+BENCHMARK(BM_WalkingFrame);
+
+// The enlargement alone, into plain memory of the window's size: each row of the window that
+// starts a new row of the picture looked up pixel by pixel through a column table and the
+// palette, each row that repeats the one above copied from it. With lookups only
+// (BM_BareEnlargement/0) every row is looked up.
+void BM_BareEnlargement(benchmark::State& state) {
+    if (!startHost()) {
+        state.SkipWithError("the SDL host did not start");
+        return;
+    }
+    SDL_Surface* surface = hostSurface();
+    const int width = surface ? surface->w : 1024, height = surface ? surface->h : 768;
+    std::vector<uint32_t> out(size_t(width) * size_t(height));
+    std::vector<int> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) columns[size_t(x)] = x * 320 / width;
+    uint32_t lut[256];
+    for (int i = 0; i < 256; ++i) lut[i] = 0xFF000000u | uint32_t(i) * 0x010203u;
+    for (int i = 0; i < 320 * 200; ++i) screenPixels[i] = uint8_t(i * 31);
+    const bool copiesRows = state.range(0) == 1;
+    for (auto _ : state) {
+        int madeRow = -1;
+        for (int y = 0; y < height; ++y) {
+            const int sourceRow = y * 200 / height;
+            uint32_t* row = out.data() + size_t(y) * size_t(width);
+            if (copiesRows && sourceRow == madeRow) {
+                std::memcpy(row, row - width, size_t(width) * 4);
+                continue;
+            }
+            const uint8_t* in = screenPixels + size_t(sourceRow) * 320;
+            for (int x = 0; x < width; ++x) row[x] = lut[in[columns[size_t(x)]]];
+            madeRow = sourceRow;
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["width"] = width, state.counters["height"] = height;
+}
+BENCHMARK(BM_BareEnlargement)->Arg(1)->Arg(0);
 
 }  // namespace
