@@ -147,6 +147,8 @@ bool recordingActive();
 // Says in one line that a file the run writes did not reach the disk whole (error: errno, or 0
 // for the PNG encoder's own failure), and removes it; anything but a regular file is left alone.
 void reportIncompleteFile(const std::string& path, int error);
+// A screenshot an input script asked for could not be written (said already): the run fails.
+void noteShotFailed();
 TimeOfDay recordingStartTime();
 
 }  // namespace platform::detail

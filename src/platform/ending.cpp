@@ -68,6 +68,9 @@ void catchStopSignals() {
     for (int sig : kStopSignals) sigaction(sig, &action, nullptr);
     action.sa_handler = onWatchdog;
     sigaction(SIGALRM, &action, nullptr);
+    // A reader that went away (a pipe closed) is a failed write, told and counted as any other,
+    // not a silent end that loses the run's files.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void watchX11Connection() {

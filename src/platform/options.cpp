@@ -1,5 +1,6 @@
 // platform/options.cpp - the command line and the settings file beneath it: the usage text, the
 // options and their checks, and file names made absolute against the folder the program started in.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +79,21 @@ const PathOption* pathOption(const std::string& arg) {
     return nullptr;
 }
 
+// The run's outputs are files: a file already there (replaced) or a new name. A pipe would hold the
+// game before its first screen until a reader came, a device would take or lose what it is given
+// unseen, and a folder cannot be written; each is refused before anything starts.
+bool outputUsable(const char* option, const std::string& path) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+    const char* kind = S_ISDIR(info.st_mode)    ? "a folder"
+                       : S_ISFIFO(info.st_mode) ? "a pipe (FIFO)"
+                       : S_ISSOCK(info.st_mode) ? "a socket"
+                                                : "a device";
+    std::fprintf(stderr, "gloomfen: %s %s is %s, not a file: name a file or a new name\n", option,
+                 path.c_str(), kind);
+    return false;
+}
+
 }  // namespace
 
 namespace detail {
@@ -109,7 +125,7 @@ std::string usageText() {
            "  --scale N         window size: N times 320x240\n"
            "  --integer-scale   whole-number pixel sizes with black borders\n"
            "  --pace monitor    run at the monitor's refresh rate instead of a steady 70 Hz\n"
-           "  --data DIR        the data folder (default: searched for; data/ here first)\n"
+           "  --data DIR        the data folder (default: the installed one, else searched for)\n"
            "  --save-dir DIR    the folder of the save and screenshots (default: "
            "~/.local/share/gloomfen)\n"
            "  --config FILE     the settings file (default: ~/.config/gloomfen/gloomfen.ini; "
@@ -220,7 +236,9 @@ bool parseOptions(int argc, char** argv, Options& opts) {
         std::fprintf(stderr, "gloomfen: --final-shot and --audio-out belong to a --headless run\n");
         return false;
     }
-    return true;
+    return outputUsable("--record", opts.recordFile) &&
+           outputUsable("--final-shot", opts.finalShot) &&
+           outputUsable("--audio-out", opts.audioOut) && outputUsable("--text-log", opts.textLog);
 }
 
 bool configure(int argc, char** argv, Options& opts) {

@@ -19,6 +19,7 @@
 #include "platform/png_writer.h"
 #include "platform/recorder.h"
 #include "platform/settings.h"
+#include "platform/speech.h"
 
 namespace platform {
 
@@ -26,10 +27,11 @@ namespace {
 
 Options gOptions;
 detail::Backend* gBackend = nullptr;
-bool gFinished = false;  // the run's files are finished
-bool gReleased = false;  // the host is closed
-bool gDiverged = false;  // the replay left the recording
-bool gWritten = true;    // the run's files reached the disk whole
+bool gFinished = false;    // the run's files are finished
+bool gReleased = false;    // the host is closed
+bool gDiverged = false;    // the replay left the recording
+bool gWritten = true;      // the run's files reached the disk whole
+bool gShotFailed = false;  // a screenshot a script asked for was not written
 detail::ScreenSource gSource;
 void (*gReseed)(uint32_t) = nullptr;
 bool gSeedForced = false;
@@ -103,7 +105,7 @@ void finishRun() {
     detail::finishRunFiles();
     detail::releaseHost();
     // A run whose replay failed, or whose files did not reach the disk whole, must not pass.
-    if (gDiverged || !gWritten) {
+    if (gDiverged || !gWritten || gShotFailed) {
         std::fflush(nullptr);
         _exit(1);
     }
@@ -289,8 +291,11 @@ void finishRunFiles() {
     const uint32_t retraces = gRetraces;
     gWritten = closeRecording(retraces);
     gWritten = gBackend->finish() && gWritten;
+    gWritten = finishTextLog() && gWritten;
     gDiverged = replayDiverged(retraces);
 }
+
+void noteShotFailed() { gShotFailed = true; }
 
 void releaseHost() {
     if (gReleased || !gBackend) return;

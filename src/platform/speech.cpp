@@ -10,11 +10,15 @@
 #include <cstring>
 #include <regex>
 
+#include "platform/backend.h"
+
 namespace platform {
 
 namespace {
 
 std::FILE* gLog = nullptr;
+std::string gLogPath;
+int gLogError = 0;  // the first error writing the log, 0 while every byte went out
 bool gSpeaking = false;
 bool gOpened = false;
 
@@ -110,6 +114,7 @@ bool openWords(const Options& opts) {
     if (gOpened) return true;
     if (!opts.textLog.empty()) {
         gLog = std::fopen(opts.textLog.c_str(), "w");
+        gLogPath = opts.textLog;
         if (!gLog) {
             std::fprintf(stderr, "gloomfen: cannot write the text log %s: %s\n",
                          opts.textLog.c_str(), std::strerror(errno));
@@ -135,8 +140,10 @@ bool wordsWanted() { return gLog || gSpeaking; }
 void sayMessage(const SpokenMessage& message) {
     if (gLog) {
         for (const std::string& line : message.lines)
-            std::fprintf(gLog, "%u %s\n", retraceCount(), line.c_str());
-        std::fflush(gLog);  // a game that is killed keeps what it said
+            if (std::fprintf(gLog, "%u %s\n", retraceCount(), line.c_str()) < 0 && !gLogError)
+                gLogError = errno;
+        // A game that is killed keeps what it said; a full disk or a reader gone shows here.
+        if (std::fflush(gLog) != 0 && !gLogError) gLogError = errno;
     }
     if (!gSpeaking) return;
     gPending.erase(std::remove_if(gPending.begin(), gPending.end(),
@@ -169,9 +176,18 @@ void sayLines(const std::vector<std::string>& lines, bool interrupt) {
     sayMessage(message);
 }
 
-void closeWords() {
-    if (gLog) std::fclose(gLog);
+bool finishTextLog() {
+    if (!gLog) return gLogError == 0;  // closed already (the end of the program comes once)
+    if (std::fflush(gLog) != 0 && !gLogError) gLogError = errno;
+    if (std::fclose(gLog) != 0 && !gLogError) gLogError = errno;
     gLog = nullptr;
+    if (gLogError == 0) return true;
+    detail::reportIncompleteFile(gLogPath, gLogError);
+    return false;
+}
+
+void closeWords() {
+    finishTextLog();
     if (gSpeaking) speechLibrary.close();
     gSpeaking = false;
     gOpened = false;

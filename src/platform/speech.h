@@ -33,6 +33,9 @@ void sayMessage(const SpokenMessage& message);
 // The same for lines that need no number: interrupt as above.
 void sayLines(const std::vector<std::string>& lines, bool interrupt);
 void closeWords();
+// Closes the text log: false, after one line (the file removed), when any of it did not reach the
+// disk or the reader it was given to; the run's end asks, as it does of every file it writes.
+bool finishTextLog();
 
 // What the voice is given for lines of the screen: each line in its reading (the readings table:
 // "Hp:90/100" is "hit points 90 of 100"), joined into one text. A line that runs on (it ends

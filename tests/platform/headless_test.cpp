@@ -259,18 +259,29 @@ TEST(Recording, AnIncompleteRecordingFailsItsReplay) {
               "gloomfen: " + folder + " is a folder, not a file; it is treated as missing\n");
 }
 
-// A recording, audio file or final shot that does not reach the disk whole fails the run with
-// one line, and a partial file is removed: into a device that takes nothing (/dev/full, which is
-// left as it is), and into a file on a disk that holds no more (a file size limit of 0).
+// A recording, audio file or final shot is a file: a device (/dev/full, left as it is), a pipe
+// (which would hold the run before its first screen) or a folder is refused before the run with
+// one line and status 2. One that does not reach the disk whole fails the run with one line, and
+// the partial file is removed (a disk that holds no more: a file size limit of 0).
 TEST(HeadlessRun, OutputThatCannotBeWrittenFailsTheRunAndLeavesNoPartialFile) {
     const std::string script = scratch("outputs.txt");
     writeFile(script, "seed 3\nhold Right 150\nkey !\nwait 20\n");
+    const std::string fifo = scratch("outputs.fifo");
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        const char* kind;
+    } refused[] = {{"/dev/full", "a device"}, {fifo, "a pipe (FIFO)"}, {scratch(""), "a folder"}};
     for (const char* option : {"--record", "--audio-out", "--final-shot"}) {
         SCOPED_TRACE(option);
-        const GameRun full =
-            runGame(std::string("--headless --input '") + script + "' " + option + " /dev/full");
-        EXPECT_EQ(full.exitCode, 1) << full.err;
-        EXPECT_EQ(full.err, "gloomfen: writing /dev/full failed: No space left on device\n");
+        for (const auto& r : refused) {
+            const GameRun run = runGame(std::string("--headless --input '") + script + "' " +
+                                        option + " '" + r.path + "'");
+            EXPECT_EQ(run.exitCode, 2) << run.err;
+            EXPECT_EQ(run.err, std::string("gloomfen: ") + option + " " + r.path + " is " + r.kind +
+                                   ", not a file: name a file or a new name\n");
+        }
         struct stat device {};
         EXPECT_TRUE(stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode))
             << "the device is left alone";

@@ -105,9 +105,13 @@ public:
         if (!opts.replayFile.empty()) setReplayChecks(checks);
         runner_ = ScriptRunner(
             std::move(commands),
-            [](const std::string& path) { writeScreenShot(resolvePath(path)); },
+            [](const std::string& path) {
+                if (!writeScreenShot(resolvePath(path))) noteShotFailed();
+            },
             [](uint32_t seed) { reseed(seed); });
-        runner_.setViewShot([](const std::string& path) { writePresentedShot(resolvePath(path)); });
+        runner_.setViewShot([](const std::string& path) {
+            if (!writePresentedShot(resolvePath(path))) noteShotFailed();
+        });
         showPad(&runner_.pad());
         // A headless run is deterministic: the script's leading seed, or 0, unless --seed says.
         uint32_t seed = 0;
@@ -204,7 +208,12 @@ private:
 
     [[noreturn]] void exhausted() {
         std::printf("input exhausted at retrace %u\n", retraces_);
-        std::fflush(stdout);
+        if (std::fflush(stdout) != 0) {
+            // A reader gone (a closed pipe) or a full disk: a failed write like any file's.
+            std::fprintf(stderr, "gloomfen: writing the standard output failed: %s\n",
+                         std::strerror(errno));
+            std::exit(1);
+        }
         std::exit(0);
     }
 
