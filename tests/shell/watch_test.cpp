@@ -1,8 +1,9 @@
-// tests/shell/watch_test.cpp - --watch: a map and a script saved while the game runs in a window show at once; a broken map is refused and the game plays on.
+// tests/shell/watch_test.cpp - --watch: a map, a script and a picture saved while the game runs in a window show at once; a broken map is refused and the game plays on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,12 @@ TEST_F(Watch, SavedMapAndScriptShowAndABrokenMapIsRefused) {
     support::writeFile(expected + "/help.npc", newHelp);
     const std::string helpShot = headlessShot(expected, std::string(kToTheMap) + "key h\nwait 5\n",
                                               scratch_.file("help.png"));
+    // The barrel's picture in one colour: the image file's 11 bytes of header and sizes kept.
+    std::string plainBarrel = support::readFile(data_ + "/barrel1.mdt");
+    ASSERT_GT(plainBarrel.size(), 11u);
+    std::fill(plainBarrel.begin() + 11, plainBarrel.end(), char(40));
+    support::writeFile(expected + "/barrel1.mdt", plainBarrel);
+    const std::string pictureShot = headlessShot(expected, kToTheMap, scratch_.file("picture.png"));
     ASSERT_FALSE(
         sameScreen(barrelShot, headlessShot(data_, kToTheMap, scratch_.file("before.png"))));
 
@@ -159,6 +166,13 @@ TEST_F(Watch, SavedMapAndScriptShowAndABrokenMapIsRefused) {
     ASSERT_TRUE(support::xdotool(display, {"key", "h"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(sameScreen(screenshot(display), helpShot)) << "the game does not play on";
+    ASSERT_TRUE(support::xdotool(display, {"key", "--delay", "150", "Down", "Return"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // A picture saved: both barrels of the house are drawn anew.
+    saveByRename(data_ + "/barrel1.mdt", plainBarrel);
+    ASSERT_TRUE(titled("reloaded barrel1.mdt")) << support::readFile(err);
+    EXPECT_TRUE(sameScreen(screenshot(display), pictureShot)) << "the saved picture does not show";
 
     if (const char* keep = std::getenv("GLOOMFEN_KEEP_SHOTS"))
         fs::copy(scratch_.path(), keep,
