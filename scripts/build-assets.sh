@@ -72,6 +72,17 @@ for abc in "$assets"/music/*.abc; do
     fi
 done
 
+# The language packs: each catalogue compiled from its source beside it (data/lang/CODE/game.po),
+# and the letters of every pack drawn from assets/lang/font.txt.
+for po in "$root"/data/lang/*/game.po; do
+    code=$(basename "$(dirname "$po")")
+    mkdir -p "$out/lang/$code"
+    run msgfmt --check --output-file="$out/lang/$code/game.mo" "$po"
+    if [[ -f "$assets/lang/font.txt" ]]; then
+        run "$tool" font --pack "$assets/lang/font.txt" "$out/lang/$code/font.dat"
+    fi
+done
+
 # The program's icon for the desktop, in the sizes of the icon theme: the player's figure.
 for size in 16 32 48 64 128 256; do
     run "$tool" icon "$assets/images/guyd1.png" "$icons/gloomfen-$size.png" --size "$size"

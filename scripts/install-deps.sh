@@ -15,7 +15,7 @@ packages=(
   libsdl2-dev libfluidsynth-dev libpng-dev libinih-dev libspeechd-dev
   libtinyxml2-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
-  timgm6mb-soundfont fluid-soundfont-gm abcmidi
+  timgm6mb-soundfont fluid-soundfont-gm abcmidi gettext
   speech-dispatcher espeak-ng sox
   xvfb xdotool tiled
   desktop-file-utils appstream dpkg-dev groff-base file lintian

@@ -2,6 +2,7 @@
 #include "autoplay_screen.h"
 
 #include "character/shops.h"
+#include "core/texts.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 
@@ -19,9 +20,9 @@ int floorDiv(int a, int b) {
 }
 
 // The highlighted one of entries drawn at x, from y0 on, dy apart, in the selected colour.
-int highlighted(const char* const* entries, int count, int x, int y0, int dy, int selectedColour) {
+int highlighted(const Text* entries, int count, int x, int y0, int dy, int selectedColour) {
     for (int i = 0; i < count; ++i)
-        if (textShown(entries[i], selectedColour, x, y0 + dy * i)) return i + 1;
+        if (textShown(gameText(entries[i]), selectedColour, x, y0 + dy * i)) return i + 1;
     return 0;
 }
 
@@ -94,18 +95,20 @@ const char* screenName(Screen s) {
 
 Seen recogniseScreen() {
     Seen seen;
-    static const char* const kTitleEntries[] = {"New Game", "Load Game", "Help/Info", "Quit"};
-    static const char* const kMenuEntries[] = {"Inventory", "Status", "Save Game", "Quit"};
+    static const Text kTitleEntries[] = {Text::titleNewGame, Text::titleLoadGame, Text::titleHelp,
+                                         Text::titleQuit};
+    static const Text kMenuEntries[] = {Text::menuInventory, Text::menuStatus, Text::menuSave,
+                                        Text::menuQuit};
 
-    if (textShown("You have been defeated", 4, 20, 50, 2)) {
+    if (textShown(gameText(Text::defeatTitle), 4, 20, 50, 2)) {
         seen.screen = Screen::Defeat;
         return seen;
     }
-    if (textShown("ENTER YOUR NAME,WARRIOR.", 14, 20, 10)) {
+    if (textShown(gameText(Text::namePrompt), 14, 20, 10)) {
         seen.screen = Screen::NameEntry;
         return seen;
     }
-    if (textShown("Do you wish to read Help Info.  Y/N", 14, 20, 50)) {
+    if (textShown(gameText(Text::helpQuestion), 14, 20, 50)) {
         seen.screen = Screen::HelpQuestion;
         return seen;
     }
@@ -114,43 +117,45 @@ Seen recogniseScreen() {
         seen.selection = highlighted(kTitleEntries, 4, 110, 80, 20, 239);
         return seen;
     }
-    if (textShown("Potions/Herbs", 9, 20, 5)) {
+    if (textShown(gameText(Text::inventoryPotions), 9, 20, 5)) {
         seen.screen = Screen::Inventory;
         return seen;
     }
-    if (textShown("Status / Weapons", 9, 20, 5) || textShown("Game Saved!", 15, 130, 60) ||
-        textShown("Must be Inside a Building to Save Game!", 15, 56, 60)) {
+    if (textShown(gameText(Text::statusTitle), 9, 20, 5) ||
+        textShown(gameText(Text::saveDone), 15, 130, 60) ||
+        textShown(gameText(Text::saveOutside), 15, 56, 60)) {
         seen.screen = Screen::MenuMessage;
         return seen;
     }
-    if (textShown("Really Quit ? Y/N", 14, 110, 40)) {
+    if (textShown(gameText(Text::quitQuestion), 14, 110, 40)) {
         seen.screen = Screen::QuitQuestion;
         return seen;
     }
     if (frameShown(240, 130, 315, 185) &&
-        (textShown("Inventory", 9, 250, 140) || textShown("Inventory", 15, 250, 140))) {
+        (textShown(gameText(Text::menuInventory), 9, 250, 140) ||
+         textShown(gameText(Text::menuInventory), 15, 250, 140))) {
         seen.screen = Screen::Menu;
         seen.selection = highlighted(kMenuEntries, 4, 250, 140, 10, 9);
         return seen;
     }
-    if (textShown(" A BATTLE APPROCHES...", 4, 10, 10)) {
-        if (textShown("You slained your enemies!", 2, 95, 140) ||
-            textShown("You run away!", 14, 95, 140) ||
-            textShown("You failed runing away!", 14, 95, 140) ||
-            textShown("You got Poisoned !", 12, 15, 165) || anyInk(15, 125, 160, 172)) {
+    if (textShown(gameText(Text::battleApproaches), 4, 10, 10)) {
+        if (textShown(gameText(Text::battleWon), 2, 95, 140) ||
+            textShown(gameText(Text::battleRanAway), 14, 95, 140) ||
+            textShown(gameText(Text::battleRunFailed), 14, 95, 140) ||
+            textShown(gameText(Text::battlePoisoned), 12, 15, 165) || anyInk(15, 125, 160, 172)) {
             seen.screen = Screen::BattleMessage;
-        } else if (textShown("Attack which enemy ?", 14, 165, 75)) {
+        } else if (textShown(gameText(Text::battleTarget), 14, 165, 75)) {
             seen.screen = Screen::BattleTarget;
         } else {
             seen.screen = Screen::BattleCommand;
         }
         return seen;
     }
-    if (frameShown(40, 20, 260, 190) && textShown(" E) Nothing Please ", 15, 43, 72)) {
+    if (frameShown(40, 20, 260, 190) && textShown(gameText(Text::shopNothing), 15, 43, 72)) {
         seen.screen = anyInk(43, 92, 255, 100) ? Screen::ShopMessage : Screen::Shop;
         return seen;
     }
-    if (frameShown(40, 20, 260, 190) && textShown(kInn.title, 2, 43, 30)) {
+    if (frameShown(40, 20, 260, 190) && textShown(gameText(kInn.title), 2, 43, 30)) {
         seen.screen = anyInk(43, 90, 255, 98) ? Screen::InnMessage : Screen::Inn;
         return seen;
     }

@@ -24,6 +24,7 @@
 #include "character/shops.h"
 #include "commands.h"
 #include "core/gamestate.h"
+#include "core/texts.h"
 #include "platform/live_input.h"
 #include "platform/platform.h"
 #include "screen/textchannel.h"
@@ -42,7 +43,8 @@ struct AutoplayOptions {
     bool verbose = false;
     long shotAt = -1;  // --shot-at N FILE: the screen at retrace N, for finding where two runs part
     std::string shotFile;
-    std::string textLog;  // --text-log FILE: the game's words, as gloomfen --text-log writes them
+    std::string textLog;   // --text-log FILE: the game's words, as gloomfen --text-log writes them
+    std::string language;  // --lang CODE: the game plays in a language pack's words
 };
 
 // The figures of one run.
@@ -535,11 +537,11 @@ std::string onBattle(Screen screen) {
     }
     const GameStateRecord& s = GameState;
     if (screen == Screen::BattleMessage) {
-        if (textShown("You run away!", 14, 95, 140)) {
+        if (textShown(gameText(Text::battleRanAway), 14, 95, 140)) {
             ++b.fig.battlesRun;
             b.battleOver = true;
         }
-        if (textShown("You slained your enemies!", 2, 95, 140)) b.battleOver = true;
+        if (textShown(gameText(Text::battleWon), 2, 95, 140)) b.battleOver = true;
         return "key Enter\n";
     }
     if (screen == Screen::BattleTarget) {
@@ -605,7 +607,7 @@ std::string onMenu(int selection) {
 
 std::string onMenuMessage() {
     Bot& b = *gBot;
-    if (textShown("Game Saved!", 15, 130, 60) && b.menuIntent == MenuIntent::Save) {
+    if (textShown(gameText(Text::saveDone), 15, 130, 60) && b.menuIntent == MenuIntent::Save) {
         b.menuIntent = MenuIntent::None;
         ++b.fig.saves;
         b.haveSave = true;
@@ -627,7 +629,7 @@ std::string onMenuMessage() {
                 failRun("a loaded save saved again differs: saved " + b.savedLine + ", then " +
                         line);
         }
-    } else if (textShown("Must be Inside a Building to Save Game!", 15, 56, 60)) {
+    } else if (textShown(gameText(Text::saveOutside), 15, 56, 60)) {
         b.menuIntent = MenuIntent::None;
     }
     return "key Enter\n";
@@ -731,12 +733,12 @@ std::string decide() {
             return want ? std::string("key ") + want + "\n" : "key e\n";
         }
         case Screen::ShopMessage:
-            if (anyInk(43, 92, 255, 100) && !textShown(" Not Enough Money ", 15, 43, 92))
+            if (anyInk(43, 92, 255, 100) && !textShown(gameText(Text::shopTooPoor), 15, 43, 92))
                 ++b.fig.purchases;
             return "key Enter\n";
         case Screen::Inn: return GameState.gold >= kInn.price ? "key y\n" : "key n\n";
         case Screen::InnMessage:
-            if (textShown("Thank's.Enjoy your sleep.", 15, 43, 90)) ++b.fig.nights;
+            if (textShown(gameText(Text::innSlept), 15, 43, 90)) ++b.fig.nights;
             return "key Enter\n";
         case Screen::Defeat:
             ++b.fig.deaths;
@@ -801,6 +803,9 @@ bool parseArgs(int argc, char** argv, AutoplayOptions& o) {
         } else if (a == "--text-log") {
             if (i + 1 >= argc) return false;
             o.textLog = argv[++i];
+        } else if (a == "--lang") {
+            if (i + 1 >= argc) return false;
+            o.language = argv[++i];
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (!a.empty() && a[0] != '-' && o.dataDir.empty()) {
@@ -819,18 +824,21 @@ int cmdAutoplay(int argc, char** argv) {
     if (argc >= 1 && (!std::strcmp(argv[0], "--help") || !std::strcmp(argv[0], "-h"))) {
         std::puts(
             "usage: gloomfen-tool autoplay DATA [--seed N] [--record FILE] [--max-retraces N] "
-            "[--max-deaths N] [--shot-at N FILE.png] [--text-log FILE] [--verbose]\n"
+            "[--max-deaths N] [--shot-at N FILE.png] [--text-log FILE] [--lang CODE]\n"
+            "       [--verbose]\n"
             "plays a new game headless to the end of the story and prints the run's figures;\n"
             "--record writes a replay file for gloomfen --replay, --shot-at the screen at retrace "
             "N,\n"
             "--text-log the words of every screen with their retraces (as gloomfen --text-log),\n"
+            "--lang the language pack the game plays in (as gloomfen --lang),\n"
             "--verbose every goal, battle and screen on stderr; exit 0 when the story ended");
         return 0;
     }
     if (!parseArgs(argc, argv, bot.opt)) {
         std::fputs(
             "usage: gloomfen-tool autoplay DATA [--seed N] [--record FILE] [--max-retraces N] "
-            "[--max-deaths N] [--shot-at N FILE.png] [--text-log FILE] [--verbose]\n",
+            "[--max-deaths N] [--shot-at N FILE.png] [--text-log FILE] [--lang CODE]\n"
+            "       [--verbose]\n",
             stderr);
         return 2;
     }
@@ -885,6 +893,10 @@ int cmdAutoplay(int argc, char** argv) {
     std::vector<std::string> args = {
         "gloomfen",      "--headless", "--input",  scriptPath, "--data",
         bot.opt.dataDir, "--save-dir", saveFolder, "--seed",   std::to_string(bot.opt.seed)};
+    if (!bot.opt.language.empty()) {
+        args.push_back("--lang");
+        args.push_back(bot.opt.language);
+    }
     if (!bot.opt.textLog.empty()) {
         addTextListener(heard);
         args.push_back("--text-log");

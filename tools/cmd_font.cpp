@@ -6,16 +6,27 @@
 
 #include "commands.h"
 #include "core/items.h"
+#include "screen/font.h"
 #include "toolio.h"
 
 namespace {
 
-constexpr int kGlyphs = 126, kRows = 8, kColumns = 6;
-constexpr int kItems = kGlyphs * kRows * kColumns;  // 6048
+constexpr int kRows = 8, kColumns = 6;
+
+// The codes a font file holds: the game font 1..126, a language pack's font 128..255.
+struct CodeRange {
+    int first;
+    int last;
+    int glyphs() const { return last - first + 1; }
+    int items() const { return glyphs() * kRows * kColumns; }
+};
+constexpr CodeRange kGameFont = {1, 126};  // 6048 items
+constexpr CodeRange kPackFont = {kFirstPackCode, kLastPackCode};
 
 const char kHelp[] =
     "usage: gloomfen-tool font IN.txt OUT.dat\n"
     "       gloomfen-tool font --to-txt IN.dat OUT.txt\n"
+    "       gloomfen-tool font --pack IN.txt OUT.dat   (a language pack's font, codes 128..255)\n"
     "\n"
     "The font text: lines starting with ';' are comments and blank lines are ignored; a line\n"
     "\"code N\" (N 1..126) starts the glyph of character N and is followed by exactly 8 lines of\n"
@@ -28,13 +39,18 @@ const char kHelp[] =
     "order,\n"
     "as a comment naming the character (printable ones), \"code N\" and its 8 rows, with a blank "
     "line\n"
-    "between glyphs. A canonical text survives txt -> dat -> txt byte for byte.\n";
+    "between glyphs. A canonical text survives txt -> dat -> txt byte for byte.\n"
+    "\n"
+    "--pack: the glyphs of a language pack's letters, codes 128..255 (the game's letters: "
+    "Latin-1,\n"
+    "with OE at 140 and oe at 156), 6144 items in the same layout, glyph 128 first.\n";
 
 using Glyphs = std::vector<uint8_t>;  // [code-1][row][column], 0 or 1
 
-int parseFontText(const std::string& path, const std::string& text, Glyphs& glyphs) {
-    glyphs.assign(kItems, 0);
-    std::vector<bool> given(kGlyphs + 1, false);
+int parseFontText(const std::string& path, const std::string& text, const CodeRange& range,
+                  Glyphs& glyphs) {
+    glyphs.assign(size_t(range.items()), 0);
+    std::vector<bool> given(size_t(range.last) + 1, false);
     std::istringstream in(text);
     std::string line;
     int lineNo = 0, code = 0, row = kRows, problems = 0;
@@ -51,7 +67,8 @@ int parseFontText(const std::string& path, const std::string& text, Glyphs& glyp
                 return exitProblems;
             }
             for (int k = 0; k < kColumns; ++k)
-                glyphs[size_t((code - 1) * kRows + row) * kColumns + k] = line[size_t(k)] == '#';
+                glyphs[size_t((code - range.first) * kRows + row) * kColumns + k] =
+                    line[size_t(k)] == '#';
             ++row;
             continue;
         }
@@ -64,8 +81,9 @@ int parseFontText(const std::string& path, const std::string& text, Glyphs& glyp
             ++problems;
             continue;
         }
-        if (n < 1 || n > kGlyphs) {
-            std::fprintf(stderr, "%s:%d: code %d is outside 1..126\n", path.c_str(), lineNo, n);
+        if (n < range.first || n > range.last) {
+            std::fprintf(stderr, "%s:%d: code %d is outside %d..%d\n", path.c_str(), lineNo, n,
+                         range.first, range.last);
             return exitProblems;
         }
         if (given[size_t(n)]) {
@@ -84,18 +102,18 @@ int parseFontText(const std::string& path, const std::string& text, Glyphs& glyp
     return problems ? exitProblems : exitOk;
 }
 
-int txtToDat(const std::string& in, const std::string& out) {
+int txtToDat(const std::string& in, const std::string& out, const CodeRange& range) {
     std::string text;
     if (!readWholeText(in, text)) {
         std::fprintf(stderr, "%s: cannot read\n", in.c_str());
         return exitUsage;
     }
     Glyphs glyphs;
-    int result = parseFontText(in, text, glyphs);
+    int result = parseFontText(in, text, range, glyphs);
     if (result != exitOk) return result;
     std::string dat;
-    dat.reserve(kItems * 2);
-    for (int line = 0; line < kGlyphs * kRows; ++line)
+    dat.reserve(size_t(range.items()) * 2);
+    for (int line = 0; line < range.glyphs() * kRows; ++line)
         for (int k = 0; k < kColumns; ++k) {
             dat += glyphs[size_t(line) * kColumns + k] ? '1' : '0';
             dat += k + 1 < kColumns ? ',' : '\n';
@@ -113,9 +131,10 @@ int datToTxt(const std::string& in, const std::string& out) {
         std::fprintf(stderr, "%s: cannot read\n", in.c_str());
         return exitUsage;
     }
-    Glyphs glyphs(kItems, 0);
+    const CodeRange& range = kGameFont;
+    Glyphs glyphs(size_t(range.items()), 0);
     int problems = 0;
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < range.items(); ++i) {
         int32_t v = reader.readNumberItem();
         if (v != 0 && v != 1) {
             if (problems++ < 10)
@@ -129,8 +148,8 @@ int datToTxt(const std::string& in, const std::string& out) {
     reader.close();
     if (problems) return exitProblems;
     std::string text;
-    for (int code = 1; code <= kGlyphs; ++code) {
-        const uint8_t* g = &glyphs[size_t(code - 1) * kRows * kColumns];
+    for (int code = range.first; code <= range.last; ++code) {
+        const uint8_t* g = &glyphs[size_t(code - range.first) * kRows * kColumns];
         bool any = false;
         for (int i = 0; i < kRows * kColumns; ++i) any = any || g[i];
         if (!any) continue;
@@ -154,8 +173,11 @@ int cmdFont(int argc, char** argv) {
         return exitOk;
     }
     bool toTxt = args.flag("--to-txt");
+    bool pack = args.flag("--pack");
     if (!args.unknownOption().empty())
         return usageError("font", "unknown option " + args.unknownOption());
     if (args.words.size() != 2) return usageError("font", "needs an input and an output file");
-    return toTxt ? datToTxt(args.words[0], args.words[1]) : txtToDat(args.words[0], args.words[1]);
+    if (toTxt && pack) return usageError("font", "--pack reads a text; it has no --to-txt");
+    if (toTxt) return datToTxt(args.words[0], args.words[1]);
+    return txtToDat(args.words[0], args.words[1], pack ? kPackFont : kGameFont);
 }

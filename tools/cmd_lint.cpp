@@ -28,7 +28,12 @@ const char kHelp[] =
     "    characters, targets inside the file, every page reached from page 1, and answer 1\n"
     "    chosen over and over ends the script;\n"
     "  - enemy.dat: at least 28 records with numbers in sane ranges;\n"
-    "  - the five songs: Standard MIDI Files the game can play.\n"
+    "  - the five songs: Standard MIDI Files the game can play;\n"
+    "  - every language pack lang/CODE: font.dat of 6144 items (codes 128..255), game.mo holding\n"
+    "    every text of the program and every enemy name, each in UTF-8 with the placeholders of\n"
+    "    its English, in letters its font draws, and fitting where it is drawn (its width in\n"
+    "    glyphs there); every script the game runs, in UTF-8, checked as the English ones are,\n"
+    "    with the English's pages, answers and targets, and letters the pack's font draws.\n"
     "Then it walks the world from the new-game position (mapin01.map, cell (49,5)) by the game's\n"
     "steps, map edges, doors and ways out, and names every person, sign, clerk, counter, quest\n"
     "giver and the dragon that no reachable cell faces.\n"
@@ -60,6 +65,7 @@ int cmdLint(int argc, char** argv) {
     lintScripts(report);
     lintEnemies(report);
     lintSongs(report);
+    lintLanguages(report);
     std::printf("%d error%s, %d warning%s\n", report.errors, report.errors == 1 ? "" : "s",
                 report.warnings, report.warnings == 1 ? "" : "s");
     return report.errors ? exitProblems : exitOk;

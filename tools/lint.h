@@ -24,6 +24,12 @@ int itemLine(const ItemReader& reader);
 // How many items the source holds (read as texts, so nothing is lost to the number rules).
 int countItems(const std::string& fileName);
 
+// Every script the game runs, by the names it opens them.
+std::vector<std::string> scriptNames();
+// The checks of one script's text (file names it in the findings): whole pages, lines and answers
+// that fit, targets inside it, every page reached, and answer 1 ending it.
+void lintScriptText(const std::string& file, const std::string& text, LintReport& report);
+
 // The checks, each run with the data folder as the current folder. All of them report missing
 // files themselves.
 void lintPalette(LintReport& report);
@@ -33,3 +39,4 @@ void lintScripts(LintReport& report);
 void lintEnemies(LintReport& report);
 void lintSongs(LintReport& report);
 void lintWorld(LintReport& report);  // maps, edges, doors, ways out, and the walk from the start
+void lintLanguages(LintReport& report);  // every pack in lang/: scripts, catalogue, letters

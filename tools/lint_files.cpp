@@ -324,8 +324,6 @@ void lintFont(LintReport& report) {
             file, "holds " + std::to_string(count) + " items, 126 glyphs of 8 rows of 6 are 6048");
 }
 
-namespace {
-
 // Every script the game runs: the event table's, the quest givers', the generic remarks, and
 // the scenes' own.
 std::vector<std::string> scriptNames() {
@@ -347,12 +345,21 @@ std::vector<std::string> scriptNames() {
     return std::vector<std::string>(names.begin(), names.end());
 }
 
+namespace {
+
 constexpr size_t kLineWidth = 39;
 
-void lintScript(const std::string& file, LintReport& report) {
-    int items = countItems(file);
+}  // namespace
+
+void lintScriptText(const std::string& file, const std::string& text, LintReport& report) {
     ItemReader reader;
-    reader.open(file);
+    reader.openText(text);
+    int items = 0;
+    while (!sourceEnded(reader)) {
+        reader.readTextItem();
+        ++items;
+    }
+    reader.openText(text);
     std::vector<ScriptPage> pages;
     std::vector<int> lines;
     while (!sourceEnded(reader)) {
@@ -453,12 +460,12 @@ void lintScript(const std::string& file, LintReport& report) {
     }
 }
 
-}  // namespace
-
 void lintScripts(LintReport& report) {
     for (const std::string& name : scriptNames()) {
         std::string file = presentFile(name, report);
-        if (!file.empty()) lintScript(file, report);
+        std::string text;
+        if (!file.empty() && readGameFile(file, kTextFileLimit, text))
+            lintScriptText(file, text, report);
     }
 }
 

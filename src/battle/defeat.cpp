@@ -1,6 +1,7 @@
 // battle/defeat.cpp - the screen that ends a lost game.
 #include "battle/defeat.h"
 
+#include "core/texts.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -12,7 +13,7 @@ void showDefeat() {
     if (currentSong >= 0 && currentSong <= 4) FMUSIC_StopSong(songHandles[currentSong]);
     requestedSong = -1;
     clearScreen();
-    drawText("You have been defeated", 4, 20, 50, 2);
-    drawText("Press any key to Continue.", 4, 20, 80, 1);
+    drawText(gameText(Text::defeatTitle), 4, 20, 50, 2);
+    drawText(gameText(Text::defeatPressKey), 4, 20, 80, 1);
     waitKeyWithMusic();
 }

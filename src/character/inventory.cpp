@@ -3,6 +3,7 @@
 
 #include "character/menu.h"
 #include "core/gamestate.h"
+#include "core/texts.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/textchannel.h"
@@ -14,7 +15,7 @@
 namespace {
 
 struct OwnedItem {
-    const char* text;
+    Text text;
     int32_t GameStateRecord::*flag;
     int32_t ownedValue;  // the flag's value that means owned (the spear is questState 1)
     int y;
@@ -22,29 +23,27 @@ struct OwnedItem {
 };
 
 const OwnedItem kItems[] = {
-    {"# Ring Of Fire", &GameStateRecord::hasRingOfFire, 1, 30, 4},
-    {"# Golden Diadem", &GameStateRecord::hasGoldenDiadem, 1, 40, 14},
-    {"# Black Amulett", &GameStateRecord::hasBlackAmulet, 1, 50, 8},
-    {"# Elf Ring", &GameStateRecord::hasElfRing, 1, 60, 2},
-    {"# Dragon Spear", &GameStateRecord::questState, 1, 70, 9},
+    {Text::itemRingOfFire, &GameStateRecord::hasRingOfFire, 1, 30, 4},
+    {Text::itemGoldenDiadem, &GameStateRecord::hasGoldenDiadem, 1, 40, 14},
+    {Text::itemBlackAmulet, &GameStateRecord::hasBlackAmulet, 1, 50, 8},
+    {Text::itemElfRing, &GameStateRecord::hasElfRing, 1, 60, 2},
+    {Text::itemDragonSpear, &GameStateRecord::questState, 1, 70, 9},
 };
 
 struct PotionRow {
     int32_t GameStateRecord::*count;
     TileImage icon;
-    const char* countText;
-    const char* useText;
+    Text countText;
+    Text useText;
     int y;
     int useY;
 };
 
 const PotionRow kPotions[] = {
-    {&GameStateRecord::fullPotions, imgPoti, "Full Potions: ", "A) Use Full Potion", 30, 80},
-    {&GameStateRecord::smallPotions, imgPoti2, "Half Potions: ", "B) Use Small Potion", 40, 90},
-    {&GameStateRecord::antidotes, imgPoison1, "Poison Antidote: ", "C) Use Poison Antidote", 50,
-     100},
-    {&GameStateRecord::agilityPotions, imgPoti3, "Agility Potion: ", "D) Use Agility Potion", 60,
-     110},
+    {&GameStateRecord::fullPotions, imgPoti, Text::countFull, Text::useFull, 30, 80},
+    {&GameStateRecord::smallPotions, imgPoti2, Text::countSmall, Text::useSmall, 40, 90},
+    {&GameStateRecord::antidotes, imgPoison1, Text::countAntidote, Text::useAntidote, 50, 100},
+    {&GameStateRecord::agilityPotions, imgPoti3, Text::countAgility, Text::useAgility, 60, 110},
 };
 
 void drawInventory() {
@@ -52,20 +51,20 @@ void drawInventory() {
     drawFrame(1, 1, 318, 20);
     drawFrame(1, 20, 180, 125);
     drawFrame(180, 20, 318, 125);
-    drawText("Potions/Herbs", 9, 20, 5, 1);
-    drawText("Items", 9, 230, 5, 1);
+    drawText(gameText(Text::inventoryPotions), 9, 20, 5, 1);
+    drawText(gameText(Text::inventoryItems), 9, 230, 5, 1);
     for (const OwnedItem& item : kItems) {
         if (GameState.*item.flag == item.ownedValue)
-            drawText(item.text, item.colour, 210, item.y, 1);
+            drawText(gameText(item.text), item.colour, 210, item.y, 1);
     }
     for (const PotionRow& row : kPotions) {
         int32_t count = GameState.*row.count;
         if (count < 1) continue;
         drawImage(10, row.y, tileImage(row.icon), drawOpaque);
-        drawText(row.countText + numText(count), 15, 30, row.y, 1);
+        drawText(gameText(row.countText, {numText(count)}), 15, 30, row.y, 1);
     }
     for (const PotionRow& row : kPotions) {
-        if (GameState.*row.count >= 1) drawText(row.useText, 15, 6, row.useY, 1);
+        if (GameState.*row.count >= 1) drawText(gameText(row.useText), 15, 6, row.useY, 1);
     }
 }
 

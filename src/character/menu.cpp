@@ -8,6 +8,7 @@
 #include "character/saveload.h"
 #include "character/status.h"
 #include "core/gamestate.h"
+#include "core/texts.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"
@@ -18,12 +19,14 @@
 namespace {
 
 constexpr int kEntryCount = 4;
-const char* const kEntries[kEntryCount] = {"Inventory", "Status", "Save Game", "Quit"};
+const Text kEntries[kEntryCount] = {Text::menuInventory, Text::menuStatus, Text::menuSave,
+                                    Text::menuQuit};
 constexpr int kEntryY[kEntryCount] = {140, 150, 160, 170};
 
 void drawEntries(int selection) {
     for (int i = 0; i < kEntryCount; ++i)
-        drawEntry(kEntries[i], i + 1 == selection ? 9 : 15, 250, kEntryY[i], i + 1 == selection);
+        drawEntry(gameText(kEntries[i]), i + 1 == selection ? 9 : 15, 250, kEntryY[i],
+                  i + 1 == selection);
 }
 
 }  // namespace
@@ -38,11 +41,12 @@ int hitPointPercent(int hitPoints, int maxHitPoints) {
 
 void drawStatusPanel() {
     drawFrame(1, 130, 235, 185);
-    drawText("Name: " + GameState.playerName, 175, 6, 145, 1);
+    drawText(gameText(Text::panelName, {GameState.playerName}), 175, 6, 145, 1);
     drawImage(8, 155, tileImage(imgGold), drawOpaque);
     drawText("= " + numText(GameState.gold), 15, 30, 164, 1);
-    drawText("Hp:" + numText(GameState.hitPoints) + "/" + numText(GameState.maxHitPoints), 15, 145,
-             140, 1);
+    drawText(gameText(Text::panelHitPoints,
+                      {numText(GameState.hitPoints), numText(GameState.maxHitPoints)}),
+             15, 145, 140, 1);
     drawBox(120, 150, 220, 157, 172, false);
     // Without a maximum (only a hand-edited save holds one of 0 or less) the bar stays empty.
     if (GameState.maxHitPoints > 0) {
@@ -50,12 +54,12 @@ void drawStatusPanel() {
         drawBox(121, 151, 121 + p - 2, 154, 77, true);
         drawBox(121, 154, 121 + p - 2, 156, 79, true);
     }
-    if (GameState.poisoned == 1) drawText("Poisoned!", 4, 120, 164, 1);
+    if (GameState.poisoned == 1) drawText(gameText(Text::panelPoisoned), 4, 120, 164, 1);
 }
 
 bool confirmQuit() {
     drawFrame(100, 20, 250, 100);
-    drawText("Really Quit ? Y/N", 14, 110, 40, 1);
+    drawText(gameText(Text::quitQuestion), 14, 110, 40, 1);
     if (waitChoice({"YN", ChoiceMusic::none}) == 0) return true;
     refreshView();
     return false;

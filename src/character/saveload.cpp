@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "core/items.h"
+#include "core/language.h"
+#include "core/texts.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/font.h"
@@ -63,7 +65,7 @@ const SavedField kSavedFields[30] = {
 
 // A one-line message in the save window, then a key.
 // Load Game speaks over the title's menu, in the middle of its frame, clear of the game's name.
-void tellPlayer(const char* text, int colour, int x) {
+void tellPlayer(const std::string& text, int colour, int x) {
     drawFrame(50, 100, 290, 130);
     drawText(text, colour, x, 110, 1);
     waitKeyWithMusic();
@@ -80,15 +82,14 @@ bool onAMapCell(const GameStateRecord& state) {
 // What can be wrong with a save, and what Load Game then says, at which column of its window.
 enum class SaveProblem { none, missing, unreadable, damaged };
 struct ProblemText {
-    const char* text;
+    Text text;
     int x;
 };
 const ProblemText kProblemTexts[] = {
-    {"", 0},
-    {"No saved game found.", 110},
-    {"Saved game unreadable.",
-     104},  // there, but no file or not to be read: the reason is on stderr
-    {"Saved game is damaged.", 104},
+    {Text::count, 0},
+    {Text::loadMissing, 110},
+    {Text::loadUnreadable, 104},  // there, but no file or not to be read: the reason is on stderr
+    {Text::loadDamaged, 104},
 };
 
 // Reads the save at path into state and checks it as Load Game does. Saving happens only inside
@@ -107,14 +108,18 @@ std::string saveFilePath() { return platform::savePath(kSaveFile); }
 
 std::string checkSaveFile(const std::string& path) {
     GameStateRecord state;
-    return kProblemTexts[int(readPlayableSave(path, state))].text;
+    const SaveProblem problem = readPlayableSave(path, state);
+    return problem == SaveProblem::none ? "" : englishText(kProblemTexts[int(problem)].text);
 }
 
 std::string saveLine(const GameStateRecord& state) {
     std::string line;
     for (int i = 0; i < 30; ++i) {
         const SavedField& f = kSavedFields[i];
-        line += f.text ? textItem(state.*f.text) : numberItem(state.*f.number);
+        // With a pack the name is written in UTF-8; in English it stays in the game's letters.
+        const bool name = f.text == &S::playerName && languagePacked();
+        line += f.text ? textItem(name ? lettersToUtf8(state.*f.text) : state.*f.text)
+                       : numberItem(state.*f.number);
         line += i < 29 ? "," : "\r\n";
     }
     return line;
@@ -138,6 +143,9 @@ bool readSaveFile(const std::string& fileName, GameStateRecord& state) {
     if (!reader.open(fileName)) return false;
     readSavedFields(reader, state);
     reader.close();
+    // A name saved in UTF-8 (by a game in another language) is read into the game's letters; a
+    // name in the game's letters is no UTF-8 and stays as it is.
+    if (isUtf8(state.playerName)) state.playerName = lettersFromUtf8(state.playerName);
     return true;
 }
 
@@ -164,12 +172,12 @@ bool writeSaveFile(const std::string& fileName, const GameStateRecord& state) {
 void saveGame() {
     drawFrame(50, 50, 290, 80);
     if (GameState.insideBuilding == 0) {
-        drawText("Must be Inside a Building to Save Game!", 15, 56, 60, 1);
+        drawText(gameText(Text::saveOutside), 15, 56, 60, 1);
     } else if (writeSaveFile(saveFilePath(), GameState)) {
         // The message comes after the write, so it never claims a save that did not happen.
-        drawText("Game Saved!", 15, 130, 60, 1);
+        drawText(gameText(Text::saveDone), 15, 130, 60, 1);
     } else {
-        drawText("Save failed!", 12, 130, 60, 1);
+        drawText(gameText(Text::saveFailed), 12, 130, 60, 1);
     }
     waitKeyWithMusic();
     refreshView();
@@ -180,7 +188,7 @@ bool loadGame() {
     const SaveProblem problem = readPlayableSave(saveFilePath(), loaded);
     if (problem != SaveProblem::none) {
         const ProblemText& say = kProblemTexts[int(problem)];
-        tellPlayer(say.text, 15, say.x);
+        tellPlayer(gameText(say.text), 15, say.x);
         return false;
     }
     loaded.insideBuilding = GameState.insideBuilding;

@@ -7,45 +7,34 @@
 #include "screen/window.h"
 
 const Shop kPotionShop = {
-    {{" A) Full Potion  -50 gold", 50, &GameStateRecord::fullPotions, nullptr, 0,
-      " You Bought a Full Potion"},
-     {" B) Small Potion  -10 gold", 10, &GameStateRecord::smallPotions, nullptr, 0,
-      " You Bought a Small Potion"},
-     {" C) Poison Antidote  -20 gold", 20, &GameStateRecord::antidotes, nullptr, 0,
-      " You Bought a Poison Antidote"},
-     {" D) Agility Potion  -25 gold ", 25, &GameStateRecord::agilityPotions, nullptr, 0,
-      " You Bought a Agility Potion "}},
+    {{Text::shopFull, 50, &GameStateRecord::fullPotions, Text::count, 0, Text::boughtFull},
+     {Text::shopSmall, 10, &GameStateRecord::smallPotions, Text::count, 0, Text::boughtSmall},
+     {Text::shopAntidote, 20, &GameStateRecord::antidotes, Text::count, 0, Text::boughtAntidote},
+     {Text::shopAgility, 25, &GameStateRecord::agilityPotions, Text::count, 0,
+      Text::boughtAgility}},
     nullptr,
     nullptr,
 };
 
 const Shop kWeaponShop = {
-    {{" A) Broad Sword  (+2)  -200 gold", 200, nullptr, "Broad Sword", 2,
-      " You Bought a Broad Sword"},
-     {" B) Long Sword   (+3)  -400 gold", 400, nullptr, "Long Sword", 3,
-      " You Bought a Long Sword"},
-     {" C) Battle Axe   (+4)  -500 gold", 500, nullptr, "Battle Axe", 4,
-      " You Bought a Battle Axe"},
-     {" D) Elf Sword    (+6)  -1000 gold", 1000, nullptr, "Elf Sword", 6,
-      " You Bought a Elf Sword"}},
+    {{Text::shopBroadSword, 200, nullptr, Text::nameBroadSword, 2, Text::boughtBroadSword},
+     {Text::shopLongSword, 400, nullptr, Text::nameLongSword, 3, Text::boughtLongSword},
+     {Text::shopBattleAxe, 500, nullptr, Text::nameBattleAxe, 4, Text::boughtBattleAxe},
+     {Text::shopElfSword, 1000, nullptr, Text::nameElfSword, 6, Text::boughtElfSword}},
     &GameStateRecord::weaponName,
     &GameStateRecord::weaponBonus,
 };
 
 const Shop kArmourShop = {
-    {{" A) Leather Cloak (+2)  -150 gold", 150, nullptr, "Leather Cloak", 2,
-      " You Bought a Leather Cloak"},
-     {" B) Ring Mail     (+3)  -350 gold", 350, nullptr, "Ring Mail", 3, " You Bought a Ring Mail"},
-     {" C) Plate Mail    (+4)  -450 gold", 450, nullptr, "Plate Mail", 4,
-      " You Bought a Plate Mail"},
-     {" D) Bear Cloak    (+6)  -900 gold", 900, nullptr, "Bear Cloak", 6,
-      " You Bought a Bear Cloak"}},
+    {{Text::shopLeatherCloak, 150, nullptr, Text::nameLeatherCloak, 2, Text::boughtLeatherCloak},
+     {Text::shopRingMail, 350, nullptr, Text::nameRingMail, 3, Text::boughtRingMail},
+     {Text::shopPlateMail, 450, nullptr, Text::namePlateMail, 4, Text::boughtPlateMail},
+     {Text::shopBearCloak, 900, nullptr, Text::nameBearCloak, 6, Text::boughtBearCloak}},
     &GameStateRecord::armourName,
     &GameStateRecord::armourBonus,
 };
 
-const InnTable kInn = {30, "      The Lonely Souls Inn", "Thank's.Enjoy your sleep.",
-                       "Sorry,not enough Gold!"};
+const InnTable kInn = {30, Text::innTitle, Text::innSlept, Text::innTooPoor};
 
 namespace {
 
@@ -53,24 +42,24 @@ constexpr int kRowY[4] = {30, 40, 50, 60};
 
 void drawShop(const Shop& shop) {
     drawFrame(40, 20, 260, 190);
-    drawText(" Gold:" + numText(GameState.gold), 14, 43, 130, 1);
-    for (int i = 0; i < 4; ++i) drawText(shop.rows[i].text, 15, 43, kRowY[i], 1);
-    drawText(" E) Nothing Please ", 15, 43, 72, 1);
+    drawText(gameText(Text::shopGold, {numText(GameState.gold)}), 14, 43, 130, 1);
+    for (int i = 0; i < 4; ++i) drawText(gameText(shop.rows[i].text), 15, 43, kRowY[i], 1);
+    drawText(gameText(Text::shopNothing), 15, 43, 72, 1);
 }
 
 void buy(const Shop& shop, const ShopRow& row) {
     if (GameState.gold < row.price) {
-        drawText(" Not Enough Money ", 15, 43, 92, 1);
+        drawText(gameText(Text::shopTooPoor), 15, 43, 92, 1);
         return;
     }
     if (row.count) {
         GameState.*row.count = heldSum(GameState.*row.count, 1);
     } else {
-        GameState.*shop.nameField = row.itemName;
+        GameState.*shop.nameField = englishText(row.itemName);
         GameState.*shop.bonusField = row.bonus;
     }
     GameState.gold -= row.price;
-    drawText(row.message, 15, 43, 92, 1);
+    drawText(gameText(row.message), 15, 43, 92, 1);
 }
 
 void runShop(const Shop& shop) {
@@ -92,18 +81,18 @@ void armourShop() { runShop(kArmourShop); }
 
 void innStay() {
     drawFrame(40, 20, 260, 190);
-    drawText(" Gold:" + numText(GameState.gold), 14, 43, 130, 1);
-    drawText(kInn.title, 2, 43, 30, 1);
-    drawText(" Do you want to stay for a night?", 15, 43, 50, 1);
-    drawText(" Price: " + std::to_string(kInn.price) + " gold", 15, 43, 60, 1);
-    drawText(" Y/N ", 14, 43, 70, 1);
+    drawText(gameText(Text::shopGold, {numText(GameState.gold)}), 14, 43, 130, 1);
+    drawText(gameText(kInn.title), 2, 43, 30, 1);
+    drawText(gameText(Text::innQuestion), 15, 43, 50, 1);
+    drawText(gameText(Text::innPrice, {std::to_string(kInn.price)}), 15, 43, 60, 1);
+    drawText(gameText(Text::innKeys), 14, 43, 70, 1);
     if (waitChoice({"YN", ChoiceMusic::beforePoll}) == 1) return;
     if (GameState.gold >= kInn.price) {
-        drawText(kInn.slept, 15, 43, 90, 1);
+        drawText(gameText(kInn.slept), 15, 43, 90, 1);
         GameState.hitPoints = GameState.maxHitPoints;
         GameState.gold -= kInn.price;
     } else {
-        drawText(kInn.tooPoor, 15, 43, 90, 1);
+        drawText(gameText(kInn.tooPoor), 15, 43, 90, 1);
     }
     waitKeyWithMusic();
 }

@@ -5,16 +5,17 @@
 #include <string>
 
 #include "core/gamestate.h"
+#include "core/texts.h"
 
 // One row of a shop: what it shows, what it costs and what a purchase changes. A potion row adds
 // one to a count; an equipment row replaces the held weapon or armour, name and bonus together.
 struct ShopRow {
-    const char* text;
+    Text text;
     int32_t price;
     int32_t GameStateRecord::*count;  // potion rows
-    const char* itemName;             // equipment rows
+    Text itemName;                    // equipment rows: the name saved, in English
     int32_t bonus;
-    const char* message;
+    Text message;
 };
 
 // A shop's four rows, bought with the keys A to D.
@@ -31,9 +32,9 @@ extern const Shop kArmourShop;
 // The inn: a night's price, its sign, and what it says after the answer Y.
 struct InnTable {
     int32_t price;
-    const char* title;
-    const char* slept;
-    const char* tooPoor;
+    Text title;
+    Text slept;
+    Text tooPoor;
 };
 extern const InnTable kInn;
 

@@ -1,5 +1,6 @@
 // core/gamestate.cpp - the one record of the player and the story, and the new-game values.
 #include "core/gamestate.h"
+#include "core/texts.h"
 
 #include <algorithm>
 
@@ -15,9 +16,9 @@ void newGameDefaults() {
     GameState.attackSkill = 0;
     GameState.defenceSkill = 0;
     GameState.poisoned = 0;
-    GameState.weaponName = "Dagger";
+    GameState.weaponName = englishText(Text::nameDagger);
     GameState.weaponBonus = 1;
-    GameState.armourName = "Cloth";
+    GameState.armourName = englishText(Text::nameCloth);
     GameState.armourBonus = 1;
     GameState.agilityPotions = 1;
     GameState.antidotes = 1;

@@ -187,9 +187,22 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
         } else if (word == "type") {
             // The rest of the line exactly as written, after the single separating blank.
             if (rest.empty()) return fail("type needs a text");
-            for (char ch : rest) {
+            // A letter written in UTF-8 is typed as the one key the keyboard gives for it (its
+            // Latin-1 code, as the window's text input makes it); other bytes are keys of their own.
+            for (size_t k = 0; k < rest.size(); ++k) {
+                const auto lead = static_cast<unsigned char>(rest[k]);
+                const auto next = k + 1 < rest.size() ? static_cast<unsigned char>(rest[k + 1]) : 0;
+                char key = rest[k];
+                if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0) == 0x80 &&
+                    (lead == 0xC3 || next >= 0xA0)) {
+                    key = char(((lead & 0x1F) << 6) | (next & 0x3F));
+                    ++k;
+                } else if (lead == 0xC5 && (next == 0x92 || next == 0x93)) {
+                    key = char(next == 0x92 ? 0x8C : 0x9C);  // OE and oe
+                    ++k;
+                }
                 c.op = ScriptOp::Key;
-                c.key = std::string(1, ch);
+                c.key = std::string(1, key);
                 commands.push_back(c);
             }
         } else if (word == "hold") {

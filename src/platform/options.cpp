@@ -121,6 +121,7 @@ std::string usageText() {
            "[--seed N]\n"
            "                [--final-shot FILE.png] [--audio-out FILE.wav]\n"
            "       either with [--speech [--speech-rate N] [--speech-voice V]] [--text-log FILE]\n"
+           "                   [--lang CODE]\n"
            "  --window          play in a window instead of full screen (Alt+Enter switches)\n"
            "  --scale N         window size: N times 320x240\n"
            "  --integer-scale   whole-number pixel sizes with black borders\n"
@@ -132,6 +133,8 @@ std::string usageText() {
            "headless: none)\n"
            "  --soundfont FILE  the SoundFont for the music\n"
            "  --seed N          seed for the random generator\n"
+           "  --lang CODE       the language of the texts: en (the default), de, fr, or auto "
+           "(the desktop's)\n"
            "  --record FILE     record this session for --replay\n"
            "  --watch           take up a map, script, picture, palette, song or the roster as\n"
            "                    soon as it is saved in the data folder (for modders)\n"
@@ -176,6 +179,10 @@ bool parseOptions(int argc, char** argv, Options& opts) {
         } else if (arg == "--speech-rate") {
             if (!numberOption(arg, value, kSlowestSpeech, kFastestSpeech, opts.speechRate))
                 return false;
+            ++i;
+        } else if (arg == "--lang") {
+            if (!needValue("a language code (en, de, fr or auto)")) return false;
+            opts.language = value;
             ++i;
         } else if (arg == "--speech-voice") {
             if (!needValue("a voice name")) return false;

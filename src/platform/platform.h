@@ -111,6 +111,9 @@ struct Options {
     // Finding the way by ear (world/wayfinding.h): the reading keys of the map, and the sound cues.
     Switch wayFinding = Switch::Auto;
     Switch soundCues = Switch::Auto;
+    // The language of the game's texts: "en" English, a pack's code, or "auto" (the host's
+    // languages, hostLanguages(), the first that has a pack).
+    std::string language = "en";
 };
 
 // The first call of the program's main: opens /dev/null on any of the standard streams (0, 1, 2)
@@ -136,6 +139,14 @@ bool start(const Options& opts);
 void shutdown();  // the same finishing work, for a program that returns from main
 
 const Options& options();
+
+// The languages the player's host asks for, most wanted first, as two-letter codes in lower case:
+// on the desktop LC_ALL, LC_MESSAGES and LANG (the first that is set; "C" and "POSIX" ask for
+// none), in the browser the page's navigator.languages.
+std::vector<std::string> hostLanguages();
+// The same rule over given values (LC_ALL, LC_MESSAGES, LANG), for the desktop and its tests.
+std::vector<std::string> languagesFromLocale(const char* all, const char* messages,
+                                             const char* lang);
 
 // The path of a file in the player's save folder, making the folder when it is first needed; the
 // bare name (the current folder) when the program chose no save folder.

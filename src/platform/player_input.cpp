@@ -104,7 +104,9 @@ void PlayerInput::text(const char* utf8) {
             while ((*p & 0xC0) == 0x80) ++p;
             continue;
         }
-        if ((code >= 32 && code < 127) || (code >= 160 && code <= 255))
+        if (code == 0x152 || code == 0x153) code = code == 0x152 ? 0x8C : 0x9C;  // OE and oe
+        if ((code >= 32 && code < 127) || (code >= 160 && code <= 255) || code == 0x8C ||
+            code == 0x9C)
             keys_.push_back({std::string(1, char(code))});
     }
 }

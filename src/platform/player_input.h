@@ -38,7 +38,7 @@ public:
     void keyUp(int32_t key);
     void releaseKeys();  // the host lost the keyboard: every key is let go
     // Typed text (UTF-8): letters keep their case; characters beyond Latin-1 have no code in the
-    // game and are dropped.
+    // game and are dropped, but for French's OE and oe, which the game keeps at 0x8C and 0x9C.
     void text(const char* utf8);
 
     // Pads as they come and go, each with the table of its type; buttons in the game's order

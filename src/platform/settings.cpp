@@ -128,6 +128,18 @@ bool applyVolume(const std::string& value, int, Reading& r, std::string& why) {
     return pickNumber(value, 0, 100, r.opts->volume, why);
 }
 
+bool applyLanguage(const std::string& value, int, Reading& r, std::string& why) {
+    // Any code of letters names a pack (lang/CODE in the data folder); the game says at start when
+    // there is none.
+    if (value.empty() || value.size() > 16 ||
+        value.find_first_not_of("abcdefghijklmnopqrstuvwxyz_-") != std::string::npos) {
+        why = "takes a language code in small letters (en, de, fr or auto)";
+        return false;
+    }
+    r.opts->language = value;
+    return true;
+}
+
 bool applySpeech(const std::string& value, int, Reading& r, std::string& why) {
     return pickBool(value, "on", "off", r.opts->speech, why);
 }
@@ -236,6 +248,10 @@ const std::string kScaleComment =
 // Every setting, section by section, in the order the file of defaults lists them. A new section
 // is a few rows here.
 const Setting kSettings[] = {
+    {"game", "language", "en",
+     "the language of the game's texts: en, de, fr, or auto (the desktop's language when the game "
+     "has it)",
+     applyLanguage, 0},
     {"video", "fullscreen", "true",
      "full screen (true) or a window (false); Alt+Enter switches while playing", applyFullscreen,
      0},
@@ -451,6 +467,12 @@ bool writeDefaultSettings(const std::string& path) {
     const std::string text = defaultSettingsText();
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return (std::fclose(f) == 0) && ok;
+}
+
+// On the desktop the environment's locale names the player's language.
+std::vector<std::string> hostLanguages() {
+    return languagesFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                               std::getenv("LANG"));
 }
 
 }  // namespace platform

@@ -176,6 +176,10 @@ void sayLines(const std::vector<std::string>& lines, bool interrupt) {
     sayMessage(message);
 }
 
+void setSpeechLanguage(const std::string& code) {
+    if (gSpeaking && speechLibrary.language) speechLibrary.language(code);
+}
+
 bool finishTextLog() {
     if (!gLog) return gLogError == 0;  // closed already (the end of the program comes once)
     if (std::fflush(gLog) != 0 && !gLogError) gLogError = errno;

@@ -36,6 +36,8 @@ void closeWords();
 // Closes the text log: false, after one line (the file removed), when any of it did not reach the
 // disk or the reader it was given to; the run's end asks, as it does of every file it writes.
 bool finishTextLog();
+// The voice speaks code's language from now on (the language pack's); English without a call.
+void setSpeechLanguage(const std::string& code);
 
 // What the voice is given for lines of the screen: each line in its reading (the readings table:
 // "Hp:90/100" is "hit points 90 of 100"), joined into one text. A line that runs on (it ends
@@ -57,6 +59,8 @@ struct SpeechLibrary {
     void (*cancel)();                // stops the message being spoken and drops those queued
     bool (*finished)(long message);  // spoken to its end, or stopped
     void (*close)();
+    // The language the voice speaks (a two-letter code); nullptr where the library has no choice.
+    void (*language)(const std::string& code) = nullptr;
 };
 extern SpeechLibrary speechLibrary;
 const SpeechLibrary& realSpeechLibrary();

@@ -74,11 +74,16 @@ void speechdClose() {
     gConnection = nullptr;
 }
 
+void speechdLanguage(const std::string& code) {
+    if (gConnection) spd_set_language(gConnection, code.c_str());
+}
+
 }  // namespace
 
 const SpeechLibrary& realSpeechLibrary() {
-    static const SpeechLibrary speechd = {speechdOpen,   speechdSay,      speechdLetter,
-                                          speechdCancel, speechdFinished, speechdClose};
+    static const SpeechLibrary speechd = {speechdOpen,    speechdSay,      speechdLetter,
+                                          speechdCancel,  speechdFinished, speechdClose,
+                                          speechdLanguage};
     return speechd;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/texts.h"
 #include "platform/game_keys.h"
 #include "screen/textchannel.h"
 #include "screen/textfont.h"
@@ -348,7 +349,7 @@ std::string readLine(bool (*accept)(char)) {
             line.pop_back();
             --cursorColumn;
             drawTextCell(cursorRow, cursorColumn, ' ');
-            sayWords({std::string("deleted ") + removed});
+            sayWords({gameText(Text::sayDeleted, {std::string(1, removed)})});
             continue;
         }
         if (uint8_t(ch) < 32 || ch == 127) continue;  // Escape, Tab and other controls

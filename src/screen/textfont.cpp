@@ -138,6 +138,22 @@ const GlyphTable& table() {
     return glyphs;
 }
 
+// A pack's letters, set over the built-in glyphs while the pack is loaded.
+uint8_t packRows[256][8];
+bool packSet[256];
+
 }  // namespace
 
-const uint8_t* textGlyph(uint8_t code) { return table().rows[code]; }
+const uint8_t* textGlyph(uint8_t code) {
+    return packSet[code] ? packRows[code] : table().rows[code];
+}
+
+void setPackTextGlyph(uint8_t code, const uint8_t rows[8]) {
+    std::memcpy(packRows[code], rows, 8);
+    packSet[code] = true;
+}
+
+void clearPackTextGlyphs() {
+    std::memset(packRows, 0, sizeof packRows);
+    std::memset(packSet, 0, sizeof packSet);
+}

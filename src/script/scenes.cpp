@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/gamestate.h"
+#include "core/texts.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/tilebank.h"
@@ -41,23 +42,15 @@ constexpr int kScalpPrice = 10;
 struct CreditLine {
     int y;
     int colour;
-    const char* text;
+    Text text;
 };
 
 const CreditLine kCredits[] = {
-    {25, 110, "Game Made By:"},
-    {36, 189, "The Gloomfen Team"},
-    {56, 110, "Graphichs/Maps Made by:"},
-    {66, 189, "The Gloomfen Team"},
-    {86, 110, "Scripts/Story Made By:"},
-    {96, 189, "The Gloomfen Team"},
-    {116, 110, "Special Thanks to:"},
-    {126, 14, "Everyone who played the early versions,"},
-    {136, 14, "the testers who walked every map,"},
-    {146, 14, "the makers of free music software,"},
-    {156, 14, "and you, for reading this far."},
-    {170, 10, "Made with care by the Gloomfen team."},
-    {180, 11, "Write to us: team@gloomfen.invalid"},
+    {25, 110, Text::credits1},    {36, 189, Text::creditsTeam}, {56, 110, Text::credits2},
+    {66, 189, Text::creditsTeam}, {86, 110, Text::credits3},    {96, 189, Text::creditsTeam},
+    {116, 110, Text::credits4},   {126, 14, Text::credits5},    {136, 14, Text::credits6},
+    {146, 14, Text::credits7},    {156, 14, Text::credits8},    {170, 10, Text::credits9},
+    {180, 11, Text::credits10},
 };
 
 // The whole screen papered with one 20x20 tile, and the game's name over it.
@@ -103,10 +96,11 @@ void playIntro() {
 
 void helpAndCredits() {
     drawWallBackground(imgWall1);
-    drawText("Do you wish to read Help Info.  Y/N", 14, 20, 50, 1);
+    drawText(gameText(Text::helpQuestion), 14, 20, 50, 1);
     if (askForHelp()) runScript("help.npc");
     drawWallBackground(imgWall1);
-    for (const CreditLine& line : kCredits) drawText(line.text, line.colour, 1, line.y, 1);
+    for (const CreditLine& line : kCredits)
+        drawText(gameText(line.text), line.colour, 1, line.y, 1);
     waitKeyWithMusic();
     clearScreen();
 }

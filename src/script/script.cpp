@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/items.h"
+#include "core/language.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -31,7 +32,10 @@ ItemReader scriptFile;
 ScriptPage loadPage(const std::string& fileName, int page, bool& missing) {
     scriptFile.close();
     // Anything in the file's place but no file has been named already; it reads as missing.
-    if (!scriptFile.open(fileName) && errno == ENOENT) missing = true;
+    // A language pack's copy is read in its place, its UTF-8 turned into the game's letters.
+    const std::string file = packFile(fileName);
+    if (!scriptFile.open(file) && errno == ENOENT) missing = true;
+    if (file != fileName) scriptFile.text = lettersFromUtf8(scriptFile.text);
     return readPage(scriptFile, page);
 }
 

@@ -12,7 +12,9 @@
 #include "character/menu.h"
 #include "character/saveload.h"
 #include "core/gamestate.h"
+#include "core/language.h"
 #include "core/random.h"
+#include "core/texts.h"
 #include "platform/game_keys.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -40,7 +42,6 @@ std::string typedKey;
 const char* const kReadingKey = "\t";
 
 namespace {
-const std::string kLoadingTitle = std::string("Loading ") + platform::kGameTitle;
 
 std::string twoDigits(int n) {
     char text[16];
@@ -60,7 +61,7 @@ void loadSongs() {
     for (int i = 0; i < kSongCount; ++i) {
         SongHandle handle = FMUSIC_LoadSong(kSongFiles[i]);
         if (handle == 0) {
-            printText(std::string("Error: Failed to load '") + kSongFiles[i] + "'!", true);
+            printText(gameText(Text::songFailed, {kSongFiles[i]}), true);
             waitKeySilently();
             quitGame();
         }
@@ -71,19 +72,40 @@ void loadSongs() {
 }  // namespace
 
 // The text channel's listener in the game: the host speaks the words and writes them to the log.
+// In a pack's language the words go out in UTF-8; in English they stay the game's own bytes.
 static void tellHost(const Utterance& utterance) {
     platform::SpokenMessage message;
     message.lines = utterance.lines;
+    if (languagePacked())
+        for (std::string& line : message.lines) line = lettersToUtf8(line);
     message.number = utterance.number;
     message.interrupt = utterance.interrupt;
     message.gone = utterance.gone;
     platform::sayMessage(message);
 }
 
+// The language the options ask for: "auto" takes the first of the host's languages that the data
+// folder has a pack of, and English when it has none.
+static std::string chosenLanguage(const std::string& asked) {
+    if (asked != "auto") return asked;
+    for (const std::string& code : platform::hostLanguages())
+        if (code == "en" || access(("lang/" + code + "/game.mo").c_str(), F_OK) == 0) return code;
+    return "";
+}
+
+// Loads the pack of the chosen language, its letters, and tells the voice to speak it.
+static void startLanguage(const std::string& asked) {
+    if (!loadLanguage(chosenLanguage(asked)) || !languagePacked()) return;
+    const std::string font = packFile("font.dat");
+    if (font != "font.dat") loadPackFont(font);
+    platform::setSpeechLanguage(languageCode());
+}
+
 // The loading screen's clock line: "Time: hh:mm:ss   Date: mm-dd-yyyy".
 static std::string clockLine(const platform::TimeOfDay& t) {
-    return "Time: " + twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second) +
-           "   Date: " + twoDigits(t.month) + "-" + twoDigits(t.day) + "-" + fourDigits(t.year);
+    return gameText(Text::loadingClock,
+                    {twoDigits(t.hour), twoDigits(t.minute), twoDigits(t.second),
+                     twoDigits(t.month), twoDigits(t.day), fourDigits(t.year)});
 }
 
 void loadingScreen() {
@@ -95,32 +117,32 @@ void loadingScreen() {
     }
     setTextColour(15, 1);
     setTextCursor(1, 1);
-    printText(kLoadingTitle, true);
+    printText(gameText(Text::loadingTitle, {platform::kGameTitle}), true);
     setTextColour(7, 0);
     printText("", true);
     printText(clockLine(platform::now()), true);
     printText("", true);
 
-    printText("FontLoad    : ", false);
+    printText(gameText(Text::loadingFont), false);
     FontLoad();
-    printText("Done!", true);
-    printText("SetupPalette: ", false);
+    printText(gameText(Text::loadingDone), true);
+    printText(gameText(Text::loadingPalette), false);
     SetupPalette();
-    printText("Done!", true);
-    printText("InitVars    : ", false);
-    printText("Done!", true);
-    printText("LoadTiles   : ", false);
+    printText(gameText(Text::loadingDone), true);
+    printText(gameText(Text::loadingVars), false);
+    printText(gameText(Text::loadingDone), true);
+    printText(gameText(Text::loadingTiles), false);
     LoadTiles();
-    printText("Done!", true);
-    printText("LoadMap     : ", false);
-    printText("Done!", true);
-    printText("Load MIDIs  : ", false);
+    printText(gameText(Text::loadingDone), true);
+    printText(gameText(Text::loadingMap), false);
+    printText(gameText(Text::loadingDone), true);
+    printText(gameText(Text::loadingSongs), false);
     loadSongs();
-    printText("Done!", true);
+    printText(gameText(Text::loadingDone), true);
     printText("", true);
-    printText("Gloomfen is Loaded!", true);
+    printText(gameText(Text::loadingLoaded), true);
     printText("", true);
-    printText("Press Any key to Continue...", true);
+    printText(gameText(Text::loadingPressKey), true);
 
     waitKeyWithMusic();
     titleScreen();
@@ -207,6 +229,7 @@ int gameMain(int argc, char** argv) {
     }
     searchDataFolderForSoundFonts(inDataFolder);
     if (opts.watch && inDataFolder) startTakingUpSavedFiles();
+    startLanguage(opts.language);
     // The seconds timer, or --seed, or the seed of a script or recording; a script may reseed.
     seedRandom(platform::startSeed());
     platform::setReseedHandler(seedRandom);

@@ -4,6 +4,7 @@
 #include "character/saveload.h"
 #include "core/gamestate.h"
 #include "core/items.h"
+#include "core/texts.h"
 #include "screen/font.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -16,7 +17,7 @@
 #include "world/movement.h"
 #include "world/view.h"
 
-const char* const kPresenterLine = "The Gloomfen Team presents";
+const char* const kPresenterLine = englishText(Text::titlePresenter);
 const char* const kContactLine = "www.gloomfen.invalid";
 
 namespace {
@@ -25,7 +26,8 @@ enum TitleEntry { entryNewGame = 1, entryLoadGame, entryHelp, entryQuit };
 
 constexpr int kEntryCount = 4;
 constexpr int kEntryX = 110;
-const char* const kEntryText[kEntryCount] = {"New Game", "Load Game", "Help/Info", "Quit"};
+const Text kEntryText[kEntryCount] = {Text::titleNewGame, Text::titleLoadGame, Text::titleHelp,
+                                      Text::titleQuit};
 constexpr int kEntryY[kEntryCount] = {80, 100, 120, 140};
 constexpr int kSelectedColour = 239;
 constexpr int kEntryColour = 170;
@@ -35,14 +37,14 @@ void drawTitle() {
     drawText("GLOOMFEN", 2, 75, 26, 3);
     drawText(kContactLine, 2, 100, 175, 1);
     drawText("Hollow Realm Tale III.", 2, 85, 50, 1);
-    drawText(kPresenterLine, 2, 38, 5, 1);
+    drawText(gameText(Text::titlePresenter), 2, 38, 5, 1);
 }
 
 // Drawn over the last drawing: the same cells are set, so this only recolours them.
 void drawEntries(int selection) {
     for (int i = 0; i < kEntryCount; ++i)
-        drawEntry(kEntryText[i], i + 1 == selection ? kSelectedColour : kEntryColour, kEntryX,
-                  kEntryY[i], i + 1 == selection);
+        drawEntry(gameText(kEntryText[i]), i + 1 == selection ? kSelectedColour : kEntryColour,
+                  kEntryX, kEntryY[i], i + 1 == selection);
 }
 
 // The title pumps the music after each poll rather than before it.
@@ -68,10 +70,10 @@ void startNewGame() {
 void drawNamePrompt() {
     clearScreen();
     drawFrame(5, 5, 210, 70);
-    drawText("ENTER YOUR NAME,WARRIOR.", 14, 20, 10, 1);
-    drawText("(Dont use Scandinavian signs,", 15, 20, 20, 1);
-    drawText(" and maximal 13 letters.)", 15, 20, 30, 1);
-    drawText("Name", 12, 22, 56, 1);
+    drawText(gameText(Text::namePrompt), 14, 20, 10, 1);
+    drawText(gameText(Text::nameRule1), 15, 20, 20, 1);
+    drawText(gameText(Text::nameRule2), 15, 20, 30, 1);
+    drawText(gameText(Text::nameLabel), 12, 22, 56, 1);
 }
 
 }  // namespace

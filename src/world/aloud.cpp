@@ -3,6 +3,7 @@
 #include "world/aloud.h"
 
 #include "core/gamestate.h"
+#include "core/texts.h"
 #include "screen/textchannel.h"
 #include "world/exits.h"
 #include "world/tiles.h"
@@ -13,27 +14,27 @@ namespace {
 struct Area {
     int map;
     const char* name;
-    const char* interior;  // "" for an area without one
+    Text interior;  // Text::count for an area without one
 };
 constexpr Area kAreas[] = {
-    {1, "Marrowby", "the warrior's house and the herbalist's shop"},
-    {2, "Ashford", "the smithy"},
-    {3, "Hollins Reach", "the farmhouse"},
-    {4, "Bramblemoor", "the armourer's hall"},
-    {5, "Crossway", ""},
-    {6, "Greywater", "the fire-mage's tower"},
-    {7, "Saltmere", "indoors"},
-    {8, "Kettleby", "The Lonely Souls Inn"},
-    {9, "Westgate", "the keep"},
-    {10, "Mirefields", ""},
-    {11, "Fen Crossing", ""},
-    {12, "Reedwaste", ""},
-    {13, "Drowned Barrows", ""},
-    {14, "Blackwater Hollow", ""},
-    {15, "Thornridge", ""},
-    {16, "The Grey Steps", ""},
-    {17, "Frostmarch", ""},
-    {18, "Dragon's Tooth", "the Lair"},
+    {1, "Marrowby", Text::placeHouse},
+    {2, "Ashford", Text::placeSmithy},
+    {3, "Hollins Reach", Text::placeFarmhouse},
+    {4, "Bramblemoor", Text::placeArmourer},
+    {5, "Crossway", Text::count},
+    {6, "Greywater", Text::placeTower},
+    {7, "Saltmere", Text::placeIndoors},
+    {8, "Kettleby", Text::placeInn},
+    {9, "Westgate", Text::placeKeep},
+    {10, "Mirefields", Text::count},
+    {11, "Fen Crossing", Text::count},
+    {12, "Reedwaste", Text::count},
+    {13, "Drowned Barrows", Text::count},
+    {14, "Blackwater Hollow", Text::count},
+    {15, "Thornridge", Text::count},
+    {16, "The Grey Steps", Text::count},
+    {17, "Frostmarch", Text::count},
+    {18, "Dragon's Tooth", Text::placeLair},
 };
 
 const Area* area(int mapNumber) {
@@ -45,27 +46,29 @@ const Area* area(int mapNumber) {
 // What a code in front of the player is called: by its role first, then by its picture.
 struct RoleWords {
     TileRole role;
-    const char* words;
+    Text words;
 };
 constexpr RoleWords kRoleWords[] = {
-    {roleSign, "A sign"},     {roleClerk, "The clerk"},       {roleCounter, "A counter"},
-    {rolePerson, "A person"}, {roleQuestGiver, "A person"},   {roleDragon, "The dragon"},
-    {roleDoor, "A door"},     {roleEntrance, "A cave mouth"}, {roleWayOut, "The way out"},
+    {roleSign, Text::seeSign},         {roleClerk, Text::seeClerk},
+    {roleCounter, Text::seeCounter},   {rolePerson, Text::seePerson},
+    {roleQuestGiver, Text::seePerson}, {roleDragon, Text::seeDragon},
+    {roleDoor, Text::seeDoor},         {roleEntrance, Text::seeCaveMouth},
+    {roleWayOut, Text::seeWayOut},
 };
 struct PictureWords {
     TileImage picture;
-    const char* words;
+    Text words;
 };
 constexpr PictureWords kPictureWords[] = {
-    {imgWater1, "Water"},    {imgTree1, "A tree"},       {imgTree2, "A tree"},
-    {imgTree3, "A tree"},    {imgTree4, "A tree"},       {imgBush1, "A bush"},
-    {imgRock1, "A rock"},    {imgWall1, "A wall"},       {imgWall2, "A wall"},
-    {imgWall01, "A wall"},   {imgWall02, "A wall"},      {imgWind01, "A window"},
-    {imgWind02, "A window"}, {imgFirepc, "A fireplace"}, {imgBed1, "A bed"},
-    {imgBed2, "A bed"},      {imgDesk1, "A desk"},       {imgDesk2, "A desk"},
-    {imgTorch1, "A torch"},  {imgBarrel1, "A barrel"},   {imgTable1, "A table"},
-    {imgTable2, "A table"},  {imgShelf1, "A shelf"},     {imgHedge1, "A hedge"},
-    {imgHedge2, "A hedge"},  {imgBlack, "Darkness"},
+    {imgWater1, Text::seeWater},  {imgTree1, Text::seeTree},       {imgTree2, Text::seeTree},
+    {imgTree3, Text::seeTree},    {imgTree4, Text::seeTree},       {imgBush1, Text::seeBush},
+    {imgRock1, Text::seeRock},    {imgWall1, Text::seeWall},       {imgWall2, Text::seeWall},
+    {imgWall01, Text::seeWall},   {imgWall02, Text::seeWall},      {imgWind01, Text::seeWindow},
+    {imgWind02, Text::seeWindow}, {imgFirepc, Text::seeFireplace}, {imgBed1, Text::seeBed},
+    {imgBed2, Text::seeBed},      {imgDesk1, Text::seeDesk},       {imgDesk2, Text::seeDesk},
+    {imgTorch1, Text::seeTorch},  {imgBarrel1, Text::seeBarrel},   {imgTable1, Text::seeTable},
+    {imgTable2, Text::seeTable},  {imgShelf1, Text::seeShelf},     {imgHedge1, Text::seeHedge},
+    {imgHedge2, Text::seeHedge},  {imgBlack, Text::seeDarkness},
 };
 
 }  // namespace
@@ -77,7 +80,7 @@ std::string areaName(int mapNumber) {
 
 std::string interiorName(int mapNumber) {
     const Area* a = area(mapNumber);
-    return a ? a->interior : "";
+    return a && a->interior != Text::count ? gameText(a->interior) : "";
 }
 
 void sayPlace(int mapNumber, bool indoors) {
@@ -89,11 +92,11 @@ void sayPlace(int mapNumber, bool indoors) {
 std::string facedWords(int code) {
     const TileInfo info = tileInfo(code);
     for (const RoleWords& row : kRoleWords)
-        if (row.role == info.role) return row.words;
+        if (row.role == info.role) return gameText(row.words);
     // The margin, and ground the player could walk on, are nothing to speak of.
     if (info.role == roleEdge || info.walkable) return "";
     for (const PictureWords& row : kPictureWords)
-        if (row.picture == info.picture) return row.words;
+        if (row.picture == info.picture) return gameText(row.words);
     return "";
 }
 
@@ -107,9 +110,10 @@ std::string playerStateWords() {
     std::string place = areaName(s.mapNumber);
     if (s.insideBuilding == 1 && !interiorName(s.mapNumber).empty())
         place += ", " + interiorName(s.mapNumber);
-    return place + ". Hit points " + std::to_string(s.hitPoints) + " of " +
-           std::to_string(s.maxHitPoints) + ". Gold " + std::to_string(s.gold) + ". " +
-           (s.poisoned == 1 ? "Poisoned." : "Not poisoned.");
+    return gameText(
+        Text::sayState,
+        {place, std::to_string(s.hitPoints), std::to_string(s.maxHitPoints), std::to_string(s.gold),
+         gameText(s.poisoned == 1 ? Text::sayPoisoned : Text::sayNotPoisoned)});
 }
 
 void sayPlayerState() { sayWords({playerStateWords()}); }

@@ -41,6 +41,8 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
     setenv("HOME", "/home/player", 1);
     const Read r = readSettings(scratch,
                                 "# a comment\n"
+                                "[game]\n"
+                                "language = fr\n"
                                 "[video]\n"
                                 "fullscreen = false\n"
                                 "scale = 3\n"
@@ -68,6 +70,7 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
                                 "rightshoulder = quit\n"
                                 "back = none\n");
     EXPECT_EQ(r.complaints, "");
+    EXPECT_EQ(r.opts.language, "fr");
     EXPECT_TRUE(r.opts.window);
     EXPECT_EQ(r.opts.scale, 3);
     EXPECT_TRUE(r.opts.integerScale);
@@ -137,6 +140,8 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
          "a takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit)"},
         {"gamepad", "z = confirm", "unknown setting 'z' in [gamepad]"},
         {"gamepad", "layout = sega", "layout takes auto, xbox or nintendo"},
+        {"game", "language = ../../etc", "language takes a language code in small letters"},
+        {"game", "language = DE", "language takes a language code in small letters"},
     };
     support::ScratchFolder scratch("settings");
     for (const Case& c : cases) {
@@ -153,7 +158,33 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
         for (int k = 0; k < platform::kGameKeyCount; ++k) EXPECT_TRUE(r.opts.keys[k].empty()) << k;
         EXPECT_EQ(r.opts.padActions[0], platform::kPadDefault);
         EXPECT_EQ(r.opts.padLayout, platform::PadLayout::Auto);
+        EXPECT_EQ(r.opts.language, "en");
     }
+}
+
+// "auto" asks the host: the first locale variable that is set names the language.
+TEST(Language, TheLocaleNamesTheLanguage) {
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        std::vector<std::string> codes;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "de_DE.UTF-8", {"de"}},
+        {nullptr, "fr_CA", "de_DE.UTF-8", {"fr"}},
+        {"en_GB.UTF-8", "fr_FR", "de_DE", {"en"}},
+        {"", "", "fr_BE@euro", {"fr"}},
+        {nullptr, nullptr, "C", {}},
+        {nullptr, nullptr, "POSIX", {}},
+        {nullptr, nullptr, "C.UTF-8", {}},
+        {nullptr, nullptr, nullptr, {}},
+        {nullptr, nullptr, "DE", {"de"}},
+        {nullptr, nullptr, "../de", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::languagesFromLocale(c.all, c.messages, c.lang), c.codes)
+            << (c.lang ? c.lang : "(unset)");
 }
 
 TEST(SettingsFile, AnUnknownSectionIsNamedOnceAndItsLinesSkipped) {
@@ -182,7 +213,7 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
         }
         uncommented += line + "\n";
     }
-    EXPECT_EQ(settings, 14 + platform::kGameKeyCount + 1 + platform::kPadButtonCount);
+    EXPECT_EQ(settings, 15 + platform::kGameKeyCount + 1 + platform::kPadButtonCount);
     support::ScratchFolder scratch("settings");
     const Read r = readSettings(scratch, uncommented);
     EXPECT_EQ(r.complaints, "");
@@ -201,6 +232,7 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
     EXPECT_EQ(r.opts.speechVoice, none.speechVoice);
     EXPECT_EQ(r.opts.wayFinding, none.wayFinding);
     EXPECT_EQ(r.opts.soundCues, none.soundCues);
+    EXPECT_EQ(r.opts.language, none.language);
     for (int k = 0; k < platform::kGameKeyCount; ++k)
         EXPECT_EQ(r.opts.keys[k], platform::keysFor(none, GameKey(k)))
             << platform::gameKeyInfo(GameKey(k)).name;

@@ -34,8 +34,9 @@ TEST(ShippedData, DataFolderAndIconsMatchWhatAssetsBuild) {
     EXPECT_EQ(iconCount, 6) << "one icon for each size of the icon theme";
 
     int compared = 0;
-    for (const fs::directory_entry& e : fs::directory_iterator(out)) {
-        std::string name = e.path().filename().string();
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(out)) {
+        if (e.is_directory()) continue;  // a language pack's folder: its files are compared
+        std::string name = fs::relative(e.path(), out).string();
         std::string shipped = kSource + "/data/" + name;
         ++compared;
         if (!fs::exists(shipped)) {

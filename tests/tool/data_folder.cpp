@@ -140,7 +140,10 @@ DataFolder::DataFolder() {
 void DataFolder::write(const std::string& folder) const {
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (const auto& [name, bytes] : files) writeBytes(folder + "/" + name, bytes);
+    for (const auto& [name, bytes] : files) {
+        fs::create_directories(fs::path(folder + "/" + name).parent_path());
+        writeBytes(folder + "/" + name, bytes);
+    }
     for (const auto& [name, codes] : maps) {
         std::string text = "30,50\n";
         for (int r = 0; r < 30; ++r)
