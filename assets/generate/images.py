@@ -12,7 +12,8 @@ The ground each picture is drawn on, for whoever lays out the maps:
   grass2 (wild):   tree3, tree4, rock1, rock2 (cave mouth), bush1 (its dark corners read as shadow
                    on the meadow)
   floor1 (boards): desk1, desk2, clerk1, barrel1, table1
-  floor2 (flags):  table2, dragon
+  floor2 (flags):  table2
+  black (the den): dragon, its head looking out of the dark over its gold
   whole cell:      bed1 (head, above) + bed2 (foot, below), shelf1, firepc, hedge1, hedge2, roof1,
                    wind01, door1, door2 (timber frames that sit in any wall), walls
   wall1 behind:    torch1; wind02 has wall01 behind it

@@ -142,64 +142,58 @@ def clerk1():
 
 
 DRAGON = parse_map("""
-...h..........W.....
-...hh........WwW....
-..gggg......WwwwW...
-.gggegg....WwwwwwW..
-ggggggg...WwwwwwwwW.
-gtgtgggg..WwwwwwwwwW
-.....gggg.wwwwwwwwW.
-......ggggwwwwwwW...
-......gbbgggwwwW....
-.....gbbbbgggg......
-.....gbbbbbgggg.....
-....ggbbbbbbgggg....
-....ggbbbbbbggggg...
-...cggbbbbbggggggg..
-.....ggbbbgggg..ggg.
-....ggggggggg....gg.
-...cgg..cggg.....gg.
-..............gggg..
-...........gggggg...
+....................
+.h................h.
+.hh..............hh.
+..hh............hh..
+...hgg........ggh...
+....gggggggggggg....
+...gggggggggggggg...
+..ggWeeggggggeeWgg..
+..gggggggggggggggg..
+..gwggggggggggggwg..
+...gggbbbbbbbbggg...
+...ggbbbbbbbbbbgg...
+....gbwbbbbbbwbg....
+....gbbbbbbbbbbg....
+....gtgtgttgtgtg....
+.....gbbbbbbbbg.....
+......gggggggg......
+.......gggggg.......
+....................
 ....................
 """)
 
 
 def dragon():
-    # The dragon of the last cave, sitting up with a wing raised on its hoard: a heap of gold coins
-    # over the lair's flagstones.
-    cv = terrain.floor2()
-    for y in range(10, 20):
+    # The dragon's head, as it looks out of the darkness of its den at the far end of the lair: a
+    # head that fills a whole cell, horns, burning eyes, nostrils and teeth, resting on its gold,
+    # the rest of the beast lying back in the dark. Drawn opaque on the den's black, which the blocking darkness round
+    # it in the lair continues.
+    cv = Canvas(20, 20, 0)
+    # Under its chin the hoard it lies on: a heap of gold coins, and a bone or two.
+    for y in range(14, 20):
         for x in range(20):
-            d = ((x - 9.5) / 11.5) ** 2 + ((y - 21.0) / 9.5) ** 2
+            d = ((x - 9.5) / 10.5) ** 2 + ((y - 21.5) / 5.0) ** 2
             if d <= 1.0:
                 lit = 1.0 - d + (0.25 if (x * 3 + y * 5) % 7 == 0 else 0) - (0.3 if (x + 2 * y) % 5 == 0 else 0)
                 cv.set(x, y, shade("gold", lit, x, y, 3, 11))
-    for (x, y) in [(3, 17), (8, 14), (14, 16), (17, 18), (11, 18), (5, 19)]:
+    for (x, y) in [(3, 18), (16, 18), (12, 19), (6, 19)]:
         cv.set(x, y, c("gold", 12))
+    for (x, y) in [(1, 19), (2, 19), (17, 19), (18, 18)]:
+        cv.set(x, y, c("grey", 13))
     legend = {"h": ("plaster", 8), "g": ("dragon", 8), "e": EYE_RED, "t": ("grey", 15, "flat"),
-              "b": ("dragon", 13), "w": ("dragon", 4), "W": ("dragon", 7), "c": ("plaster", 7)}
+              "b": ("dragon", 12), "w": ("dragon", 3), "W": ("dragon", 5)}
     fig, shape = render_parts(DRAGON, legend, outline=c("dragon", 0))
-    for p in shape:
-        q = (p[0] + 1, p[1] + 1)
-        if q not in shape and 0 <= q[0] < 20 and 0 <= q[1] < 20:
-            cv.set(q[0], q[1], c("stone", 2))
     for (x, y) in shape:
         cv.set(x, y, fig.get(x, y))
-    # Scales on the body, ribs on the belly, a glint in the eye and a wisp of smoke.
+    # Scales on the brow and cheeks, and the glow of the eyes.
     for (x, y) in shape:
-        ch = DRAGON[y][x]
-        if ch == "g" and (x + 2 * y) % 5 == 0:
+        if DRAGON[y][x] == "g" and (x + 2 * y) % 5 == 0:
             cv.set(x, y, c("dragon", 5))
-        if ch == "b" and y % 2 == 0:
-            cv.set(x, y, c("dragon", 10))
-        if ch == "w" and (x - y) % 4 == 0:
-            cv.set(x, y, c("dragon", 6))
-    cv.set(4, 2, c("fire", 8))
-    cv.set(0, 6, c("grey", 9))
-    cv.set(1, 7, c("grey", 7))
+    for (x, y) in [(5, 7), (14, 7)]:
+        cv.set(x, y, c("fire", 9))
     return cv
-
 
 # The player, 16x16. Letters as for the people, plus r the red cape and w the sword.
 P_DOWN = """

@@ -725,12 +725,18 @@ def area6():
     person(m, 20, 17, 'm')                   # 85 npc39
     person(m, 26, 12, 'p')                   # 86 npc43
     person(m, 9, 14, 'q')                    # 87 npc47
-    # The lake, with a pier running out from the north shore.
-    trail(m, [(28, 15), (28, 19)])
+    # The lake, and the pier: a lane down from the road, then planks out from the north shore
+    # into the lake, with a landing stage across its head where the boats tie up.
+    trail(m, [(28, 15), (28, 17)])
     blob(m, 36, 22, 12, 5.5, '~', 601, rough=0.35, rim=False)
     blob(m, 44, 27, 5, 2.5, '~', 602, rim=True, only={',', 'T', 't'})
     tidy_water(m)
     shore(m, '`', 603, 0.7)
+    trail(m, [(36, 14), (36, 17)])
+    for y in range(18, 24):
+        m.set(36, y, ':')
+    for x in (34, 35, 37, 38):
+        m.set(x, 23, ':')
     blob(m, 6, 6, 3.5, 3, 'TTt', 604)
     blob(m, 24, 5, 4, 1.8, 'TTt', 605)
     band(m, [(4, 24), (8, 27)], 1.5, 'TTt', 606)
@@ -906,7 +912,7 @@ def area10():
     m = area_map(10)
     trail(m, [(50, 16), (40, 16), (33, 16), (24, 16), (12, 15), (1, 16)])
     m.set(28, 14, 'S')                       # sign10: the border
-    person(m, 22, 17, 'm')                   # 85 npc40
+    person(m, 45, 21, 'm')                   # 85 npc40: the reed-cutter, by the reeds near the wall
     person(m, 31, 17, 'L')                   # 97: the elf, the Elf Ring for five scalps
     for (cx, cy, rx, ry, seed) in [(10, 7, 6.5, 2.6, 1001), (38, 7, 5.5, 2.6, 1002), (16, 24, 6.5, 3, 1003),
                                    (40, 24, 5, 2.6, 1004), (27, 23, 2.8, 1.8, 1005), (25, 8, 2.5, 1.6, 1006)]:
@@ -1174,7 +1180,7 @@ Ry......yy..........=.Ry............y...........yy
 
 
 def area17():
-    """Frostmarch: a frozen heath of boulders and dead trees round the great frozen mere, which
+    """Frostmarch: a cold, bare heath of boulders and dead trees round the great grey mere, which
     reaches the western rim. The Frost Scar, a ridge of boulders from the east, sends the way west
     first; it climbs round the Scar's western end, follows the mere's southern shore east, and
     rounds its eastern end to the north shore and the way up to the Dragon's Tooth."""
@@ -1234,16 +1240,19 @@ def area18():
     sprinkle(m, 3, 3, 48, 28, 'R', 8, 1806)
     i = Map('+')
     # The Lair: the dragon's hall under the mountain, torches on its stone pillars and in its
-    # walls, the dragon at the far end.
+    # walls; at the far end the den, a black recess in the rock as wide as a barn is long, and
+    # the dragon's head at its mouth, the rest of the beast lying back in the dark.
     top = 1
     furniture = [(25, top + 1, 'Z')]         # 99: the dragon
     for y in (top + 3, top + 7):
         for x in (17, 21, 29, 33):
             if y < cave_y - 2:
                 furniture.append((x, y, '!'))
-    for x in (16, 22, 28, 34):
+    for x in (16, 19, 31, 34):
         furniture.append((x, top, '!'))
     furniture += [(13, 5, '!'), (37, 5, '!'), (13, 10, '!'), (37, 10, '!')]
+    furniture += [(x, top, '+') for x in range(21, 30)]
+    furniture += [(x, top + 1, '+') for x in range(21, 30) if x != 25]
     room(i, 13, 37, top, 25, cave_y, wall='W', floor="'", furniture=furniture)
     return m, i
 
