@@ -106,6 +106,30 @@ bool writeText(const std::string& path, const std::string& text) {
     return false;
 }
 
+// The atlas written under a fresh name and renamed into place, as the safe write does the text
+// files: a file or link already in its place is replaced, never written through.
+bool writeAtlas(const std::string& out, int width, int height, const std::vector<uint8_t>& pixels,
+                const uint8_t (&plte)[256][3]) {
+    std::string fresh = joinPath(out, ".gloomfen-tiles-XXXXXX");
+    const int fd = mkstemp(fresh.data());
+    if (fd < 0) {
+        std::fprintf(stderr, "%s: cannot write: %s\n", out.c_str(), std::strerror(errno));
+        return false;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);  // as any file the tool writes, not mkstemp's owner-only
+    close(fd);
+    const std::string atlas = joinPath(out, kAtlasFile);
+    if (!writeIndexedPng(fresh, width, height, pixels.data(), plte) ||
+        std::rename(fresh.c_str(), atlas.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot write: %s\n", atlas.c_str(), std::strerror(errno));
+        unlink(fresh.c_str());
+        return false;
+    }
+    return true;
+}
+
 std::string tilesetText() {
     tinyxml2::XMLPrinter out;
     out.PushHeader(false, true);
@@ -549,7 +573,7 @@ int cmdTiledExport(int argc, char** argv) {
     for (int i = 0; i < kTileCount; ++i)
         drawCell(kFirstTileCode + i, atlas, atlasW, i % kAtlasColumns * kCellPixels,
                  i / kAtlasColumns * kCellPixels);
-    if (!writeIndexedPng(joinPath(out, kAtlasFile), atlasW, atlasH, atlas.data(), plte) ||
+    if (!writeAtlas(out, atlasW, atlasH, atlas, plte) ||
         !writeText(joinPath(out, kTilesetFile), tilesetText()))
         return exitUsage;
 

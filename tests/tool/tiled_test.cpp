@@ -81,6 +81,23 @@ TEST(TiledExport, EveryMapRoundTripsByteForByte) {
             ASSERT_EQ(plte[size_t(i) * 3 + k], pal[7 + size_t(i) * 4 + k] * 4) << "entry " << i;
 }
 
+// Links already standing in the folder written into are replaced, not written through.
+TEST(TiledExport, LinksInTheFolderAreReplacedNotFollowed) {
+    const std::string root = scratchFolder("tiled_links");
+    const std::string maps = root + "/tiled";
+    fs::create_directories(maps);
+    writeFile(root + "/precious.txt", "keep me\n");
+    for (const char* name : {"map01.tmx", "gloomfen.tsx", "gloomfen-tiles.png"})
+        fs::create_symlink(root + "/precious.txt", maps + "/" + name);
+    const ToolResult r = runTool({"tiled-export", kData, maps});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(fileText(root + "/precious.txt"), "keep me\n");
+    for (const char* name : {"map01.tmx", "gloomfen.tsx", "gloomfen-tiles.png"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(maps + "/" + name))) << name;
+    for (const fs::directory_entry& e : fs::directory_iterator(maps))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "left behind: " << e.path();
+}
+
 // Tiled itself opens the exported map, converts it to its JSON and saves it again as TMX in
 // another folder (the tileset then named by a path up and across); both come back as the map.
 TEST(TiledExport, TiledsOwnFilesImportToTheSameMap) {
