@@ -90,6 +90,38 @@ run_native "$native/phone.txt"
 printf 'seed 43200\nkey Enter\n%s\nwait 350\n' "$new_game_keys" > "$native/music.txt"
 rm -rf "$native/xdg"
 run_native "$native/music.txt" --audio-out "$native/music.wav"
+# The pad alone: a new game named "Ada" on the on-screen keyboard, then Enter on it; and in the
+# battle world (its maps, enemies and save beside the game's data) a walk into a battle, A typed
+# on the keyboard to fight.
+name_on_panel=$'pad y\npad a\npad dpdown\npad dpdown\npad dpdown\npad a\npad dpup\npad dpup\npad dpup\n'
+name_on_panel+=$'pad dpright\npad dpright\npad dpright\npad a\npad dpleft\npad dpleft\npad dpleft\npad a'
+cat > "$native/pad-name.txt" <<SCRIPT
+seed 43200
+pad a
+pad a
+$name_on_panel
+viewshot $native/pad-name.png
+pad dpup
+pad dpup
+pad dpright
+pad dpright
+pad dpright
+pad a
+shot $native/pad-intro.png
+SCRIPT
+rm -rf "$native/xdg"
+run_native "$native/pad-name.txt"
+battle_data="$scratch/battle-data"
+cp -r "$root/data" "$battle_data"
+cp "$root/tests/battle/fixtures/world/"* "$battle_data/"
+{
+  printf 'seed 43200\npad a\npad dpdown\npad a\nwait 5\npadhold dpdown 12\npadhold dpdown 40\n'
+  for _ in $(seq 60); do printf 'padhold dpright 90\npadhold dpleft 90\n'; done
+  printf 'shot %s\npad y\npad a\nshot %s\n' "$native/pad-battle.png" "$native/pad-fight.png"
+} > "$native/pad-battle.txt"
+rm -rf "$native/xdg"
+XDG_DATA_HOME="$native/xdg" "$build/gloomfen" --headless --input "$native/pad-battle.txt" --data "$battle_data" \
+  --soundfont "$soundfont" > "$native/pad-battle.out" 2>&1 || { cat "$native/pad-battle.out"; exit 1; }
 
 # The page, served from its folder as any static file server would.
 port_file="$scratch/port"

@@ -13,6 +13,7 @@ const puppeteer = require('puppeteer-core');
 const zlib = require('zlib');
 
 const [url, nativeDir, scratch] = process.argv.slice(2);
+const sourceDir = path.resolve(__dirname, '..', '..');
 const kStart = Date.UTC(2000, 0, 1, 12, 0, 0);
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium-headless-shell';
 const kNewGameKeys = ['Enter', 'B', 'o', 'Enter', ...Array(12).fill('Enter')];
@@ -112,10 +113,10 @@ async function typeKeys(page, keys) {
 }
 
 // The game's 320x200 picture against a native shot: waits up to `ms` for them to agree, and
-// returns the pixels that still differ.
-async function differsFrom(page, shot, ms = 8000) {
+// returns the pixels that still differ; `region` ([x0, y0, x1, y1], ends excluded) compares part of it.
+async function differsFrom(page, shot, ms = 8000, region = null) {
   const png = fs.readFileSync(path.join(nativeDir, shot)).toString('base64');
-  return page.evaluate(async (png, ms) => {
+  return page.evaluate(async (png, ms, region) => {
     const blob = await (await fetch('data:image/png;base64,' + png)).blob();
     const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const want = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
@@ -123,18 +124,21 @@ async function differsFrom(page, shot, ms = 8000) {
     const expected = want.getImageData(0, 0, bitmap.width, bitmap.height).data;
     const screen = document.getElementById('screen');
     let differing = -1;
-    for (const until = performance.now() + ms; performance.now() < until;) {
+    for (const until = performance.now() + ms; ;) {
       if (screen.width === bitmap.width && screen.height === bitmap.height) {
         const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
         differing = 0;
-        for (let i = 0; i < got.length; i += 4)
-          if (got[i] !== expected[i] || got[i + 1] !== expected[i + 1] || got[i + 2] !== expected[i + 2]) ++differing;
+        const [x0, y0, x1, y1] = region || [0, 0, screen.width, screen.height];
+        for (let y = y0; y < y1; ++y)
+          for (let i = (y * screen.width + x0) * 4; i < (y * screen.width + x1) * 4; i += 4)
+            if (got[i] !== expected[i] || got[i + 1] !== expected[i + 1] || got[i + 2] !== expected[i + 2]) ++differing;
         if (differing === 0) return 0;
       }
+      if (performance.now() >= until) break;
       await new Promise(r => setTimeout(r, 50));
     }
     return differing;
-  }, png, ms);
+  }, png, ms, region);
 }
 
 async function samePicture(page, shot, what) {
@@ -554,6 +558,86 @@ async function padSession(profile) {
   await browser.close();
 }
 
+async function holdPad(page, button, down) {
+  await page.evaluate((button, down) => {
+    const b = window.testPad.buttons[button];
+    b.pressed = down;
+    b.value = down ? 1 : 0;
+    window.testPad.timestamp = performance.now();
+  }, button, down);
+}
+
+// The standard layout's buttons the game's pad plays with.
+const kPadSouth = 0, kPadEast = 1, kPadNorth = 3, kPadUp = 12, kPadDown = 13, kPadLeft = 14, kPadRight = 15;
+// Opens the on-screen keyboard on A and types "Ada" (A, the case key three rows down, d, a), then
+// Enter from the bottom row: the presses of the native pad-name.txt.
+const kNameOnThePanel = [kPadNorth, kPadSouth, kPadDown, kPadDown, kPadDown, kPadSouth, kPadUp, kPadUp, kPadUp,
+                         kPadRight, kPadRight, kPadRight, kPadSouth, kPadLeft, kPadLeft, kPadLeft, kPadSouth];
+const kEnterOnThePanel = [kPadUp, kPadUp, kPadRight, kPadRight, kPadRight, kPadSouth];
+
+// A new game from the pad alone: the name typed on the on-screen keyboard drawn over the picture,
+// as on the desktop; then a battle in the battle world, fought with the pad's letters and digits.
+async function padGameSession(profile) {
+  const { browser, page } = await launch(profile, true);
+  await page.goto(url);
+  await samePicture(page, 'loading.png', 'the loading screen before a pad game');
+  for (const button of [kPadSouth, kPadSouth, ...kNameOnThePanel]) await pressPad(page, button);
+  await samePicture(page, 'pad-name.png', 'the name "Ada" typed on the on-screen keyboard, drawn over the picture,');
+  for (const button of kEnterOnThePanel) await pressPad(page, button);
+  await samePicture(page, 'pad-intro.png', 'the intro after Enter on the on-screen keyboard');
+  await browser.close();
+
+  // The battle world: its maps and enemies in the page's data folder, its save uploaded.
+  const world = path.join(sourceDir, 'tests/battle/fixtures/world');
+  const again = await launch(profile + '-battle', true);
+  await again.page.goto(url);
+  await samePicture(again.page, 'loading.png', 'the loading screen before a pad battle');
+  for (const name of ['map17.map', 'map18.map', 'map19.map', 'enemy.dat'])
+    await again.page.evaluate((name, bytes) => FS.writeFile('/data/' + name, new Uint8Array(bytes)), name,
+                              Array.from(fs.readFileSync(path.join(world, name))));
+  await (await again.page.$('#upload-file')).uploadFile(path.join(world, 'save.dat'));
+  report(await waitFor(again.page, () => /^Save uploaded/.test(document.getElementById('status').textContent)),
+         "the battle world's save is taken");
+  for (const button of [kPadSouth, kPadDown, kPadSouth]) await pressPad(again.page, button);  // Load Game
+  await sleep(200);
+  const walk = async (button, ms) => {
+    await holdPad(again.page, button, true);
+    let battle = false;
+    for (const until = Date.now() + ms; Date.now() < until && !battle;)
+      battle = await differsFrom(again.page, 'pad-battle.png', 0, kBattleBanner) === 0;
+    await holdPad(again.page, button, false);
+    await sleep(60);
+    return battle;
+  };
+  // Into the grass, then back and forth until a battle holds the game at its commands (the
+  // steps and rolls of a real-time walk are the page's own, so only the battle's banner is the
+  // native one's).
+  let battle = await walk(kPadDown, 170) || await walk(kPadDown, 570);
+  for (const until = Date.now() + 120000; !battle && Date.now() < until;)
+    battle = await walk(kPadRight, 1290) || await walk(kPadLeft, 1290);
+  report(battle, 'walking with the D-pad meets a battle');
+  if (!battle) {
+    const data = await again.page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+    fs.writeFileSync(path.join(scratch, 'page-pad-walk.png'), Buffer.from(data.split(',')[1], 'base64'));
+  }
+  if (battle) {
+    await sleep(300);
+    for (const button of [kPadNorth, kPadSouth]) await pressPad(again.page, button);  // A: fight
+    const asked = await differsFrom(again.page, 'pad-fight.png', 8000, kTargetPrompt);
+    report(asked === 0, 'A typed on the on-screen keyboard fights: the battle asks which enemy', asked ? asked + ' pixels differ' : '');
+    for (const button of [kPadUp, kPadSouth, kPadEast]) await pressPad(again.page, button);  // 1, the panel closed
+    await sleep(1500);
+    // The rows under the commands, empty at the prompt, hold the turn's lines (its rolls are the page's).
+    report(await differsFrom(again.page, 'pad-fight.png', 0, kTurnLines) > 0,
+           '1 typed on the on-screen keyboard attacks the first enemy: the turn is told');
+  }
+  await again.browser.close();
+}
+// Parts of the battle window: its top with the banner, the target prompt, the lines of a turn.
+const kBattleBanner = [2, 2, 318, 20];
+const kTargetPrompt = [160, 74, 316, 84];
+const kTurnLines = [2, 120, 316, 190];
+
 // What a player on a slow line fetches: every file of the page, as a server that compresses sends it.
 function pageWeight() {
   const webDir = process.env.GLOOMFEN_WEB_DIR;
@@ -571,6 +655,7 @@ function pageWeight() {
     pad: () => padSession(profile),
     phone: () => phoneSession(path.join(scratch, 'profile-phone'), 390, 844, 'phone-portrait'),
     phoneLandscape: () => phoneSession(path.join(scratch, 'profile-phone-landscape'), 844, 390, 'phone-landscape'),
+    padGame: () => padGameSession(path.join(scratch, 'profile-pad')),
     plainHttp: () => plainHttpSession(path.join(scratch, 'profile-http'), port),
     offline: () => offlineSession(path.join(scratch, 'profile-offline')),
     loading: () => loadingSession(path.join(scratch, 'profile-slow'), port),
