@@ -34,7 +34,8 @@ void refuse(const std::string& name, const std::string& why) {
     static std::set<std::string> told;
     std::lock_guard<std::mutex> hold(toldLock);
     if (!told.insert(name).second) return;
-    std::fprintf(stderr, "gloomfen: %s %s; it is treated as missing\n", name.c_str(), why.c_str());
+    std::fprintf(stderr, "gloomfen: %s %s; it is treated as missing\n", quotedText(name).c_str(),
+                 why.c_str());
 }
 
 // Opens a file for reading without ever blocking on it: O_NONBLOCK keeps a FIFO with no writer
@@ -71,6 +72,55 @@ std::FILE* openRegularFile(const std::string& path, const char* mode) {
 }
 
 }  // namespace
+
+std::string quotedText(const std::string& text, size_t limit) {
+    std::string shown;
+    size_t width = 0;  // the characters shown so far
+    auto escape = [&](unsigned char byte) {
+        char code[5];
+        std::snprintf(code, sizeof code, "\\x%02x", byte);
+        shown += code;
+    };
+    for (size_t at = 0; at < text.size();) {
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+        const unsigned char lead = byte(at);
+        // The length of a well-formed UTF-8 character here (no overlong form, no surrogate, none
+        // past U+10FFFF), 0 when the bytes are none.
+        size_t length = 0;
+        if (lead < 0x80) {
+            length = 1;
+        } else {
+            const size_t need = lead >= 0xC2 && lead <= 0xDF   ? 2
+                                : lead >= 0xE0 && lead <= 0xEF ? 3
+                                : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                               : 0;
+            const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+            bool whole =
+                need > 0 && at + need <= text.size() && byte(at + 1) >= low && byte(at + 1) <= high;
+            for (size_t i = 2; whole && i < need; ++i) whole = (byte(at + i) & 0xC0) == 0x80;
+            if (whole) length = need;
+        }
+        // C0, DEL and C1 (U+0080..U+009F, encoded as C2 80..C2 9F) are controls.
+        const bool control = length == 0 || (length == 1 && (lead < 0x20 || lead == 0x7F)) ||
+                             (length == 2 && lead == 0xC2 && byte(at + 1) <= 0x9F);
+        const size_t pieces = length == 0 ? 1 : length;
+        const size_t adds = control ? 4 * pieces : 1;
+        if (width + adds > limit) {
+            shown += "...";
+            break;
+        }
+        for (size_t i = 0; i < pieces; ++i) {
+            if (control)
+                escape(byte(at + i));
+            else
+                shown += text[at + i];
+        }
+        width += adds;
+        at += pieces;
+    }
+    return shown;
+}
 
 std::string resolveGameFile(const std::string& name) {
     // Whatever stands under the exact name is the file meant, even when it is no file: opening

@@ -29,6 +29,13 @@ std::vector<std::string> listGameFiles();
 // The name under which the file exists in the current folder ("" when absent), same rule.
 std::string resolveGameFile(const std::string& name);
 
+// A piece of a file's text (a recording's line, a settings line, a name) as the game prints it on
+// the terminal: control characters (C0, DEL, and C1 both as raw bytes and UTF-8-encoded) and bytes
+// that are not UTF-8 are written as \xNN, so no file can send the terminal an escape sequence; a
+// piece of more than limit characters (as shown) is cut there, with "..." at the cut.
+constexpr size_t kQuotedTextLimit = 120;
+std::string quotedText(const std::string& text, size_t limit = kQuotedTextLimit);
+
 // The most of a text file the game reads (a data file, the settings): far above any real one
 // (they are a few kilobytes), so a runaway file costs a megabyte, not the memory.
 constexpr size_t kTextFileLimit = 1 << 20;

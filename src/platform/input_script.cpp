@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 
 namespace platform::detail {
 
@@ -158,7 +159,8 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
         if (line[0] == '#') {
             if (line.rfind("#@", 0) == 0 && !parseCheck(line, checks)) {
                 message = "line " + std::to_string(lineNo) +
-                          ": #@time needs a real date and time, " + "YYYY-MM-DD HH:MM:SS: " + line;
+                          ": #@time needs a real date and time, " +
+                          "YYYY-MM-DD HH:MM:SS: " + quotedText(line);
                 return false;
             }
             continue;
@@ -167,7 +169,9 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
         const std::string word = line.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
         auto fail = [&](const std::string& what) {
-            message = "line " + std::to_string(lineNo) + ": " + what + ": " + line;
+            // The line is the file's own text: quoted, so a shared recording cannot write to the
+            // player's terminal.
+            message = "line " + std::to_string(lineNo) + ": " + what + ": " + quotedText(line);
             return false;
         };
         ScriptCommand c{};

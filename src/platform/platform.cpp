@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/ending.h"
+#include "platform/files.h"
 #include "platform/png_writer.h"
 #include "platform/recorder.h"
 #include "platform/settings.h"
@@ -402,7 +403,7 @@ void reportIncompleteFile(const std::string& path, int error) {
     struct stat info {};
     const bool removed =
         lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0;
-    std::fprintf(stderr, "gloomfen: writing %s failed: %s%s\n", path.c_str(),
+    std::fprintf(stderr, "gloomfen: writing %s failed: %s%s\n", quotedText(path).c_str(),
                  error ? std::strerror(error) : "PNG error",
                  removed ? "; the incomplete file is removed" : "");
 }

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <csetjmp>
@@ -17,7 +18,9 @@ bool writePalettePng(const std::string& path, const uint8_t* pixels, int width, 
                      const Rgb6* palette) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
-        std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", quotedText(path).c_str(),
+                     std::strerror(error));
         return false;
     }
     return writePalettePngTo(file, path, pixels, width, height, palette);

@@ -333,22 +333,15 @@ bool knownSection(const std::string& name) {
     return false;
 }
 
-// A complaint quotes the file's own bytes: control characters among them are written as \xNN, so a
-// damaged or hostile file cannot send escape sequences to the player's terminal.
+// A complaint quotes the file's own bytes as quotedText shows them, so a damaged or hostile file
+// cannot send escape sequences to the player's terminal.
 void complain(const Reading& r, const std::string& what) {
-    std::string shown;
-    for (const unsigned char c : what) {
-        if (c >= 0x20 && c != 0x7f) {
-            shown += char(c);
-        } else {
-            char code[5];
-            std::snprintf(code, sizeof code, "\\x%02x", c);
-            shown += code;
-        }
-    }
     std::fprintf(stderr, "gloomfen: %s:%d: %s; the line is skipped\n", r.path.c_str(), r.line,
-                 shown.c_str());
+                 quotedText(what, kQuotedTextLimit * 2).c_str());
 }
+
+// The most of a section's name a complaint shows.
+constexpr size_t kShownSectionName = 40;
 
 // The file's text line by line for the parser, counting lines so each complaint names its line.
 // Section headers are checked here, where their line is seen (the parser reports only keys).
@@ -370,8 +363,17 @@ char* readLine(char* out, int size, void* stream) {
         const std::string name =
             line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
         r.sectionKnown = end != std::string::npos && knownSection(name);
-        if (!r.sectionKnown)
-            complain(r, "unknown section [" + name + "] (its lines are skipped too)");
+        if (end == std::string::npos)
+            complain(r, "the section [" + quotedText(name, kShownSectionName) +
+                            " has no closing ']' (its lines are skipped too)");
+        else if (!r.sectionKnown)
+            complain(r, "unknown section [" + quotedText(name, kShownSectionName) +
+                            "] (its lines are skipped too)");
+    }
+    // The parser reads a line up to its first NUL: a value holding one is not the value written.
+    if (line.find('\0') != std::string::npos) {
+        complain(r, "a NUL character in the line");
+        line.clear();
     }
     if (line.size() + 2 > size_t(size)) {
         complain(r, "line too long");

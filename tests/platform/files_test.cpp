@@ -34,6 +34,35 @@ void expectRefusedInOneLine(const std::string& name, const std::string& why, boo
         "^gloomfen: " + name + " " + why + "; it is treated as missing\n$");
 }
 
+// A file's text as the game prints it: controls of every kind and bytes that are not UTF-8 as
+// \xNN, well-formed UTF-8 as it is, a long piece cut.
+TEST(QuotedText, ShowsControlsAndBrokenBytesAndCutsLongPieces) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"shot ../a.png", "shot ../a.png"},
+        {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},  // set the title, clear
+        {std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
+        {"\x9b"
+         "2J",
+         "\\x9b2J"},  // C1 as a raw byte
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},  // C1 in UTF-8
+        {"Bj\xc3\xb6rn \xe2\x9c\x93 \xf0\x9f\x90\x89",
+         "Bj\xc3\xb6rn \xe2\x9c\x93 \xf0\x9f\x90\x89"},
+        {"\xff\xfe", "\\xff\\xfe"},
+        {"\xe2\x82", "\\xe2\\x82"},                    // cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},                    // an overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // past U+10FFFF
+        {std::string(200, 'x'), std::string(120, 'x') + "..."},
+        {std::string(100, 'x') + "\x1b\x1b\x1b\x1b\x1b\x1b",
+         std::string(100, 'x') + "\\x1b\\x1b\\x1b\\x1b\\x1b..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quotedText(c.text), c.shown) << c.text;
+}
+
 }  // namespace
 
 TEST_F(FilesHere, AnythingButARegularFileIsRefusedAtOnceAndNamed) {

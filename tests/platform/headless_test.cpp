@@ -299,4 +299,22 @@ TEST(HeadlessRun, OutputThatCannotBeWrittenFailsTheRunAndLeavesNoPartialFile) {
     }
 }
 
+// A shared recording or script cannot take the terminal over: its bad line is shown with its
+// control bytes (an OSC that sets the title, a clear, a C1 CSI in UTF-8) as \xNN.
+TEST(HeadlessRun, ABadLineIsShownWithoutItsControlBytes) {
+    const std::string path = scratch("hostile.txt");
+    writeFile(path,
+              "key Enter\n\x1b]0;pwned\x07\x1b[2J\xc2\x9b"
+              "31m\n");
+    for (const char* how : {"--headless --input", "--replay"}) {
+        SCOPED_TRACE(how);
+        const GameRun r = runGame(std::string(how) + " '" + path + "'");
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.err,
+                  "gloomfen: " + path +
+                      ": line 2: unknown command: \\x1b]0;pwned\\x07\\x1b[2J\\xc2\\x9b31m\n");
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    }
+}
+
 }  // namespace

@@ -110,8 +110,8 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
 TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
     struct Case {
         const char* section;
-        const char* line;
-        const char* complaint;  // a piece of the one line on stderr
+        std::string line;
+        std::string complaint;  // a piece of the one line on stderr
     };
     const Case cases[] = {
         {"video", "scale = 0", "scale takes a number from 1 to 16 (or auto), not '0'"},
@@ -131,6 +131,14 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
          "8, F1); the line"},
         {"video", "scale = \x1b[2J9",
          "not '\\x1b[2J9'"},  // a terminal's control bytes are shown, not sent
+        {"video",
+         "scale = \xc2\x9b"
+         "2J9",
+         "not '\\xc2\\x9b2J9'"},  // C1 in UTF-8 too
+        {"video", std::string("scale = 3\0junk", 14), "a NUL character in the line"},
+        {"video", "[gamepad", "the section [gamepad has no closing ']' (its lines"},
+        {"video", "[" + std::string(100, 'x') + "]",
+         "unknown section [" + std::string(40, 'x') + "...] (its lines"},
         {"keys", "up = Up,,Down", "'' is no key name"},
         {"keys", "talk = T",
          "'T' types a character and can be bound only to up, down, left or right"},
