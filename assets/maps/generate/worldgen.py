@@ -1181,43 +1181,43 @@ Ry......yy..........=.Ry............y...........yy
 
 def area17():
     """Frostmarch: a cold, bare heath of boulders and dead trees round the great grey mere, which
-    reaches the western rim. The Frost Scar, a ridge of boulders from the east, sends the way west
+    reaches the western rim; nothing green grows taller than the grass. The Frost Scar, a ridge of boulders from the east, sends the way west
     first; it climbs round the Scar's western end, follows the mere's southern shore east, and
     rounds its eastern end to the north shore and the way up to the Dragon's Tooth."""
     return drawn(17, FROSTMARCH), None
 
 
 FROSTMARCH = r"""
-yRyyR.Ryy.yyR....yR.....=.......RR..Ryy....RyRy.Ry
-RRyRR.Ryy.yyR....Ry.....==......Ry..RyR....yyyR.RR
-Ry.......................=====.............YY...Ry
-yR..YY...RR..................=======............yy
-Ry..Y....Y.......RR................======.......yy
-yR...............Y...........YY.........====....yR
-Ry.................................~.......==...RR
-yy...................~~~~~~......~~~~~~.....=...RR
-Ry............~~~~~~~~~~~~~~~~~~~~~~~~~~....==.RRR
-yR..~~~....~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.....=.YRy
-R~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.....=..yy
-~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~........Ry
-~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~........Ry
-y~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.........yy
-RR..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..RR...=..yy
-yy.........~~~~~~~~~~~~~~~~~~~~~~~~~....Y....=..yR
-Ry..............~~~~~~~~~~~~~~~~~~~..........=..yR
-yy................~~~.......................==..Ry
-yR.................RR...........RR....Y....==...yy
+RRYRR.RYR.RYR....YR.....=.......RR..RYR....RYRY.RY
+RRYRR.RYY.YRR....RY.....==......RY..RYR....YRYR.RR
+RY.......................=====.............YY...RY
+YR..YY...RR..................=======............RY
+RY..Y....Y.......RR................======.......YR
+RR...............Y...........YY.........====....RR
+RR.................................~.......==...RR
+RY...................~~~~~~......~~~~~~.....=...RR
+RR............~~~~~~~~~~~~~~~~~~~~~~~~~~....==.RRR
+YR..~~~....~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.....=.YRR
+R~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.....=..RY
+~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~........RR
+~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~........RY
+Y~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.........RY
+RR..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..RR...=..YR
+RY.........~~~~~~~~~~~~~~~~~~~~~~~~~....Y....=..RR
+RR..............~~~~~~~~~~~~~~~~~~~..........=..YR
+RY................~~~.......................==..RY
+YR.................RR...........RR....Y....==...RY
 RR.........RR......Y............Y....Y....==....RR
-Ry.........Y.......===========........=====.....Ry
+RY.........Y.......===========........=====.....RY
 RR....========...===.........==========.........RR
-Ry...==..............RRRRRRR.............R.RRRR.RR
-Ry..==..RRYRRRYYRRYRRYRYYRYYR.RRRYRRYYRRRRRYYRRRRY
-Ry..=....RYRYRRRYYRYRRRRYRYRRYRYYRYRRRRYRYRRRRRYYY
-yR..==.............RRRRRRRR..RRRRR...RRR.RR..RRRRR
+RY...==..............RRRRRRR.............R.RRRR.RR
+RR..==..RRYRRRYYRRYRRYRYYRYYR.RRRYRRYYRRRRRYYRRRRY
+RY..=....RYRYRRRYYRYRRRRYRYRRYRYYRYRRRRYRYRRRRRYYY
+RR..==.............RRRRRRRR..RRRRR...RRR.RR..RRRRR
 RR...===..========.......................RR.RR.YRR
 RRYY.........YRR.===.========.....YRR....Y....Y.RR
-yyyy.yR.....................=............Ry.....yy
-RyyR.yy.....................=............yy.....Ry
+YRYR.YR.....................=............RY.....RY
+RYRR.YY.....................=............YR.....RR
 """
 
 
