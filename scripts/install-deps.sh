@@ -16,7 +16,7 @@ packages=(
   libtinyxml2-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
   timgm6mb-soundfont fluid-soundfont-gm abcmidi gettext
-  speech-dispatcher espeak-ng sox
+  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng sox pulseaudio pulseaudio-utils
   xvfb xdotool tiled
   desktop-file-utils appstream dpkg-dev groff-base file lintian
 )

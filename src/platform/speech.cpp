@@ -176,6 +176,11 @@ void sayLines(const std::vector<std::string>& lines, bool interrupt) {
     sayMessage(message);
 }
 
+bool speaking() {
+    return gSpeaking && std::any_of(gPending.begin(), gPending.end(),
+                                    [](const Pending& p) { return !speechLibrary.finished(p.id); });
+}
+
 void setSpeechLanguage(const std::string& code) {
     if (gSpeaking && speechLibrary.language) speechLibrary.language(code);
 }

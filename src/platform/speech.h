@@ -38,6 +38,8 @@ void closeWords();
 bool finishTextLog();
 // The voice speaks code's language from now on (the language pack's); English without a call.
 void setSpeechLanguage(const std::string& code);
+// Whether the voice is still saying (or has yet to say) a message it was given.
+bool speaking();
 
 // What the voice is given for lines of the screen: each line in its reading (the readings table:
 // "Hp:90/100" is "hit points 90 of 100"), joined into one text. A line that runs on (it ends
