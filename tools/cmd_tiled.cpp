@@ -101,7 +101,17 @@ void addProperty(tinyxml2::XMLPrinter& out, const char* name, const char* type,
 }
 
 bool writeText(const std::string& path, const std::string& text) {
-    if (writeFileSafely(path, text) == WriteStep::none) return true;
+    struct stat st;
+    const bool fresh = ::lstat(path.c_str(), &st) != 0;
+    if (writeFileSafely(path, text) == WriteStep::none) {
+        // The safe write gives a new file to its owner alone, as befits a save; these are shared.
+        if (fresh) {
+            const mode_t mask = umask(0);
+            umask(mask);
+            chmod(path.c_str(), 0666 & ~mask);
+        }
+        return true;
+    }
     std::fprintf(stderr, "%s: cannot write: %s\n", path.c_str(), std::strerror(errno));
     return false;
 }
