@@ -100,10 +100,30 @@ TimeOfDay localNow() {
     return {tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
 }
 
-// The program's end, however it comes: first the run's files, then the host. Once only: a second
-// way out (a handler of the display library calling exit, a signal) finds it done.
+std::vector<void (*)()> gEndSteps[2];  // the steps of atEnd by EndStep, in the order registered
+
+// The one exit handler of the program, for the whole list.
+void finishRun();
+void registerEnd() {
+    static bool registered = false;
+    if (!registered) std::atexit(finishRun);
+    registered = true;
+}
+
+void runEndSteps(EndStep step) {
+    std::vector<void (*)()>& steps = gEndSteps[int(step)];
+    while (!steps.empty()) {  // each step once, even when one of them ends the program again
+        void (*finish)() = steps.front();
+        steps.erase(steps.begin());
+        finish();
+    }
+}
+
+// The program's end, however it comes (atEnd): the run's files, the engines, then the host. Once
+// only: a second way out (a handler of the display library calling exit, a signal) finds it done.
 void finishRun() {
     detail::finishRunFiles();
+    runEndSteps(EndStep::Engines);
     detail::releaseHost();
     // A run whose replay failed, or whose files did not reach the disk whole, must not pass.
     if (gDiverged || !gWritten || gShotFailed) {
@@ -176,13 +196,18 @@ bool startWith(Backend* backend, const Options& opts) {
     if (!opts.headless && !opts.configNamed && !opts.configFile.empty() &&
         writeDefaultSettings(opts.configFile))
         std::fprintf(stderr, "gloomfen: wrote the settings file %s\n", opts.configFile.c_str());
-    std::atexit(finishRun);
+    registerEnd();
     return true;
 }
 
 }  // namespace detail
 
 void shutdown() { finishRun(); }
+
+void atEnd(EndStep step, void (*finish)()) {
+    gEndSteps[int(step)].push_back(finish);
+    registerEnd();
+}
 
 const Options& options() { return gOptions; }
 
@@ -287,13 +312,16 @@ void finishRunFiles() {
     // the files are finished once, and whoever comes second finds them done.
     static std::mutex finishing;
     const std::lock_guard<std::mutex> one(finishing);
-    if (gFinished || !gBackend) return;
+    if (gFinished) return;
     gFinished = true;
-    const uint32_t retraces = gRetraces;
-    gWritten = closeRecording(retraces);
-    gWritten = gBackend->finish() && gWritten;
-    gWritten = finishTextLog() && gWritten;
-    gDiverged = replayDiverged(retraces);
+    if (gBackend) {
+        const uint32_t retraces = gRetraces;
+        gWritten = closeRecording(retraces);
+        gWritten = gBackend->finish() && gWritten;
+        gWritten = finishTextLog() && gWritten;
+        gDiverged = replayDiverged(retraces);
+    }
+    runEndSteps(EndStep::Files);
 }
 
 void noteShotFailed() { gShotFailed = true; }

@@ -138,6 +138,14 @@ bool configure(int argc, char** argv, Options& opts);
 bool start(const Options& opts);
 void shutdown();  // the same finishing work, for a program that returns from main
 
+// The program's end is one ordered list, run once however the end comes (std::exit from anywhere,
+// a script that runs out, a closed window, shutdown): first the run's files (the recording, the
+// host's final shot and audio file, the text log, a replay's verdict, then the steps registered
+// as Files), then the steps registered as Engines (the sound library), last the host itself. A
+// stop signal or a lost display runs the files alone before the program ends at once.
+enum class EndStep { Files, Engines };
+void atEnd(EndStep step, void (*finish)());
+
 const Options& options();
 
 // The languages the player's host asks for, most wanted first, as two-letter codes in lower case:

@@ -131,7 +131,7 @@ bool openWords(const Options& opts) {
                          problem.c_str());
     }
     gOpened = true;
-    std::atexit(closeWords);
+    atEnd(EndStep::Files, closeWords);
     return true;
 }
 

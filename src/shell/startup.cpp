@@ -237,8 +237,9 @@ int gameMain(int argc, char** argv) {
     platform::setWindowTitle(platform::kGameTitle);
     setSoundFontPath(opts.soundFont);
     FSOUND_Init(platform::kAudioRate, 8, 0);
-    // However the run ends (a headless script that runs out ends it too), the engine is closed.
-    std::atexit(FSOUND_Close);
+    // However the run ends (a headless script that runs out ends it too), the engine is closed,
+    // after the run's files and before the host.
+    platform::atEnd(platform::EndStep::Engines, FSOUND_Close);
     musicMuted = opts.musicOff ? 1 : 0;
     ::openScreen(platform::ScreenMode::Game);
     installGameWorldHooks();
