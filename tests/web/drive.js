@@ -202,15 +202,21 @@ async function firstSession(profile) {
   report(await waitFor(page, () => !document.fullscreenElement, null, 3000), 'Alt+Enter again leaves full screen');
   await samePicture(page, 'title.png', 'the title after Alt+Enter twice');
   await typeKeys(page, [' ']);  // the title's menu ignores it; a page would scroll
-  report(await waitFor(page, () => Module.page.audioContext().state === 'running'),
-         "the page's audio graph runs after the first key");
 
   await typeKeys(page, kNewGameKeys);
   await samePicture(page, 'room.png', 'the first room after a new game');
+  report(await waitFor(page, () => Module.page.audioContext().state === 'running'),
+         "the page's audio device runs once a song plays, after the player's keys");
   const music = await page.evaluate(() => document.getElementById('music').dataset.mode);
   report(music === 'worklet' && await waitFor(page, () => GloomfenAudio.level() > 300, null, 15000),
          'the music plays in an AudioWorklet from localhost (the page\'s level check)',
          music + ', level ' + (await page.evaluate(() => GloomfenAudio.level())).toFixed(0));
+  // The music off rests the audio device; on again, the song plays.
+  await typeKeys(page, ['m']);
+  report(await waitFor(page, () => Module.page.audioContext().state === 'suspended'), 'the music off suspends the audio device');
+  await typeKeys(page, ['m']);
+  report(await waitFor(page, () => Module.page.audioContext().state === 'running' && GloomfenAudio.level() > 300, null, 15000),
+         'the music on again plays');
 
   await page.screenshot({ path: path.join(scratch, 'page-room.png') });
   await typeKeys(page, ['Escape']);
@@ -434,6 +440,13 @@ async function secondSession(profile) {
   await samePicture(page, 'loading.png', 'the loading screen after the browser restarted');
   report(!(await unloadAsks(page)), 'a tab with nothing played since it opened closes without asking');
   await samePicture(page, 'loading.png', 'the loading screen after a reload');
+  // Waiting for a key, the game sleeps until an event comes for it: no timer wakes it.
+  const wakes = await page.evaluate(async () => {
+    const before = Module.page.wakes();
+    await new Promise(r => setTimeout(r, 1500));
+    return Module.page.wakes() - before;
+  });
+  report(wakes === 0, 'the game waiting at the loading screen sleeps without a timer', wakes + ' wake-ups in 1.5 s');
   const nativeSave = Array.from(fs.readFileSync(path.join(nativeDir, 'save.dat')));
   report((await pageSave(page) || []).join() === nativeSave.join(), 'the save is still there after the browser restarted');
   await typeKeys(page, ['Enter', 'ArrowDown', 'Enter']);
@@ -508,7 +521,6 @@ async function phoneSession(profile, width, height, shot) {
          'on a phone ' + where + ' the touch controls show, at least 44 px, in view and beside the 4:3 picture', JSON.stringify(layout));
   await tapPicture(page, 160, 100);
   await samePicture(page, 'title.png', 'the title after a tap on the picture (' + where + ')');
-  report(await waitFor(page, () => Module.page.audioContext().state === 'running'), 'the music may start after the first tap (' + where + ')');
   await tapControl(page, 'ok');    // New Game
   await tapControl(page, 'keys');  // the on-screen keyboard, on A
   for (const [row, column] of [[1, 1], [4, 0], [2, 4]]) await tapPicture(page, ...panelCell(row, column));  // B, Aa, o
@@ -517,6 +529,8 @@ async function phoneSession(profile, width, height, shot) {
   await tapPicture(page, ...panelCell(4, 8));  // Enter
   for (let i = 0; i < 12; ++i) await tapControl(page, 'ok');
   await samePicture(page, 'phone-room.png', 'the first room after the intro by taps (' + where + ')');
+  report(await waitFor(page, () => Module.page.audioContext().state === 'running' && GloomfenAudio.level() > 300, null, 15000),
+         'the music plays after taps alone (' + where + ')');
   await page.screenshot({ path: path.join(scratch, shot + '-room.png') });
 
   // The D-pad held, then slid across to another direction, walks.

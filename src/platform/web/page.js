@@ -35,6 +35,13 @@ var Module = (function () {
 
   function say(text) { statusLine.textContent = text; }
 
+  // The game asleep while it waits for the player: woken by the page's events for it. The wake
+  // comes as a task of its own, after the event has reached the game's handlers.
+  var wakeGame = null, wakes = 0;
+  function wake() {
+    if (wakeGame) setTimeout(function () { if (wakeGame) wakeGame(); }, 0);
+  }
+
   // A start that cannot go on: said in plain words where the picture would be, and kept.
   function fail(text) {
     if (failed) return;
@@ -212,6 +219,7 @@ var Module = (function () {
           return;
         }
         if (type === 'keydown' && !e.ctrlKey && !e.metaKey) ++keysSinceSave;
+        wake();
       }, true);
     });
   }
@@ -230,7 +238,10 @@ var Module = (function () {
 
   function wire() {
     document.getElementById('fullscreen').addEventListener('click', page.toggleFullscreen);
-    document.getElementById('shot').addEventListener('click', function () { Module._gloomfen_web_screenshot(); });
+    document.getElementById('shot').addEventListener('click', function () {
+      Module._gloomfen_web_screenshot();
+      wake();
+    });
     document.getElementById('download').addEventListener('click', downloadSave);
     var chooser = document.getElementById('upload-file');
     document.getElementById('upload').addEventListener('click', function () { chooser.click(); });
@@ -242,6 +253,7 @@ var Module = (function () {
     guardKeys();
     wireTouch();
     window.addEventListener('resize', layout);
+    window.addEventListener('blur', wake);  // the keys held are let go
     document.addEventListener('fullscreenchange', onFullscreenChange);
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') persist();
@@ -270,7 +282,11 @@ var Module = (function () {
   var kDpadRest = 0.25;  // the middle of the D-pad, as a share of its radius, holds no direction
   var kTapMostMs = 500, kTapMostPx = 12;  // a tap on the picture: short, and hardly moved
   function gameReady() { return typeof Module._gloomfen_web_touch === 'function' && !ended; }
-  function touchButton(button, down) { if (gameReady()) Module._gloomfen_web_touch(button, down ? 1 : 0); }
+  function touchButton(button, down) {
+    if (!gameReady()) return;
+    Module._gloomfen_web_touch(button, down ? 1 : 0);
+    wake();
+  }
 
   function wireTouch() {
     var touchScreen = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
@@ -287,7 +303,7 @@ var Module = (function () {
       clearTimeout(dimTimer);
       dimTimer = setTimeout(function () { document.body.classList.add('idle'); }, kTouchDimMs);
     }
-    window.addEventListener('gamepadconnected', function () { ++padsIn; show(); });
+    window.addEventListener('gamepadconnected', function () { ++padsIn; show(); wake(); });
     window.addEventListener('gamepaddisconnected', function () { padsIn = Math.max(0, padsIn - 1); show(); });
     window.addEventListener('pointerdown', function (e) {
       if (e.pointerType !== 'touch') return;
@@ -358,7 +374,10 @@ var Module = (function () {
       var box = display.getBoundingClientRect();
       var x = Math.floor((e.clientX - box.left) / box.width * screen.width);
       var y = Math.floor((e.clientY - box.top) / box.height * screen.height);
-      if (x >= 0 && y >= 0 && x < screen.width && y < screen.height) Module._gloomfen_web_tap(x, y);
+      if (x >= 0 && y >= 0 && x < screen.width && y < screen.height) {
+        Module._gloomfen_web_tap(x, y);
+        wake();
+      }
     });
     show();
     awake();
@@ -465,6 +484,20 @@ var Module = (function () {
       }
     },
     frames: function () { return frames; },
+    // The game's sleep until an event for it, or ms milliseconds (ms < 0: an event alone).
+    waitForInput: function (ms) {
+      return new Promise(function (done) {
+        var timer = ms >= 0 ? setTimeout(finish, ms) : 0;
+        function finish() {
+          clearTimeout(timer);
+          if (wakeGame === finish) wakeGame = null;
+          ++wakes;
+          done();
+        }
+        wakeGame = finish;
+      });
+    },
+    wakes: function () { return wakes; },  // times the game woke from such a sleep
     stored: function () { return stored; },  // times the save folder reached the browser's storage
     failed: function () { return failed; },
     toggleFullscreen: function () {
@@ -487,7 +520,7 @@ var Module = (function () {
       return audio;
     },
     gesture: function () {
-      if (audio && audio.state !== 'running') audio.resume();
+      if (audio && audio.state !== 'running' && GloomfenAudio.wanted()) audio.resume();
     },
     musicMode: function (mode) {
       musicLine.textContent = mode === 'worklet'

@@ -29,6 +29,9 @@ EM_JS(void, pageToggleFullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, pageDownload, (const char* path, const char* name),
       { Module.page.downloadFile(UTF8ToString(path), UTF8ToString(name)); });
 EM_JS(void, pageBeep, (double seconds, double hz), { Module.page.beep(seconds, hz); });
+// Sleeps until the page passes on an event for the game (a key, a touch, a click on its buttons,
+// a pad coming) or `ms` milliseconds pass; ms < 0: until an event alone.
+EM_ASYNC_JS(void, pageWaitForInput, (double ms), { await Module.page.waitForInput(ms); });
 
 // The page's physical keys (DOM codes) as host keys: each code's number is its place in this list,
 // which grows as keys are first seen.
@@ -105,7 +108,7 @@ public:
 
     void present() override {
         showFrame();
-        lastPresentTick_ = currentTick();
+        lastPresentMs_ = emscripten_get_now();
     }
 
     void pumpEvents() override { pollPads(); }
@@ -136,16 +139,33 @@ public:
 
     void idle(bool settled) override {
         inputPoint();
-        // Windows drawn before a key wait must be seen: present at most once per tick. Then a
-        // settled game gives the browser the rest of the tick: a waiting game costs next to
-        // nothing.
-        const int64_t tick = currentTick();
-        if (tick != lastPresentTick_) {
-            showFrame();
-            lastPresentTick_ = tick;
+        // What was drawn before the wait is shown, at most once a retrace.
+        const double retrace = 1000.0 / kRetraceHz;
+        double wakeAt = -1;  // none: only an event ends the sleep
+        if (frameWanted()) {
+            const double due = lastPresentMs_ + retrace, now = emscripten_get_now();
+            if (lastPresentMs_ < 0 || now >= due) {
+                showFrame();
+                lastPresentMs_ = now;
+            } else {
+                wakeAt = due;
+            }
         }
         if (!settled) return;
-        sleepUntil(clockStart_ + double(tick + 1) * 1000.0 / kRetraceHz);
+        // A held pad direction types again on the clock's next tick; a browser tells of no pad's
+        // button, so while a pad is there it is read once a tick. Otherwise the game sleeps until
+        // the page has an event for it: no timer runs while it waits.
+        if (input_.pad().repeating() || padConnected()) {
+            const double tickAt = clockStart_ + double(currentTick() + 1) * retrace;
+            if (wakeAt < 0 || tickAt < wakeAt) wakeAt = tickAt;
+        }
+        double wait = -1;
+        if (wakeAt >= 0) {
+            wait = wakeAt - emscripten_get_now();
+            if (wait <= 0) return;
+        }
+        pageWaitForInput(wait);
+        input_.clockTo(currentTick());
     }
 
     TimeOfDay now() override {
@@ -288,17 +308,28 @@ private:
         }
     }
 
+    bool padConnected() const {
+        for (bool seen : padSeen_)
+            if (seen) return true;
+        return false;
+    }
+
+    // Whether something was drawn since the picture the page shows: the drawing count moved (the
+    // on-screen keyboard's changes count too), or the picture is another.
+    bool frameWanted() const {
+        const ScreenSource& src = presentedSource();
+        return src.pixels && src.palette &&
+               (!haveLast_ || src.drawings != lastDrawings_ || src.pixels != lastPixels_ ||
+                src.width != lastWidth_ || src.height != lastHeight_);
+    }
+
     // Converts the array through the palette for the page (only when it changed) and shows it.
     void showFrame() {
+        if (!frameWanted()) return;
         const ScreenSource& src = presentedSource();  // the on-screen keyboard over the picture
-        if (!src.pixels) return;
         const size_t count = size_t(src.width) * size_t(src.height);
-        const bool changed = !haveLast_ || src.width != lastWidth_ || src.height != lastHeight_ ||
-                             std::memcmp(lastPalette_, src.palette, sizeof lastPalette_) != 0 ||
-                             std::memcmp(lastPixels_.data(), src.pixels, count) != 0;
-        if (!changed) return;
-        lastPixels_.assign(src.pixels, src.pixels + count);
-        std::memcpy(lastPalette_, src.palette, sizeof lastPalette_);
+        lastDrawings_ = src.drawings;
+        lastPixels_ = src.pixels;
         lastWidth_ = src.width;
         lastHeight_ = src.height;
         haveLast_ = true;
@@ -328,10 +359,10 @@ private:
     bool padSeen_[kMostPads] = {};
     double clockStart_ = 0;
     int64_t tick_ = 0;
-    int64_t lastPresentTick_ = -1;
+    double lastPresentMs_ = -1;
     bool haveLast_ = false;
-    std::vector<uint8_t> lastPixels_;
-    Rgb6 lastPalette_[256] = {};
+    uint64_t lastDrawings_ = 0;
+    const uint8_t* lastPixels_ = nullptr;
     int lastWidth_ = 0, lastHeight_ = 0;
     std::vector<uint32_t> rgba_;
 };

@@ -81,6 +81,17 @@ var GloomfenAudio = (function () {
     chain = chain.then(function () { return made; });
   }
 
+  // The audio device runs only while a song is asked for: between songs and with the music off it
+  // is suspended, so that a synthesizer rendering silence costs nothing. It starts again for the
+  // next song (once the player's first gesture has let the page's sound start).
+  var wanted = false;
+  function awake() {
+    return context.state === 'running' ? Promise.resolve() : context.resume();
+  }
+  function rest() {
+    if (!wanted && context.state === 'running') return context.suspend();
+  }
+
   function run(step) {
     chain = chain.then(function () { if (live) return step(live); }).catch(function (e) {
       console.error('gloomfen: music: ' + e);
@@ -148,9 +159,14 @@ var GloomfenAudio = (function () {
     },
     play: function (song, looping) {
       var copy = song.slice();
-      run(function (one) { return playOn(one, copy, looping); });
+      wanted = true;
+      run(function (one) { return awake().then(function () { return playOn(one, copy, looping); }); });
     },
-    stop: function () { run(silence); },
+    stop: function () {
+      wanted = false;
+      run(function (one) { return silence(one).then(rest); });
+    },
+    wanted: function () { return wanted; },  // a song is asked for: the device should run
     // The pass under way has already been counted: 0 more passes ends the song at its end.
     setLooping: function (looping) { run(function (one) { one.synth.setPlayerLoop(looping ? -1 : 0); }); },
     // Renders a song offline with the same synthesizer, SoundFont and settings, and returns the
