@@ -2,6 +2,7 @@
 // repeat, and the on-screen keyboard that types letters, digits, Space, Backspace and Enter.
 #include "platform/pad.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "platform/png_writer.h"
 #include "platform/settings.h"
+#include "platform/speech.h"
 
 namespace platform {
 
@@ -160,6 +162,39 @@ bool PadInput::typesKey(int action) const {
 // closes the panel as well: what was typed is done), talk is Backspace, back closes it; the help,
 // music and quit keys work as ever.
 std::string PadInput::press(int action) {
+    const bool wasOpen = open_;
+    const int wasAt = cursor_;
+    const bool wasLower = lower_;
+    std::string typed = pressPanel(action);
+    if (speaks_) sayPanel(wasOpen, wasAt, wasLower);
+    return typed;
+}
+
+// What a player who cannot see the panel hears of it: that it opened (and the key under the
+// highlight), each key the highlight moves to, the case it switched to, that it closed. What was
+// typed the game's own screen says.
+void PadInput::sayPanel(bool wasOpen, int wasAt, bool wasLower) const {
+    std::string words;
+    const PanelKey& at = kPanelKeys[cursor_];
+    std::string label = at.label;
+    if (!std::strcmp(at.label, "Aa"))
+        label = lower_ ? "Case key, now small letters" : "Case key, now capitals";
+    if (!std::strcmp(at.label, "Del")) label = "Delete";
+    if (lower_ && label.size() == 1)
+        label[0] = char(std::tolower(static_cast<unsigned char>(label[0])));
+    if (open_ && !wasOpen) {
+        words = "Keyboard open, " + label;
+    } else if (!open_ && wasOpen) {
+        words = "Keyboard closed";
+    } else if (open_ && lower_ != wasLower) {
+        words = lower_ ? "Small letters" : "Capitals";
+    } else if (open_ && cursor_ != wasAt) {
+        words = label;
+    }
+    if (!words.empty()) sayLines({words}, true);
+}
+
+std::string PadInput::pressPanel(int action) {
     if (open_ || action == kPadKeyboard) ++revision_;
     if (action == kPadKeyboard) {
         open_ = !open_;
@@ -284,16 +319,35 @@ int PadInput::panelKeyAt(int x, int y, int width, int height) const {
 std::vector<int> PadInput::pressesToType(int key) const {
     std::vector<int> presses;
     if (!open_ || key < 0 || key >= kPanelKeyCount) return presses;
-    // Rows first, up or down whichever is shorter (they wrap round), then along the row.
-    const int rows = (kPanelKeys[key].row - kPanelKeys[cursor_].row + kPanelRows) % kPanelRows;
-    presses.insert(presses.end(), size_t(rows <= kPanelRows / 2 ? rows : kPanelRows - rows),
-                   rows <= kPanelRows / 2 ? kDown : kUp);
-    PadInput probe = *this;
-    for (int action : presses) probe.press(action);
-    const int along = key - probe.cursor_;
-    presses.insert(presses.end(), size_t(along < 0 ? -along : along), along < 0 ? kLeft : kRight);
+    // The fewest moves as the directions move the highlight, rows and columns wrapping round:
+    // a search over the keys, each move a press.
+    std::vector<int> from(size_t(kPanelKeyCount), -2), by(size_t(kPanelKeyCount), -1);
+    std::vector<int> queue{cursor_};
+    from[size_t(cursor_)] = -1;
+    for (size_t next = 0; next < queue.size() && from[size_t(key)] == -2; ++next) {
+        for (int action : {kUp, kDown, kLeft, kRight}) {
+            PadInput probe = *this;
+            probe.speaks_ = false;
+            probe.cursor_ = queue[next];
+            probe.pressPanel(action);
+            if (from[size_t(probe.cursor_)] != -2) continue;
+            from[size_t(probe.cursor_)] = queue[next];
+            by[size_t(probe.cursor_)] = action;
+            queue.push_back(probe.cursor_);
+        }
+    }
+    for (int at = key; from[size_t(at)] >= 0; at = from[size_t(at)])
+        presses.push_back(by[size_t(at)]);
+    std::reverse(presses.begin(), presses.end());
     presses.push_back(kConfirm);
     return presses;
+}
+
+int PadInput::panelKeyOf(char c) {
+    const char upper = char(std::toupper(static_cast<unsigned char>(c)));
+    for (int k = 0; k < kPanelKeyCount; ++k)
+        if (kPanelKeys[k].typed[0] == upper) return k;
+    return -1;
 }
 
 void showPad(const PadInput* pad) { gShownPad = pad; }

@@ -77,6 +77,9 @@ public:
     // the shortest way, then confirm. A pointer's tap on the panel is these presses, so that
     // recordings hold it as the pad lines that replay it.
     std::vector<int> pressesToType(int key) const;
+    // The panel's key that types c (a letter in either case; '\0' the case key), -1 for none.
+    static int panelKeyOf(char c);
+    bool smallLetters() const { return lower_; }
 
 private:
     int down_[kGameKeyCount] = {};  // how many buttons hold each game key
@@ -87,6 +90,9 @@ private:
     int cursor_ = 0;      // the panel's highlighted key
     bool lower_ = false;  // its letters type in lower case
     uint32_t revision_ = 0;
+    bool speaks_ = true;  // says what the panel does (platform/speech.h); a probe's copy does not
+    std::string pressPanel(int action);
+    void sayPanel(bool wasOpen, int wasAt, bool wasLower) const;
 };
 
 // The pad model whose panel the host shows over the picture (nullptr: none).

@@ -52,6 +52,8 @@ std::string waitKeySilently(KeySource source) {
 
 int choiceForKey(const char* keys, const std::string& key) {
     if (key.size() != 1) return -1;
+    // A yes-or-no question takes the confirm and back keys too, so the pad answers it directly.
+    if (!std::strcmp(keys, "YN") && (key == "\r" || key == "\x1b")) return key == "\r" ? 0 : 1;
     char typed = key[0];
     if (typed >= 'a' && typed <= 'z') typed = char(typed - 'a' + 'A');
     const char* found = std::strchr(keys, typed);

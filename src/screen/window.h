@@ -30,7 +30,8 @@ struct Choice {
     bool (*accepts)(int choice) = nullptr;
 };
 int waitChoice(const Choice& choice);
-// The place of a typed key in keys, a letter in either case; -1 for any other key.
+// The place of a typed key in keys, a letter in either case; -1 for any other key. For "YN", Enter
+// is Y and Escape is N.
 int choiceForKey(const char* keys, const std::string& key);
 
 // A menu of entries 1..count, drawn by draw(selection) before every key: Down and Up move the

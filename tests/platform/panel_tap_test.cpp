@@ -34,8 +34,9 @@ TEST(PanelTap, ATapTypesTheKeyUnderItByTheShortestPresses) {
     const TapCase cases[] = {
         {"the key the panel opens on", 1, 0, cellX(0), cellY(1), "A", 1},
         {"along the row", 1, 0, cellX(1), cellY(1), "B", 2},
-        {"a row up", 1, 0, cellX(9), cellY(0), "0", 11},
-        {"three rows down is two up, round the top", 1, 0, cellX(7) + 7, cellY(4) - 5, "\r", 6},
+        {"a row up and round the row's end", 1, 0, cellX(9), cellY(0), "0", 3},
+        {"three rows down is two up, round the top, and round the row", 1, 0, cellX(7) + 7,
+         cellY(4) - 5, "\r", 4},
         {"the wide Space key at its right edge", 1, 0, cellX(4) + 7, cellY(4), " ", 4},
         {"Del from the far end of the letters", 3, 9, cellX(5), cellY(4), "\b", 3},
     };

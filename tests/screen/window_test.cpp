@@ -129,6 +129,11 @@ TEST(Choice, ALetterInEitherCaseOrEscapeIsItsPlaceInTheKeys) {
     } cases[] = {{"a", 0},  {"A", 0},  {"d", 3}, {"E", 4},   {"\x1b", 5},    {"e", 4},
                  {"f", -1}, {"1", -1}, {"", -1}, {"ab", -1}, {kKeyDown, -1}, {"\r", -1}};
     for (const auto& c : cases) EXPECT_EQ(choiceForKey("ABCDE\x1b", c.key), c.place) << c.key;
+    // A yes-or-no question: confirm is yes and back is no, so a pad answers it without the panel.
+    EXPECT_EQ(choiceForKey("YN", "\r"), 0);
+    EXPECT_EQ(choiceForKey("YN", "\x1b"), 1);
+    EXPECT_EQ(choiceForKey("YN", "n"), 1);
+    EXPECT_EQ(choiceForKey("YN", " "), -1);
 }
 
 // The song heard at each poll shows where the wait pumps the music: a pump switches to the song

@@ -111,11 +111,11 @@ TEST(IntroScene, WallTitleAndSongUnderTheIntroWindow) {
     EXPECT_EQ(textAt(run.screen, 43, 32).text, "The story begins.");
 }
 
-// The help question takes only Y or N in either case; yes shows the help script first; then the
-// credits on the second wall, until a key clears the screen.
+// The help question takes only Y or N in either case (or confirm and back); yes shows the help
+// script first; then the credits on the second wall, until a key clears the screen.
 TEST(HelpScene, QuestionHelpAndCredits) {
     SceneRun asking;
-    ASSERT_TRUE(play("key Enter\nkey Escape\nkey Space\nkey x\n", helpAndCredits, asking));
+    ASSERT_TRUE(play("key Space\nkey x\nkey Tab\n", helpAndCredits, asking));
     EXPECT_FALSE(asking.returned);
     EXPECT_TRUE(papered(asking, kWall1Colour));
     const ScreenText question = textAt(asking.screen, 20, 50);
