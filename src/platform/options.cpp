@@ -71,6 +71,7 @@ const PathOption kPathOptions[] = {
     {"--audio-out", &Options::audioOut, true}, {"--record", &Options::recordFile, true},
     {"--replay", &Options::replayFile, true},  {"--save-dir", &Options::saveDir, true},
     {"--config", &Options::configFile, true},  {"--text-log", &Options::textLog, true},
+    {"--shots", &Options::shotsDir, true},
 };
 
 const PathOption* pathOption(const std::string& arg) {
@@ -144,6 +145,8 @@ std::string usageText() {
            "  --input FILE      the input script of a headless run\n"
            "  --final-shot F    write the last screen of a headless run as a PNG\n"
            "  --audio-out F     write the music of a headless run as a WAV file\n"
+           "  --shots DIR       the folder the shot lines of a script or recording write into\n"
+           "                    (by plain names; a replay writes none without it)\n"
            "  --speech          speak the words of every screen through speech-dispatcher\n"
            "  --speech-rate N   how fast: -100 (slowest) to 100 (fastest), 0 the default\n"
            "  --speech-voice V  the speech-dispatcher voice to speak with\n"
@@ -241,6 +244,12 @@ bool parseOptions(int argc, char** argv, Options& opts) {
     }
     if (!opts.headless && (!opts.finalShot.empty() || !opts.audioOut.empty())) {
         std::fprintf(stderr, "gloomfen: --final-shot and --audio-out belong to a --headless run\n");
+        return false;
+    }
+    struct stat shots {};
+    if (!opts.shotsDir.empty() &&
+        (stat(opts.shotsDir.c_str(), &shots) != 0 || !S_ISDIR(shots.st_mode))) {
+        std::fprintf(stderr, "gloomfen: --shots %s is not a folder\n", opts.shotsDir.c_str());
         return false;
     }
     return outputUsable("--record", opts.recordFile) &&

@@ -106,6 +106,8 @@ struct Options {
     int speechRate = 0;       // -100 to 100
     std::string speechVoice;  // empty: the server's default
     std::string textLog;
+    // --shots DIR: the folder a script's or recording's shot lines write into, by plain names.
+    std::string shotsDir;
     // --watch: the game takes up the files of its data folder a modder saves while it runs.
     bool watch = false;
     // Finding the way by ear (world/wayfinding.h): the reading keys of the map, and the sound cues.

@@ -317,4 +317,84 @@ TEST(HeadlessRun, ABadLineIsShownWithoutItsControlBytes) {
     }
 }
 
+// A recording is anyone's file: replayed, its shot lines write nothing unless the player names a
+// folder (--shots DIR), and then only new files by plain names inside it: never a file already
+// there, never through a link, never outside it. The replay is checked all the same.
+TEST(Recording, ShotLinesOfAReplayWriteOnlyNewFilesInTheFolderThePlayerNames) {
+    support::ScratchFolder scratch("shots");
+    ASSERT_TRUE(scratch.made());
+    const std::string rec = scratch.file("session.rec"), victim = scratch.file("victim");
+    writeFile(victim, "precious\n");
+    const GameRun recorded =
+        runScript("seed 5\nhold Right 30\nkey x\nwait 40\nkey Enter\n", "--record '" + rec + "'");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    std::string recording = slurp(rec);
+    const size_t key = recording.find("\nkey x\n");
+    ASSERT_NE(key, std::string::npos) << recording;
+    const std::string shots = scratch.file("shots");
+    ASSERT_EQ(mkdir(shots.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(victim.c_str(), (shots + "/link.png").c_str()), 0);
+    ASSERT_EQ(symlink(victim.c_str(), scratch.file("link.png").c_str()), 0);
+    writeFile(shots + "/old.png", "mine\n");
+    recording.insert(key + 7,
+                     "shot ok.png\nviewshot link.png\nshot old.png\nshot ../escaped.png\n"
+                     "shot " +
+                         scratch.file("abs.png") + "\nviewshot " + scratch.file("link.png") + "\n");
+    const std::string hostile = scratch.file("hostile.rec");
+    writeFile(hostile, recording);
+    auto untouched = [&] {
+        EXPECT_EQ(slurp(victim), "precious\n") << "nothing is written through a link";
+        EXPECT_EQ(slurp(shots + "/old.png"), "mine\n") << "nor over a file that is there";
+        EXPECT_NE(access(scratch.file("escaped.png").c_str(), F_OK), 0);
+        EXPECT_NE(access(scratch.file("abs.png").c_str(), F_OK), 0);
+    };
+
+    const GameRun unasked = runGame("--replay '" + hostile + "'");
+    EXPECT_EQ(unasked.exitCode, 0) << unasked.err;
+    EXPECT_EQ(unasked.err.rfind("gloomfen: the recording's shot lines write nothing without "
+                                "--shots DIR\nreplay matches the recording (",
+                                0),
+              0u)
+        << unasked.err;
+    EXPECT_NE(access((shots + "/ok.png").c_str(), F_OK), 0);
+    untouched();
+
+    const GameRun asked = runGame("--replay '" + hostile + "' --shots '" + shots + "'");
+    EXPECT_EQ(asked.exitCode, 1) << "shots that were not written fail the run: " << asked.err;
+    EXPECT_NE(asked.err.find("replay matches the recording"), std::string::npos) << asked.err;
+    for (const std::string& said :
+         {"the shot " + shots + "/link.png is a link; it is not written",
+          "cannot write " + shots + "/old.png: File exists",
+          "the shot ../escaped.png is no plain file name in " + shots,
+          "the shot " + scratch.file("abs.png") + " is no plain file name in " + shots,
+          "the shot " + scratch.file("link.png") + " is no plain file name in " + shots})
+        EXPECT_NE(asked.err.find("gloomfen: " + said), std::string::npos) << said << asked.err;
+    EXPECT_TRUE(isPng320x200(slurp(shots + "/ok.png")));
+    untouched();
+
+    const GameRun notAFolder = runGame("--replay '" + hostile + "' --shots '" + victim + "'");
+    EXPECT_EQ(notAFolder.exitCode, 2);
+    EXPECT_EQ(notAFolder.err, "gloomfen: --shots " + victim + " is not a folder\n");
+}
+
+// An input script the player wrote keeps its shots by the names it gives, as new files only.
+TEST(HeadlessRun, AScriptsShotsAreNewFilesOnly) {
+    support::ScratchFolder scratch("shots");
+    ASSERT_TRUE(scratch.made());
+    const std::string victim = scratch.file("victim"), link = scratch.file("link.png");
+    writeFile(victim, "precious\n");
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    const GameRun fresh = runScript("key x\nshot " + scratch.file("new.png") + "\nwait 2\n");
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_TRUE(isPng320x200(slurp(scratch.file("new.png"))));
+    for (const std::string& name : {link, scratch.file("new.png")}) {
+        SCOPED_TRACE(name);
+        const std::string before = slurp(name);
+        const GameRun again = runScript("key x\nviewshot " + name + "\nwait 2\n");
+        EXPECT_EQ(again.exitCode, 1) << again.err;
+        EXPECT_EQ(slurp(name), before);
+    }
+    EXPECT_EQ(slurp(victim), "precious\n");
+}
+
 }  // namespace

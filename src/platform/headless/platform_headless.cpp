@@ -1,5 +1,9 @@
 // platform/headless/platform_headless.cpp - the host without a window: keys from an input script, a virtual
 // 70 Hz clock that advances only when the game waits for a retrace, PNG shots, music into a WAV file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +16,7 @@
 #include "platform/input_script.h"
 #include "platform/live_input.h"
 #include "platform/pad.h"
+#include "platform/png_writer.h"
 
 namespace platform::detail {
 
@@ -103,15 +108,20 @@ public:
         }
         if (checks.hasTime) startTime_ = checks.startTime;
         if (!opts.replayFile.empty()) setReplayChecks(checks);
+        replaying_ = !opts.replayFile.empty();
+        shotsDir_ = opts.shotsDir;
+        if (!shotsDir_.empty()) {
+            shotsFolder_ = open(shotsDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (shotsFolder_ < 0) {
+                std::fprintf(stderr, "gloomfen: cannot open the folder %s: %s\n", shotsDir_.c_str(),
+                             std::strerror(errno));
+                return false;
+            }
+        }
         runner_ = ScriptRunner(
-            std::move(commands),
-            [](const std::string& path) {
-                if (!writeScreenShot(resolvePath(path))) noteShotFailed();
-            },
+            std::move(commands), [this](const std::string& name) { shotLine(name, false); },
             [](uint32_t seed) { reseed(seed); });
-        runner_.setViewShot([](const std::string& path) {
-            if (!writePresentedShot(resolvePath(path))) noteShotFailed();
-        });
+        runner_.setViewShot([this](const std::string& name) { shotLine(name, true); });
         showPad(&runner_.pad());
         // A headless run is deterministic: the script's leading seed, or 0, unless --seed says.
         uint32_t seed = 0;
@@ -206,6 +216,72 @@ private:
         noteHeldNow();
     }
 
+    // A shot or viewshot line. A recording is anyone's file: replayed, its shots write nothing
+    // unless the player names a folder for them (--shots DIR). Under that folder a shot is a plain
+    // name (no folder in it, so no way out of it); without it an input script's name is taken
+    // from the folder the game started in. Either way the file is new: created exclusively and
+    // never through a link, so no file already there (the player's, or one a link points at) is
+    // written over. A shot that is not written fails the run.
+    void shotLine(const std::string& name, bool presented) {
+        if (replaying_ && shotsDir_.empty()) {
+            if (!toldNoShots_)
+                std::fputs(
+                    "gloomfen: the recording's shot lines write nothing without --shots DIR\n",
+                    stderr);
+            toldNoShots_ = true;
+            return;
+        }
+        const ScreenSource& source = presented ? presentedSource() : screenSource();
+        std::string path;
+        int fd = -1;
+        constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+        if (!shotsDir_.empty()) {
+            if (name == "." || name == ".." || name.find('/') != std::string::npos) {
+                std::fprintf(stderr,
+                             "gloomfen: the shot %s is no plain file name in %s; it is not "
+                             "written\n",
+                             quotedText(name).c_str(), shotsDir_.c_str());
+                noteShotFailed();
+                return;
+            }
+            path = shotsDir_ + "/" + name;
+            fd = openat(shotsFolder_, name.c_str(), kNew, 0644);
+        } else {
+            path = resolvePath(name);
+            fd = open(path.c_str(), kNew, 0644);
+        }
+        const int error = errno;
+        // O_EXCL finds a link there as it finds a file; it is named for what it is.
+        struct stat there {};
+        const bool link = fd < 0 && (error == EEXIST || error == ELOOP) &&
+                          (shotsDir_.empty() ? lstat(path.c_str(), &there)
+                                             : fstatat(shotsFolder_, name.c_str(), &there,
+                                                       AT_SYMLINK_NOFOLLOW)) == 0 &&
+                          S_ISLNK(there.st_mode);
+        std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+        if (!file || !source.pixels) {
+            if (fd >= 0 && !source.pixels)
+                std::fprintf(stderr, "gloomfen: no screen yet for %s\n", quotedText(path).c_str());
+            else if (link)
+                std::fprintf(stderr, "gloomfen: the shot %s is a link; it is not written\n",
+                             quotedText(path).c_str());
+            else
+                std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", quotedText(path).c_str(),
+                             std::strerror(error));
+            if (file)
+                std::fclose(file);
+            else if (fd >= 0)
+                close(fd);
+            if (fd >= 0)  // the empty file made just now
+                shotsDir_.empty() ? unlink(path.c_str()) : unlinkat(shotsFolder_, name.c_str(), 0);
+            noteShotFailed();
+            return;
+        }
+        if (!writePalettePngTo(file, path, source.pixels, source.width, source.height,
+                               source.palette))
+            noteShotFailed();
+    }
+
     [[noreturn]] void exhausted() {
         std::printf("input exhausted at retrace %u\n", retraces_);
         if (std::fflush(stdout) != 0) {
@@ -218,6 +294,10 @@ private:
     }
 
     ScriptRunner runner_;
+    bool replaying_ = false;
+    std::string shotsDir_;
+    int shotsFolder_ = -1;  // that folder, opened once: its shots are made inside it
+    bool toldNoShots_ = false;
     ReplayViewer viewer_;
     bool viewing_ = false;
     uint32_t retraces_ = 0;
