@@ -3,6 +3,11 @@
 // Loaded with LD_PRELOAD into the game or the floor program, it stands in front of SDL's three
 // ways of putting a picture on the screen. The file GLOOMFEN_FRAME_PROBE names holds one line:
 // the wall-clock time of the first frame in nanoseconds (CLOCK_REALTIME), and the frames so far.
+// With GLOOMFEN_PROBE_PAD set it also plugs a pad into the program as SDL starts (one of SDL's
+// virtual joysticks with a game controller's buttons, never pressed), so a program's waiting can
+// be measured with a pad attached on a machine that has none: with GLOOMFEN_PROBE_PAD=1 a pad
+// without a device file, as SDL's virtual pads are; with a path, a pad whose device file is that
+// path (a FIFO that nothing writes to stands in for a pad at rest).
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -50,6 +55,34 @@ F next(const char* name) {
 }  // namespace
 
 extern "C" {
+
+int SDL_Init(Uint32 flags) {
+    static auto real = next<int (*)(Uint32)>("SDL_Init");
+    const int status = real(flags);
+    const char* pad = std::getenv("GLOOMFEN_PROBE_PAD");
+    if (status == 0 && pad && *pad) {
+        static auto attach =
+            next<int (*)(const SDL_VirtualJoystickDesc*)>("SDL_JoystickAttachVirtualEx");
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+        desc.name = "probe pad";
+        if (attach(&desc) < 0) std::fputs("frame probe: no virtual pad\n", stderr);
+    }
+    return status;
+}
+
+const char* SDL_JoystickPath(SDL_Joystick* joystick) {
+    static auto real = next<const char* (*)(SDL_Joystick*)>("SDL_JoystickPath");
+    const char* path = real(joystick);
+    const char* pad = std::getenv("GLOOMFEN_PROBE_PAD");
+    if (!path && pad && pad[0] == '/') return pad;
+    return path;
+}
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {
     static auto real = next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");

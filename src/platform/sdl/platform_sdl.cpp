@@ -84,7 +84,11 @@ public:
             return false;
         }
         input_.bind(opts);
-        pads_.start(opts);
+        pads_.start(opts, [] {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);  // SDL takes events from any thread
+        });
         showPad(&input_.pad());
         VideoSettings video;
         video.scale = opts.scale;
@@ -128,6 +132,7 @@ public:
     }
 
     void pumpEvents() override {
+        pads_.update();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         input_.clockTo(clock_.currentTick());
@@ -181,17 +186,18 @@ public:
         // A held pad direction types again on the clock's next tick.
         const int64_t repeatAt = monotonicNanos() + kNanosPerSecond / kRetraceHz;
         if (input_.pad().repeating() && (wake < 0 || repeatAt < wake)) wake = repeatAt;
+        // A pad whose input the watch of its device cannot see is read every retrace.
+        const int64_t padsAt = pads_.nextUpdate();
+        if (padsAt >= 0 && (wake < 0 || padsAt < wake)) wake = padsAt;
         SDL_Event e;
+        const int64_t left = wake < 0 ? 0 : wake - monotonicNanos();
         if (wake < 0) {
             if (SDL_WaitEvent(&e)) handleEvent(e);
-            input_.clockTo(clock_.currentTick());
-            return;
+        } else if (left > 0) {
+            if (SDL_WaitEventTimeout(&e, int((left + kNanosPerMilli - 1) / kNanosPerMilli)))
+                handleEvent(e);
         }
-        const int64_t left = wake - monotonicNanos();
-        if (left <= 0) return;
-        if (SDL_WaitEventTimeout(&e, int((left + kNanosPerMilli - 1) / kNanosPerMilli)))
-            handleEvent(e);
-        input_.clockTo(clock_.currentTick());
+        pumpEvents();  // the pads read, and whatever else woke the host
     }
 
     TimeOfDay now() override {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/retrace_clock.h"
 
 namespace platform::detail {
 
@@ -46,11 +47,20 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+constexpr int64_t kNanosPerSecond = 1000000000;
+// Where the pads' devices cannot be waited on for coming and going, as SDL's own wait looks.
+constexpr int64_t kPlugCheckNanos = 3 * kNanosPerSecond;
+
 }  // namespace
 
-void SdlPads::prepare() { SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0"); }
+void SdlPads::prepare() {
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+}
 
-void SdlPads::start(const Options& opts) {
+void SdlPads::start(const Options& opts, void (*wake)()) {
+    watch_.start(wake, "/dev/input");
+    lastUpdate_ = monotonicNanos();
     if (opts.configFile.empty()) return;
     // Read as every file of the game is (a regular file only, never waiting on a FIFO), then handed
     // to SDL whole.
@@ -64,8 +74,34 @@ void SdlPads::start(const Options& opts) {
 }
 
 void SdlPads::closeAll() {
+    watch_.stop();
     for (SDL_GameController* controller : open_) SDL_GameControllerClose(controller);
     open_.clear();
+    unwatched_ = false;
+}
+
+void SdlPads::update() {
+    SDL_GameControllerUpdate();
+    lastUpdate_ = monotonicNanos();
+}
+
+int64_t SdlPads::nextUpdate() const {
+    if (unwatched_) return lastUpdate_ + kNanosPerSecond / kRetraceHz;
+    if (!watch_.watchesFolder()) return lastUpdate_ + kPlugCheckNanos;
+    return -1;
+}
+
+// The devices of the open pads are waited on; a pad without one the watch can open is updated
+// at the retrace pace instead.
+void SdlPads::watchOpenPads() {
+    std::vector<std::string> paths;
+    for (SDL_GameController* controller : open_) {
+        const char* path = SDL_JoystickPath(SDL_GameControllerGetJoystick(controller));
+        paths.push_back(path ? path : "");
+    }
+    const std::vector<bool> watched = watch_.watchDevices(paths);
+    unwatched_ = false;
+    for (bool w : watched) unwatched_ = unwatched_ || !w;
 }
 
 bool SdlPads::isOpen(SDL_JoystickID id) const {
@@ -85,6 +121,7 @@ void SdlPads::add(int deviceIndex, PlayerInput& input) {
     }
     open_.push_back(controller);
     input.padAttached(id, confirmsOnTheRight(controller));
+    watchOpenPads();
 }
 
 bool SdlPads::handle(const SDL_Event& e, PlayerInput& input) {
@@ -98,6 +135,7 @@ bool SdlPads::handle(const SDL_Event& e, PlayerInput& input) {
                     continue;
                 SDL_GameControllerClose(open_[i]);
                 open_.erase(open_.begin() + long(i));
+                watchOpenPads();
                 break;
             }
             return true;
