@@ -84,6 +84,9 @@ void showStartProblem(const std::string& text);
 // --watch: starts watching the folder for saved files, calling wake from the watcher's thread
 // after each; false after one line on stderr when the host cannot watch it.
 bool startDataWatch(const std::string& folder, void (*wake)());
+// Whether files were saved that the game has not taken yet: a host must not sleep then, since the
+// wake-up for them may already have been taken by an earlier poll.
+bool dataFilesPending();
 
 // The end of a run in two steps, each done once however many ways out reach it: the run's files
 // (the recording's last line, the backend's finish, a replay's verdict), which need neither the

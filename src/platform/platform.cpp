@@ -265,7 +265,7 @@ void waitForNextRetrace() {
 }
 
 void idle() {
-    if (gBackend) gBackend->idle(gameSettled());
+    if (gBackend) gBackend->idle(gameSettled() && !detail::dataFilesPending());
 }
 
 uint32_t retraceCount() { return gRetraces; }

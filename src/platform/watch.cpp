@@ -182,6 +182,11 @@ bool startDataWatch(const std::string& folder, void (*wake)()) {
     return true;
 }
 
+bool dataFilesPending() {
+    std::lock_guard<std::mutex> hold(gSavedLock);
+    return !gSaved.empty();
+}
+
 }  // namespace detail
 
 std::vector<std::string> savedDataFiles() {

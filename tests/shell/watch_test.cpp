@@ -113,6 +113,15 @@ TEST_F(Watch, SavedMapAndScriptShowAndABrokenMapIsRefused) {
     ASSERT_FALSE(
         sameScreen(barrelShot, headlessShot(data_, kToTheMap, scratch_.file("before.png"))));
 
+    // GLOOMFEN_KEEP_SHOTS=FOLDER keeps the run's files, the screenshots among them, to look at.
+    struct Keep {
+        const std::string& from;
+        ~Keep() {
+            if (const char* keep = std::getenv("GLOOMFEN_KEEP_SHOTS"))
+                fs::copy(from, keep,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    } keep{scratch_.path()};
     support::PrivateDisplay display;
     ASSERT_TRUE(display.ready()) << "Xvfb did not start";
     support::ChildProcess game;
@@ -142,7 +151,8 @@ TEST_F(Watch, SavedMapAndScriptShowAndABrokenMapIsRefused) {
         return support::xdotool(display, {"search", "--sync", "--name", words}, 20);
     };
     saveByRename(data_ + "/mapin01.map", withBarrel(room));
-    ASSERT_TRUE(titled("reloaded mapin01.map")) << support::readFile(err);
+    ASSERT_TRUE(titled("reloaded mapin01.map"))
+        << support::readFile(err) << "on the screen now: " << screenshot(display);
     EXPECT_TRUE(sameScreen(screenshot(display), barrelShot)) << "the saved map does not show";
 
     // The script saved, then H: the help shows its new words.
@@ -174,9 +184,6 @@ TEST_F(Watch, SavedMapAndScriptShowAndABrokenMapIsRefused) {
     ASSERT_TRUE(titled("reloaded barrel1.mdt")) << support::readFile(err);
     EXPECT_TRUE(sameScreen(screenshot(display), pictureShot)) << "the saved picture does not show";
 
-    if (const char* keep = std::getenv("GLOOMFEN_KEEP_SHOTS"))
-        fs::copy(scratch_.path(), keep,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     game.signal(SIGTERM);
     EXPECT_TRUE(game.waitEnd(10));
 }

@@ -7,6 +7,7 @@ namespace platform {
 namespace detail {
 
 bool startDataWatch(const std::string&, void (*)()) { return false; }
+bool dataFilesPending() { return false; }
 
 }  // namespace detail
 
