@@ -194,9 +194,17 @@ async function firstSession(profile) {
     await page.keyboard.press('Enter');
     await page.keyboard.up('Alt');
   };
+  await page.evaluate(() => {
+    window.lockedKeys = null;
+    const keyboard = navigator.keyboard;
+    const lock = keyboard.lock.bind(keyboard);
+    keyboard.lock = codes => { window.lockedKeys = codes; return lock(codes); };
+  });
   await altEnter();
   report(await waitFor(page, () => document.fullscreenElement && document.fullscreenElement.id === 'stage', null, 3000),
          'Alt+Enter shows the game full screen');
+  report(await waitFor(page, () => (window.lockedKeys || []).includes('Escape'), null, 3000),
+         'full screen locks Escape for the game', JSON.stringify(await page.evaluate(() => window.lockedKeys)));
   await page.screenshot({ path: path.join(scratch, 'page-fullscreen.png') });
   await altEnter();
   report(await waitFor(page, () => !document.fullscreenElement, null, 3000), 'Alt+Enter again leaves full screen');
@@ -222,6 +230,11 @@ async function firstSession(profile) {
   await typeKeys(page, ['Escape']);
   await samePicture(page, 'menu.png', 'the game menu');
 
+  // The first save asks the browser to keep the site's storage; this one says no.
+  await page.evaluate(() => {
+    window.persistAsked = 0;
+    navigator.storage.persist = () => { ++window.persistAsked; return Promise.resolve(false); };
+  });
   const storedBefore = await page.evaluate(() => Module.page.stored());
   await typeKeys(page, ['ArrowDown', 'ArrowDown', 'Enter']);
   await samePicture(page, 'saved.png', 'Save Game');
@@ -230,6 +243,9 @@ async function firstSession(profile) {
          'the page could scroll ' + scroll.room + ' px, scrolled ' + scroll.y);
   report(await waitFor(page, n => Module.page.stored() > n, storedBefore),
          "the save reaches the browser's storage");
+  report(await waitFor(page, () => window.persistAsked === 1 && /may clear/.test(document.getElementById('storage-note').textContent)),
+         'the first save asks the browser to keep the storage, and the page says when it will not',
+         await page.evaluate(() => window.persistAsked + ': ' + document.getElementById('storage-note').textContent));
   const saved = await pageSave(page);
   const nativeSave = Array.from(fs.readFileSync(path.join(nativeDir, 'save.dat')));
   report(saved && saved.join() === nativeSave.join(), "the page's save.dat is the native game's byte for byte");
@@ -276,6 +292,22 @@ async function firstSession(profile) {
     fs.copyFileSync(path.join(scratch, shot), path.join(nativeDir, 'f12.png'));
     await samePicture(page, 'f12.png', 'the downloaded screenshot');  // holds the picture it shows
   }
+
+  // The page's buttons from the keyboard: Shift+Tab leaves the picture, Tab and Enter work them.
+  fs.unlinkSync(downloaded);
+  await page.focus('#display');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  const left = await page.evaluate(() => document.activeElement.id);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  let again = false;
+  for (let i = 0; i < 60 && !again; ++i) { await sleep(50); again = fs.existsSync(downloaded); }
+  report(left === 'fullscreen' && again, 'Shift+Tab leaves the picture for the buttons, and Download save works from the keyboard',
+         'focus went to ' + left);
+  await page.focus('#display');
 
   await layoutSizes(page);
 
@@ -451,6 +483,14 @@ async function secondSession(profile) {
   report((await pageSave(page) || []).join() === nativeSave.join(), 'the save is still there after the browser restarted');
   await typeKeys(page, ['Enter', 'ArrowDown', 'Enter']);
   await samePicture(page, 'loaded.png', 'Load Game after the restart');
+  // The game's end: Q quits at once, and the page offers to play again.
+  await typeKeys(page, ['Q']);
+  const offered = await waitFor(page, () => Module.ended() && !document.getElementById('again').hidden);
+  report(offered, 'at the game\'s end the page shows Play again');
+  if (offered) {
+    await page.click('#again');
+    await samePicture(page, 'loading.png', 'Play again starts the game anew');
+  }
   await browser.close();
 }
 

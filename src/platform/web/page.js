@@ -303,7 +303,14 @@ var Module = (function () {
       clearTimeout(dimTimer);
       dimTimer = setTimeout(function () { document.body.classList.add('idle'); }, kTouchDimMs);
     }
-    window.addEventListener('gamepadconnected', function () { ++padsIn; show(); wake(); });
+    window.addEventListener('gamepadconnected', function () {
+      ++padsIn;
+      show();
+      wake();
+      // Browsers do not count a pad's buttons as the gesture that lets a page's sound start.
+      if (navigator.userActivation && !navigator.userActivation.hasBeenActive)
+        say('Pad ready. The browser lets the music start only after a key, a click or a tap on the page.');
+    });
     window.addEventListener('gamepaddisconnected', function () { padsIn = Math.max(0, padsIn - 1); show(); });
     window.addEventListener('pointerdown', function (e) {
       if (e.pointerType !== 'touch') return;

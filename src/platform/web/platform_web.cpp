@@ -29,6 +29,8 @@ EM_JS(void, pageToggleFullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, pageDownload, (const char* path, const char* name),
       { Module.page.downloadFile(UTF8ToString(path), UTF8ToString(name)); });
 EM_JS(void, pageBeep, (double seconds, double hz), { Module.page.beep(seconds, hz); });
+// A pad's button went down: the page tries it as the player's gesture that lets its sound start.
+EM_JS(void, pageGesture, (), { Module.page.gesture(); });
 // Sleeps until the page passes on an event for the game (a key, a touch, a click on its buttons,
 // a pad coming) or `ms` milliseconds pass; ms < 0: until an event alone.
 EM_ASYNC_JS(void, pageWaitForInput, (double ms), { await Module.page.waitForInput(ms); });
@@ -285,6 +287,7 @@ private:
         input_.clockTo(currentTick());
         if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
         const int count = emscripten_get_num_gamepads();
+        bool anyDown = false;
         for (int pad = 0; pad < kMostPads; ++pad) {
             EmscriptenGamepadEvent state;
             const bool connected =
@@ -300,12 +303,15 @@ private:
             padSeen_[pad] = true;
             for (int b = 0; b < kPadButtonCount; ++b) {
                 const int standard = kStandardButtons[b];
-                input_.padButton(pad, b,
-                                 standard < state.numButtons && state.digitalButton[standard]);
+                const bool down = standard < state.numButtons && state.digitalButton[standard];
+                anyDown = anyDown || down;
+                input_.padButton(pad, b, down);
             }
             for (int axis : {kStickX, kStickY})
                 if (axis < state.numAxes) input_.padStick(pad, axis, int(state.axis[axis] * 32767));
         }
+        if (anyDown && !padButtonDown_) pageGesture();
+        padButtonDown_ = anyDown;
     }
 
     bool padConnected() const {
@@ -353,6 +359,7 @@ private:
 
     PlayerInput input_;
     bool touchSeen_ = false;
+    bool padButtonDown_ = false;  // a button of a pad was down at the last poll
     bool shotPending_ = false;
     bool padsAvailable_ = false;
     double lastPadPoll_ = 0;
