@@ -244,8 +244,12 @@ TEST(DebianPackage, HoldsTheGameInTheDebianPlacesWithItsDependencies) {
         next = lint.output.find('\n', at);
         if (next == std::string::npos) next = lint.output.size();
         const std::string line = lint.output.substr(at, next - at);
-        if (!line.empty() && line.find("spelling-error-in-binary") == std::string::npos)
-            findings += line + "\n";
+        if (line.empty() || line.find("spelling-error-in-binary") != std::string::npos) continue;
+#ifdef __SANITIZE_ADDRESS__
+        // A sanitizer build leaves the fortified functions to AddressSanitizer.
+        if (line.find("hardening-no-fortify-functions") != std::string::npos) continue;
+#endif
+        findings += line + "\n";
     }
     EXPECT_EQ(lint.exitCode, 0) << lint.output;
     EXPECT_EQ(findings, "");
