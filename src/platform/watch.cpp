@@ -85,7 +85,8 @@ std::string toolPath() {
     if (n > 0) {
         self[n] = 0;
         std::string beside = std::string(self);
-        beside = beside.substr(0, beside.rfind('/') + 1) + "gloomfen-tool";
+        beside.erase(beside.rfind('/') + 1);
+        beside += "gloomfen-tool";
         if (access(beside.c_str(), X_OK) == 0) return beside;
     }
     return "gloomfen-tool";

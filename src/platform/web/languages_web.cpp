@@ -7,9 +7,10 @@
 
 // The page's languages as one text, separated by commas ("de-DE,de,en-US"); the caller frees it.
 EM_JS(char*, pageLanguages, (), {
-    var list = (navigator.languages && navigator.languages.length) ? navigator.languages
-                                                                   : [navigator.language || ""];
-    return stringToNewUTF8(list.join(","));
+    return stringToNewUTF8((navigator.languages && navigator.languages.length
+                                ? navigator.languages
+                                : [navigator.language || ""])
+                               .join(","));
 });
 
 namespace platform {
