@@ -52,6 +52,14 @@ bool parseCount(const std::string& text, long& value) {
     return true;
 }
 
+// A count of retraces: a number of at most a day's retraces.
+bool parseRetraces(const std::string& text, long& value) {
+    return parseCount(text, value) && value <= kMostRetracesOnALine;
+}
+
+const std::string kRetracesWanted =
+    "a count of retraces (at most " + std::to_string(kMostRetracesOnALine) + ", a day)";
+
 bool parseHeld(const std::string& text, unsigned& held) {
     held = 0;
     std::stringstream parts(text);
@@ -215,13 +223,13 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             parts >> keys >> count >> extra;
             if (!parseHeld(keys, c.held))
                 return fail("hold needs arrow keys such as Up or Right+Up");
-            if (!parseCount(count, value) || !extra.empty())
-                return fail("hold needs a count of retraces");
+            if (!parseRetraces(count, value) || !extra.empty())
+                return fail("hold needs " + kRetracesWanted);
             c.op = ScriptOp::Hold;
             c.count = value;
             commands.push_back(c);
         } else if (word == "wait") {
-            if (!parseCount(trim(rest), value)) return fail("wait needs a count of retraces");
+            if (!parseRetraces(trim(rest), value)) return fail("wait needs " + kRetracesWanted);
             c.op = ScriptOp::Wait;
             c.count = value;
             commands.push_back(c);
@@ -244,8 +252,8 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
                 if (!second.empty()) return fail("pad takes one button");
                 c.op = ScriptOp::Pad;
             } else if (word == "padhold") {
-                if (!parseCount(second, value) || !extra.empty())
-                    return fail("padhold needs a count of retraces");
+                if (!parseRetraces(second, value) || !extra.empty())
+                    return fail("padhold needs " + kRetracesWanted);
                 c.op = ScriptOp::PadHold;
                 c.count = value;
             } else {

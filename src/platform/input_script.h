@@ -17,6 +17,9 @@ namespace platform::detail {
 // The most of an input script or recording that is read: a recording of a whole day's play is a
 // few megabytes; the excess of a larger file reads as the end of it.
 constexpr size_t kScriptFileLimit = size_t(64) << 20;
+// The most retraces one hold, wait or padhold line counts: a day of play. A longer count is a bad
+// line rather than a run that sits for hours on one line; a recording splits a longer run.
+constexpr long kMostRetracesOnALine = long(kRetraceHz) * 60 * 60 * 24;
 
 enum class ScriptOp { Seed, Key, Hold, Wait, Shot, Pad, PadHold, PadBind, ViewShot };
 

@@ -39,6 +39,11 @@ void recordLine(const std::string& line) {
 // keeps the keys held until the game's next input point).
 void flushRun() {
     if (gRunCount == 0 && gRunHeld == 0) return;
+    // A run longer than a line may count goes out as lines of a day each, which play back the same.
+    for (; gRunCount > kMostRetracesOnALine; gRunCount -= kMostRetracesOnALine)
+        recordLine(gRunHeld == 0 ? "wait " + std::to_string(kMostRetracesOnALine)
+                                 : "hold " + nameOfHeld(gRunHeld) + " " +
+                                       std::to_string(kMostRetracesOnALine));
     if (gRunHeld == 0)
         recordLine("wait " + std::to_string(gRunCount));
     else

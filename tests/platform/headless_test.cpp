@@ -80,7 +80,7 @@ TEST(HeadlessRun, KeysReachTheLoopThatReadsNext) {
 }
 
 TEST(HeadlessRun, ABlockedWaitDoesNotHang) {
-    const GameRun r = runScript("key Enter\nwait 100000000\nhold Right 100000000\nkey Z\nwait 2\n");
+    const GameRun r = runScript("key Enter\nwait 6048000\nhold Right 6048000\nkey Z\nwait 2\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("read main:Enter menu:Z \n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("input exhausted at retrace 2\n"), std::string::npos) << r.out;

@@ -80,6 +80,10 @@ TEST(InputScriptParse, BadLinesAreNamedWithTheirLineNumber) {
         {"padhold dpup\n", "line 1: padhold needs a count"},
         {"padbind a jump\n", "line 1: padbind needs a game key"},
         {"viewshot\n", "line 1: viewshot needs a file name"},
+        // A count is at most a day of retraces, so no one line holds a run for hours.
+        {"wait 999999999\n", "line 1: wait needs a count of retraces (at most 6048000, a day)"},
+        {"hold Up 6048001\n", "line 1: hold needs a count of retraces (at most 6048000, a day)"},
+        {"padhold a 6048001\n", "line 1: padhold needs a count of retraces (at most"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptCommand> commands;
@@ -88,6 +92,16 @@ TEST(InputScriptParse, BadLinesAreNamedWithTheirLineNumber) {
         EXPECT_FALSE(parseInputScript(c.text, commands, checks, message)) << c.text;
         EXPECT_EQ(message.rfind(c.expected, 0), 0u) << c.text << " gave " << message;
     }
+}
+
+TEST(InputScriptParse, ADayOfRetracesIsTheLongestLine) {
+    std::vector<ScriptCommand> commands;
+    ScriptChecks checks;
+    std::string message;
+    EXPECT_TRUE(parseInputScript("wait 6048000\nhold Up+Left 6048000\n", commands, checks, message))
+        << message;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].count, 6048000);
 }
 
 TEST(InputScriptParse, EveryKeyNameSurvivesARecording) {
@@ -191,7 +205,7 @@ TEST(ScriptRunner, HoldCountsRetracesOfAPollingLoop) {
 }
 
 TEST(ScriptRunner, ABlockedGameEndsARunningWaitAtOnce) {
-    Harness h("wait 100000000\nhold Up 5000\nkey A\nwait 9\n");
+    Harness h("wait 6048000\nhold Up 5000\nkey A\nwait 9\n");
     EXPECT_EQ(h.poll(), "");
     EXPECT_EQ(h.poll(), "A");  // the second empty poll without a retrace: the key wait gets A
     h.retrace();               // a retrace clears the blocked state: the last wait counts again
