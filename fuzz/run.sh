@@ -44,11 +44,17 @@ printf 'seed 7\nkey Enter\ntype Brand\nhold Up+Right 40\nwait 10\nkey Code255\ns
 printf 'seed 5\n#@time 2026-12-31 23:59:30\nkey Enter\nwait 70\n#@hash 70 00ab\nhold Up 700\n#@final 800 ff\n' \
     > "$work/fuzz_input_script/corpus/recording"
 
-declare -A dicts=([fuzz_input_script]=input_script.dict [fuzz_items]=items.dict
+mkdir -p "$work/fuzz_settings/corpus"
+printf '# settings\n[video]\nfullscreen = false\nscale = 3\npace = monitor\n[audio]\nvolume = 80\nmusic = off\n[paths]\nsaves = ~/games/gloomfen\n[access]\nspeech = on\nrate = -40\n[keys]\nup = Up, W\nconfirm = Return, Keypad Enter\n[gamepad]\nlayout = nintendo\na = confirm\ny = keyboard\n' \
+    > "$work/fuzz_settings/corpus/every-section"
+printf '[video]\nscale = \033[2J9\n[gamepad\n[sound]\nvolume = 5\nfullscreen\n= 1\nscale = \302\2332\n' \
+    > "$work/fuzz_settings/corpus/bad-lines"
+
+declare -A dicts=([fuzz_settings]=settings.dict [fuzz_input_script]=input_script.dict [fuzz_items]=items.dict
                   [fuzz_pages]=items.dict [fuzz_map]=items.dict [fuzz_roster]=items.dict
                   [fuzz_save]=items.dict [fuzz_midi]=midi.dict [fuzz_song_player]=midi.dict)
 # FUZZ_TARGETS picks some of them; FUZZ_FLAGS adds libFuzzer options (-fork=2 -ignore_crashes=1 ...).
-read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_items fuzz_image fuzz_map fuzz_pages fuzz_roster fuzz_save fuzz_midi fuzz_song_player fuzz_input_script}"
+read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_items fuzz_image fuzz_map fuzz_pages fuzz_roster fuzz_save fuzz_midi fuzz_song_player fuzz_input_script fuzz_settings}"
 read -r -a extra <<< "${FUZZ_FLAGS:-}"
 pids=()
 for t in "${targets[@]}"; do
