@@ -54,7 +54,8 @@ shot $native/loaded.png
 SCRIPT
 run_native "$native/load.txt"
 # A phone's taps as the touch pad's presses: the picture tapped at the loading screen (Insert), OK
-# (a), Keys (y) and the on-screen keyboard's keys tapped on the picture (the presses that reach them).
+# (a), Keys (y) and the on-screen keyboard's keys tapped on the picture (the presses that reach them);
+# the D-pad held down takes the warrior out of the house, where he stops at the door.
 cat > "$native/phone.txt" <<SCRIPT
 seed 43200
 key Insert
@@ -83,6 +84,9 @@ pad a
 $(printf 'pad a\n%.0s' {1..12})
 wait 10
 shot $native/phone-room.png
+padhold dpdown 100
+wait 30
+shot $native/phone-outside.png
 SCRIPT
 rm -rf "$native/xdg"
 run_native "$native/phone.txt"

@@ -183,6 +183,9 @@ async function firstSession(profile) {
   await page.goto(url);
   await samePicture(page, 'loading.png', 'the loading screen');
   console.log('# page load to the loading screen: ' + (Date.now() - began) + ' ms');
+  report(await page.evaluate(() => !document.body.classList.contains('touch') &&
+                                   getComputedStyle(document.getElementById('touch-left')).display === 'none'),
+         'without a touch screen the page shows no touch controls');
 
   await typeKeys(page, ['Enter']);
   await samePicture(page, 'title.png', 'the title after the first key');
@@ -449,14 +452,20 @@ async function bootErrorSession(profile) {
   const dir = copyPage('broken');
   fs.unlinkSync(path.join(dir, 'gloomfen.data'));
   const server = await serve(dir);
+  // An old copy of the game beside a newer page: the sizes files.json gives no longer agree.
+  const stale = copyPage('stale');
+  fs.appendFileSync(path.join(stale, 'gloomfen.wasm'), Buffer.alloc(4096));
+  const staleServer = await serve(stale);
   const cases = [
     { what: 'a file missing from the server', prepare: null, words: /The file gloomfen\.data could not be loaded \(404 Not Found\)/ },
+    { what: 'an old copy of the game', prepare: null, port: staleServer.port,
+      words: /The file gloomfen\.wasm is not the one this page was built with .*kept an old copy/ },
     { what: 'a browser without WebAssembly', prepare: () => { delete window.WebAssembly; }, words: /cannot run WebAssembly/ },
   ];
   for (const c of cases) {
     const { browser, page } = await launch(profile + '-' + cases.indexOf(c));
     if (c.prepare) await page.evaluateOnNewDocument(c.prepare);
-    await page.goto('http://127.0.0.1:' + server.port + '/index.html');
+    await page.goto('http://127.0.0.1:' + (c.port || server.port) + '/index.html');
     const said = await waitFor(page, words => new RegExp(words).test(document.getElementById('progress-text').textContent) &&
                                               document.getElementById('loading').classList.contains('failed'), c.words.source);
     report(said, 'the page says what went wrong with ' + c.what,
@@ -464,6 +473,7 @@ async function bootErrorSession(profile) {
     await browser.close();
   }
   await server.close();
+  await staleServer.close();
 }
 
 async function secondSession(profile) {
@@ -540,7 +550,7 @@ async function tapControl(page, name) {
 const panelCell = (row, column) => [80 + column * 16 + 8, 132 + row * 12 + 6];
 
 // A phone by touch alone, as its player holds it: from the loading screen through the name typed on
-// the on-screen keyboard, the intro, and walking in the first room.
+// the on-screen keyboard, the intro, out of the house, and walking in the fens.
 async function phoneSession(profile, width, height, shot) {
   const { browser, page } = await launch(profile);
   await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -573,11 +583,18 @@ async function phoneSession(profile, width, height, shot) {
          'the music plays after taps alone (' + where + ')');
   await page.screenshot({ path: path.join(scratch, shot + '-room.png') });
 
+  // Down on the D-pad, held: out of the house, to stand at its door.
+  const pad = await (await page.$('#dpad')).boundingBox();
+  const cx = pad.x + pad.width / 2, cy = pad.y + pad.height / 2;
+  await page.touchscreen.touchStart(cx, cy + pad.height * 0.4);
+  await sleep(1500);
+  await page.touchscreen.touchEnd();
+  await samePicture(page, 'phone-outside.png', 'out of the house by the D-pad held (' + where + ')');
+  await page.screenshot({ path: path.join(scratch, shot + '-outside.png') });
+
   // The D-pad held, then slid across to another direction, walks.
   const picture = () => page.evaluate(() => document.getElementById('screen').toDataURL());
   const before = await picture();
-  const pad = await (await page.$('#dpad')).boundingBox();
-  const cx = pad.x + pad.width / 2, cy = pad.y + pad.height / 2;
   await page.touchscreen.touchStart(cx - pad.width * 0.4, cy);
   await sleep(800);
   await page.touchscreen.touchMove(cx, cy - pad.height * 0.4);
