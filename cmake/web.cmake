@@ -22,7 +22,7 @@ string(REGEX REPLACE "^set\\(GLOOMFEN_VERSION ([^)]*)\\)$" "\\1" GLOOMFEN_VERSIO
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/install.cmake home_line REGEX "PACKAGE_HOMEPAGE")
 string(REGEX REPLACE ".*\"([^\"]*)\".*" "\\1" GLOOMFEN_SOURCE_URL "${home_line}")
 
-# The SoundFont cut down to the presets the songs play: a third of the whole font's size, and the
+# The SoundFont cut down to the notes the songs play: a fifth of the whole font's size, and the
 # songs sound the same, sample for sample.
 file(GLOB songs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.mid ${CMAKE_SOURCE_DIR}/data/*.MID)
 set(songs_font ${CMAKE_BINARY_DIR}/soundfont/songs.sf2)

@@ -3,15 +3,18 @@
 #
 # Usage: scripts/soundfont-subset.py IN.sf2 OUT.sf2 SONG.mid...
 # Keeps every preset a song selects (bank and program on each channel that sounds a note; the
-# drum channel in bank 128), the instruments and samples those presets use, and nothing else.
-# Samples keep their bytes, rates, loops and tuning, so the kept presets sound as before: a song
-# rendered with the cut font is the same, sample for sample, as with the whole font.
+# drum channel in bank 128) with those of its zones and its instruments' zones that a note the
+# songs play falls in (by key and velocity, as the synthesizer picks zones), the samples those use,
+# and nothing else. Samples keep their bytes, rates, loops and tuning, so every note sounds as
+# before: a song rendered with the cut font is the same, sample for sample, as with the whole font.
 import struct
 import sys
 
 kDrumChannel = 9
 kDrumBank = 128
 kGenInstrument = 41
+kGenKeyRange = 43
+kGenVelRange = 44
 kGenSampleId = 53
 kSampleGap = 46  # zero samples after each sample, as the format asks
 
@@ -26,15 +29,14 @@ def read_varlen(data, pos):
             return value, pos
 
 
-def song_presets(path):
-    """The (bank, program) pairs a standard MIDI file sounds notes with."""
+def song_presets(path, used):
+    """Adds to used the notes (key, velocity) a standard MIDI file plays, by (bank, program)."""
     data = open(path, "rb").read()
     if data[:4] != b"MThd":
         sys.exit(f"{path}: not a MIDI file")
     pos = 8 + struct.unpack(">I", data[4:8])[0]
     bank = [0] * 16
     program = [0] * 16
-    used = set()
     while pos + 8 <= len(data):
         kind, size = data[pos : pos + 4], struct.unpack(">I", data[pos + 4 : pos + 8])[0]
         pos += 8
@@ -73,9 +75,9 @@ def song_presets(path):
                 program[channel] = args[0]
             elif kind == 0x90 and args[1] > 0:
                 drums = channel == kDrumChannel
-                used.add((kDrumBank if drums else bank[channel], program[channel]))
+                preset = (kDrumBank if drums else bank[channel], program[channel])
+                used.setdefault(preset, set()).add((args[0], args[1]))
         pos = end
-    return used
 
 
 def chunks(data, pos, end):
@@ -130,22 +132,46 @@ def subset(font, wanted):
 
     kept_presets = [i for i in range(len(phdr) - 1) if bank_program(phdr[i]) in wanted]
     found = {bank_program(phdr[i]) for i in kept_presets}
-    missing = sorted(wanted - found)
+    missing = sorted(set(wanted) - found)
     if missing:
         print(f"soundfont-subset: not in the font (the synthesizer falls back): {missing}")
 
-    def referenced(headers, offset, bag_list, gens, mods, indices, oper):
-        out = set()
-        for i in indices:
-            for bag in bags(headers, i, offset):
-                for gen in zone(bag_list, gens, mods, bag)[0]:
-                    op, amount = struct.unpack("<HH", gen)
-                    if op == oper:
-                        out.add(amount)
-        return out
+    def zone_parts(bag_list, gens, mods, bag, oper):
+        """A zone's key and velocity ranges and what it plays (None: the global zone)."""
+        keys, vels, target = (0, 127), (0, 127), None
+        for gen in zone(bag_list, gens, mods, bag)[0]:
+            op, amount = struct.unpack("<HH", gen)
+            if op == kGenKeyRange:
+                keys = (amount & 0xFF, amount >> 8)
+            elif op == kGenVelRange:
+                vels = (amount & 0xFF, amount >> 8)
+            elif op == oper:
+                target = amount
+        return keys, vels, target
 
-    kept_insts = sorted(referenced(phdr, 24, pbag, pgen, pmod, kept_presets, kGenInstrument))
-    kept_samples = referenced(inst, 20, ibag, igen, imod, kept_insts, kGenSampleId)
+    def falls_in(notes, keys, vels):
+        return {n for n in notes if keys[0] <= n[0] <= keys[1] and vels[0] <= n[1] <= vels[1]}
+
+    def choose(headers, offset, bag_list, gens, mods, notes_of, oper):
+        """The zones the notes reach, and the notes that reach each thing the zones play."""
+        kept_bags, reached = set(), {}
+        for i, notes in notes_of.items():
+            for bag in bags(headers, i, offset):
+                keys, vels, target = zone_parts(bag_list, gens, mods, bag, oper)
+                hit = falls_in(notes, keys, vels)
+                if target is None:
+                    kept_bags.add(bag)
+                elif hit:
+                    kept_bags.add(bag)
+                    reached.setdefault(target, set()).update(hit)
+        return kept_bags, reached
+
+    preset_bags, inst_notes = choose(
+        phdr, 24, pbag, pgen, pmod, {i: wanted[bank_program(phdr[i])] for i in kept_presets}, kGenInstrument
+    )
+    kept_insts = sorted(inst_notes)
+    inst_bags, sample_notes = choose(inst, 20, ibag, igen, imod, inst_notes, kGenSampleId)
+    kept_samples = set(sample_notes)
     for s in list(kept_samples):  # the other half of a stereo pair plays too
         link, kind = struct.unpack_from("<HH", shdr[s], 42)
         if kind & 0x0E and not kind & 0x8000:
@@ -154,13 +180,15 @@ def subset(font, wanted):
     inst_map = {old: new for new, old in enumerate(kept_insts)}
     sample_map = {old: new for new, old in enumerate(kept_samples)}
 
-    def rebuild(headers, offset, bag_list, gens, mods, indices, oper, remap, head_size):
+    def rebuild(headers, offset, bag_list, gens, mods, indices, oper, remap, kept_bags):
         out_heads, out_bags, out_gens, out_mods = [], [], [], []
         for i in indices:
             head = bytearray(headers[i])
             struct.pack_into("<H", head, offset, len(out_bags))
             out_heads.append(bytes(head))
             for bag in bags(headers, i, offset):
+                if bag not in kept_bags:
+                    continue
                 out_bags.append(struct.pack("<HH", len(out_gens), len(out_mods)))
                 g, m = zone(bag_list, gens, mods, bag)
                 for gen in g:
@@ -177,10 +205,10 @@ def subset(font, wanted):
         return [b"".join(x) for x in (out_heads, out_bags, out_mods, out_gens)]
 
     new_phdr, new_pbag, new_pmod, new_pgen = rebuild(
-        phdr, 24, pbag, pgen, pmod, kept_presets, kGenInstrument, inst_map, 38
+        phdr, 24, pbag, pgen, pmod, kept_presets, kGenInstrument, inst_map, preset_bags
     )
     new_inst, new_ibag, new_imod, new_igen = rebuild(
-        inst, 20, ibag, igen, imod, kept_insts, kGenSampleId, sample_map, 22
+        inst, 20, ibag, igen, imod, kept_insts, kGenSampleId, sample_map, inst_bags
     )
 
     new_smpl = bytearray()
@@ -226,9 +254,9 @@ def subset(font, wanted):
 def main():
     if len(sys.argv) < 4:
         sys.exit("usage: soundfont-subset.py IN.sf2 OUT.sf2 SONG.mid...")
-    wanted = set()
+    wanted = {}
     for song in sys.argv[3:]:
-        wanted |= song_presets(song)
+        song_presets(song, wanted)
     font, summary = subset(open(sys.argv[1], "rb").read(), wanted)
     with open(sys.argv[2], "wb") as out:
         out.write(font)
