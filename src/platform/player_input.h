@@ -90,6 +90,22 @@ private:
     int64_t tick_ = -1;  // the clock's tick up to which the pads' repeat has run
 };
 
+// A host whose player's input is the model above: the game's reads of keys and held keys come
+// from it, after the host's own input point (what the host must do before the game reads).
+class PlayerHost : public Backend {
+public:
+    bool popTypedKey(std::string& key, int& padAction) final {
+        inputPoint();
+        return input_.popKey(key, padAction);
+    }
+    bool isHeld(int scanCode) final { return input_.isHeld(scanCode); }
+    bool holdingKeyDown() final { return input_.anyHoldingKeyDown(); }
+
+protected:
+    virtual void inputPoint() = 0;
+    PlayerInput input_;
+};
+
 // The names of a list of host keys separated by commas, blanks around each taken off.
 std::vector<std::string> splitKeyNames(const std::string& list);
 

@@ -57,7 +57,7 @@ private:
     int saved_ = -1;
 };
 
-class SdlBackend : public Backend {
+class SdlBackend : public PlayerHost {
 public:
     bool start(const Options& opts) override {
         opts_ = opts;
@@ -141,14 +141,6 @@ public:
             video_.setTitle(title_);
         }
     }
-
-    bool popTypedKey(std::string& key, int& padAction) override {
-        inputPoint();
-        return input_.popKey(key, padAction);
-    }
-
-    bool isHeld(int scanCode) override { return input_.isHeld(scanCode); }
-    bool holdingKeyDown() override { return input_.anyHoldingKeyDown(); }
 
     void waitForNextRetrace() override {
         inputPoint();
@@ -277,7 +269,7 @@ private:
 
     // A closed window, or a stop signal, ends the program at the game's next key poll or retrace
     // wait, the same point at which a replay of this session's recording ends.
-    void inputPoint() {
+    void inputPoint() override {
         if (stopSignal() != 0) endBySignal();
         if (quitPending_) std::exit(0);
     }
@@ -368,7 +360,6 @@ private:
 
     Options opts_;
     SdlVideo video_;
-    PlayerInput input_;
     SdlPads pads_;
     uint32_t panelShown_ = 0;  // the on-screen keyboard's revision the window last showed
     bool quitPending_ = false;

@@ -85,7 +85,7 @@ bool hostKeyReserved(int32_t key) { return key == keyCode("F12"); }
 
 namespace {
 
-class WebBackend : public Backend {
+class WebBackend : public PlayerHost {
 public:
     bool start(const Options& opts) override {
         input_.bind(opts);
@@ -114,14 +114,6 @@ public:
     }
 
     void pumpEvents() override { pollPads(); }
-
-    bool popTypedKey(std::string& key, int& padAction) override {
-        inputPoint();
-        return input_.popKey(key, padAction);
-    }
-
-    bool isHeld(int scanCode) override { return input_.isHeld(scanCode); }
-    bool holdingKeyDown() override { return input_.anyHoldingKeyDown(); }
 
     void waitForNextRetrace() override {
         // Absolute deadlines on a steady 70 Hz clock, as on the desktop; a game that fell far
@@ -210,7 +202,7 @@ public:
 
 private:
     // What the page asked for between the game's input points, done in the game's own time.
-    void inputPoint() {
+    void inputPoint() override {
         pollPads();
         if (shotPending_) {
             shotPending_ = false;
@@ -357,7 +349,6 @@ private:
         return -1;
     }
 
-    PlayerInput input_;
     bool touchSeen_ = false;
     bool padButtonDown_ = false;  // a button of a pad was down at the last poll
     bool shotPending_ = false;
