@@ -181,7 +181,9 @@ void mainLoopPass() {
         takeUpSavedFiles();  // --watch: what a modder saved shows in this pass's view
     }
     const bool wayKey = wayFindingOn() && mapReadingKey(typedKey);
-    if (!typedKey.empty() && !wayKey) stopWalkTo();  // a key the game takes ends a walk
+    const bool reads =
+        typedKey == kReadingKey || typedKey == gameKeyTyped(platform::GameKey::Repeat);
+    if (!typedKey.empty() && !wayKey && !reads) stopWalkTo();  // a key the game takes ends a walk
 
     if (typedKey == " ") {
         interact();
