@@ -2,7 +2,8 @@
 //
 // Loaded with LD_PRELOAD into the game or the floor program, it stands in front of SDL's three
 // ways of putting a picture on the screen. The file GLOOMFEN_FRAME_PROBE names holds one line:
-// the wall-clock time of the first frame in nanoseconds (CLOCK_REALTIME), and the frames so far.
+// the wall-clock time of the first frame in nanoseconds (CLOCK_REALTIME), the frames so far, and
+// whether the first frame was blank, all one colour (1), or not (0; 2: not known, a renderer's).
 // With GLOOMFEN_PROBE_PAD set it also plugs a pad into the program as SDL starts (one of SDL's
 // virtual joysticks with a game controller's buttons, never pressed), so a program's waiting can
 // be measured with a pad attached on a machine that has none: with GLOOMFEN_PROBE_PAD=1 a pad
@@ -15,16 +16,38 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-constexpr size_t kRecordBytes = 42;  // "first-frame-ns frames\n", two 20-digit fields
+constexpr size_t kRecordBytes = 44;  // "first-frame-ns frames blank\n", two 20-digit fields
 char* record = nullptr;              // the file, mapped; null before the first frame or without one
 long long firstFrame = 0;
 long long frames = 0;
+int firstBlank = 2;
+
+template <typename F>
+F next(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+// Whether the window's surface, about to be shown, is all one colour.
+int surfaceBlank(SDL_Window* window) {
+    static auto get = next<SDL_Surface* (*)(SDL_Window*)>("SDL_GetWindowSurface");
+    const SDL_Surface* surface = get(window);
+    if (!surface || surface->format->BytesPerPixel != 4) return 2;
+    const auto* row0 = static_cast<const uint32_t*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch));
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x] != row0[0]) return 0;
+    }
+    return 1;
+}
 
 // At the first frame the file is made and mapped; every frame then rewrites the count in place,
 // without a system call, so the probe costs the program next to nothing.
@@ -43,13 +66,8 @@ void noteFrame() {
     }
     if (!record) return;
     char line[kRecordBytes + 1];
-    std::snprintf(line, sizeof line, "%020lld %020lld\n", firstFrame, frames);
+    std::snprintf(line, sizeof line, "%020lld %020lld %d\n", firstFrame, frames, firstBlank);
     std::memcpy(record, line, kRecordBytes);
-}
-
-template <typename F>
-F next(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
 }  // namespace
@@ -92,6 +110,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
     static auto real = next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+    if (frames == 0) firstBlank = surfaceBlank(window);
     const int status = real(window);
     noteFrame();
     return status;
@@ -100,6 +119,7 @@ int SDL_UpdateWindowSurface(SDL_Window* window) {
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
     static auto real =
         next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    if (frames == 0) firstBlank = surfaceBlank(window);
     const int status = real(window, rects, count);
     noteFrame();
     return status;

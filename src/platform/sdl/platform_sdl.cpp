@@ -122,9 +122,19 @@ public:
         if (!titleNoteUntil_) video_.setTitle(title);
     }
 
-    void openScreen(ScreenMode mode) override { video_.newScreen(mode == ScreenMode::FontError); }
+    void openScreen(ScreenMode mode) override {
+        video_.newScreen(mode == ScreenMode::FontError);
+        blankOpened_ = true;
+    }
 
     void present() override {
+        // A screen just opened is blank until the game draws on it: that black frame is not shown,
+        // so the window's first picture is the first the game drew (the loading screen, shown by
+        // the wait for its key as soon as it is whole).
+        if (blankOpened_) {
+            blankOpened_ = false;
+            return;
+        }
         if (video_.vsyncPacing()) return;  // paced by the monitor: the retrace wait itself presents
         if (!video_.frameWanted()) return;
         video_.showFrame(false);
@@ -361,7 +371,8 @@ private:
     Options opts_;
     SdlVideo video_;
     SdlPads pads_;
-    uint32_t panelShown_ = 0;  // the on-screen keyboard's revision the window last showed
+    uint32_t panelShown_ = 0;   // the on-screen keyboard's revision the window last showed
+    bool blankOpened_ = false;  // a screen was opened and its blank array not yet handed over
     bool quitPending_ = false;
     std::string title_;
     int64_t titleNoteUntil_ = 0;  // when the screenshot note leaves the title (0: none shown)
