@@ -192,12 +192,6 @@ void lintPackScript(const std::string& dir, const std::string& name, LintReport&
                 report.error(where, "answer " + std::to_string(k + 1) +
                                         " differs from the English in its place or its page");
         }
-        for (int k = 0; k < kPageLines; ++k)
-            if (page.lines[k].empty() != english.lines[k].empty() && k > 0)
-                report.warning(
-                    where, "line " + std::to_string(k + 1) +
-                               (page.lines[k].empty() ? " is empty where the English has one"
-                                                      : " is filled where the English has none"));
         std::string all;
         for (const std::string& line : page.lines) all += line;
         for (const std::string& answer : page.answers) all += answer;

@@ -2,6 +2,8 @@
 // handed to the listeners (speech, the text log) in reading order when the game next waits for a key.
 #include "screen/textchannel.h"
 
+#include "screen/font.h"
+
 #include <algorithm>
 #include <cctype>
 #include <tuple>
@@ -88,13 +90,16 @@ bool readBefore(const ShownText& a, const ShownText& b) {
            std::tie(b.blockTop, b.blockLeft, b.block, b.order);
 }
 
-// What a voice can say of a drawn text: printable characters, blanks run together, nothing at the
-// ends. "" when nothing but blanks and block graphics is left.
+// What a voice can say of a drawn text: printable characters (and a language pack's letters),
+// blanks run together, nothing at the ends. "" when nothing but blanks and block graphics is left;
+// the solid block the loading screen's bar is drawn with is no letter, whatever a pack draws there.
 std::string sayable(const std::string& text) {
+    constexpr unsigned char kSolidBlock = 219;
     std::string out;
     for (char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        const bool blank = c < 33 || c > 126;
+        const bool letter = c > 126 && c != kSolidBlock && packGlyphDrawn(c);
+        const bool blank = (c < 33 || c > 126) && !letter;
         if (blank) {
             if (!out.empty() && out.back() != ' ') out += ' ';
         } else {
