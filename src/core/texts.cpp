@@ -78,10 +78,10 @@ const TextEntry kTexts[int(Text::count)] = {
     {N_("Half Potions: %s"), 25, 3, false},                               // countSmall
     {N_("Poison Antidote: %s"), 25, 3, false},                            // countAntidote
     {N_("Agility Potion: %s"), 25, 3, false},                             // countAgility
-    {N_("A) Use Full Potion"), 29, 0, false},                             // useFull
-    {N_("B) Use Small Potion"), 29, 0, false},                            // useSmall
-    {N_("C) Use Poison Antidote"), 29, 0, false},                         // useAntidote
-    {N_("D) Use Agility Potion"), 29, 0, false},                          // useAgility
+    {N_("A) Use Full Potion"), 28, 0, false},                             // useFull
+    {N_("B) Use Small Potion"), 28, 0, false},                            // useSmall
+    {N_("C) Use Poison Antidote"), 28, 0, false},                         // useAntidote
+    {N_("D) Use Agility Potion"), 28, 0, false},                          // useAgility
     {N_("Must be Inside a Building to Save Game!"), 39, 0, false},        // saveOutside
     {N_("Game Saved!"), 26, 0, false},                                    // saveDone
     {N_("Save failed!"), 26, 0, false},                                   // saveFailed
