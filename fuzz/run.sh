@@ -26,6 +26,7 @@ seed() {
 data="$root/data"
 seed fuzz_items '\x55' "$data/enemy.dat" "$data/map01.map" "$data/mapin01.map" "$root"/tests/script/fixtures/quoted-commas.npc
 seed fuzz_pages '\x02\x00\x00\x00' "$root"/tests/script/fixtures/*.npc "$data"/*.npc
+seed fuzz_catalogue '' "$data"/lang/*/game.mo
 seed fuzz_map '\x01\x00\x29' "$data/map01.map" "$data/mapin01.map" "$data/map19.map"
 seed fuzz_roster '\x03\x80\x40\xc0' "$data/enemy.dat" "$root"/tests/battle/fixtures/*/enemy.dat
 mkdir -p "$work/fuzz_save/corpus"

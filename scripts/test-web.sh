@@ -44,6 +44,7 @@ shot $native/saved.png
 SCRIPT
 run_native "$native/play.txt"
 cp "$native/xdg/gloomfen/save.dat" "$native/save.dat"
+
 cat > "$native/load.txt" <<SCRIPT
 seed 43200
 key Enter
@@ -126,6 +127,15 @@ cp "$root/tests/battle/fixtures/world/"* "$battle_data/"
 rm -rf "$native/xdg"
 XDG_DATA_HOME="$native/xdg" "$build/gloomfen" --headless --input "$native/pad-battle.txt" --data "$battle_data" \
   --soundfont "$soundfont" > "$native/pad-battle.out" 2>&1 || { cat "$native/pad-battle.out"; exit 1; }
+# The same start in German, which a page for a German browser asked for auto shows.
+cat > "$native/lang.txt" <<SCRIPT
+seed 43200
+shot $native/loading-de.png
+key Enter
+shot $native/title-de.png
+SCRIPT
+rm -rf "$native/xdg"
+run_native "$native/lang.txt" --lang de
 
 # The page, served from its folder as any static file server would.
 port_file="$scratch/port"

@@ -193,8 +193,9 @@ std::string lettersFromUtf8(const std::string& utf8) {
             continue;
         }
         i += length;
+        // Latin-1 by its own number (its controls too, so any byte of a name goes there and back).
         unsigned char code = kNoLetter;
-        if (unicode >= 0xA0 && unicode <= 0xFF) code = static_cast<unsigned char>(unicode);
+        if (unicode <= 0xFF) code = static_cast<unsigned char>(unicode);
         for (const ExtraLetter& extra : kExtraLetters)
             if (extra.unicode == unicode) code = extra.code;
         out += char(code);
@@ -210,7 +211,7 @@ std::string lettersToUtf8(const std::string& letters) {
         uint32_t unicode = code;
         for (const ExtraLetter& extra : kExtraLetters)
             if (extra.code == code) unicode = extra.unicode;
-        // The codes 0x80-0x9F that are no letter stand for themselves' Latin-1 control numbers.
+        // The codes 0x80-0x9F that are no letter stand for the Latin-1 controls of their numbers.
         appendUtf8(out, unicode);
     }
     return out;

@@ -118,6 +118,12 @@ TEST(Letters, UtfEightAndTheGameLettersGoBothWays) {
               "b");
     EXPECT_EQ(lettersFromUtf8("\xF0\x9F\x90\x89"), "\x81");
     EXPECT_EQ(lettersFromUtf8("J\xFCrgen"), "J\xFCrgen");
+    // Every byte a name can hold (a hand-made save's too) goes to UTF-8 and back unchanged.
+    for (int code = 1; code < 256; ++code) {
+        const std::string letter(1, char(code));
+        EXPECT_TRUE(isUtf8(lettersToUtf8(letter))) << code;
+        EXPECT_EQ(lettersFromUtf8(lettersToUtf8(letter)), letter) << code;
+    }
     for (const char* bad : {"J\xFCrgen", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82"}) {
         EXPECT_FALSE(isUtf8(bad)) << bad;
         EXPECT_EQ(lettersFromUtf8(bad), bad);

@@ -476,6 +476,26 @@ async function bootErrorSession(profile) {
   await staleServer.close();
 }
 
+// A browser whose first language is German, on the page's address with ?lang=auto: the game picks
+// German from navigator.languages and shows what the native game shows with --lang de; without
+// the address's choice the same browser shows the English game.
+async function languageSession(profile) {
+  const { browser, page } = await launch(profile);
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['de-DE', 'de', 'en-US'] });
+    Object.defineProperty(navigator, 'language', { get: () => 'de-DE' });
+  });
+  const chosen = new URL(url);
+  chosen.searchParams.set('lang', 'auto');
+  await page.goto(chosen.href);
+  await samePicture(page, 'loading-de.png', 'the loading screen of a German browser with ?lang=auto');
+  await typeKeys(page, ['Enter']);
+  await samePicture(page, 'title-de.png', 'the German title');
+  await page.goto(url);
+  await samePicture(page, 'loading.png', 'the same browser without ?lang: English');
+  await browser.close();
+}
+
 async function secondSession(profile) {
   const { browser, page } = await launch(profile);
   await page.goto(url);
@@ -732,6 +752,7 @@ function pageWeight() {
     loading: () => loadingSession(path.join(scratch, 'profile-slow'), port),
     bootError: () => bootErrorSession(path.join(scratch, 'profile-broken')),
     weight: async () => pageWeight(),
+    language: () => languageSession(path.join(scratch, 'profile-language')),
   };
   // GLOOMFEN_WEB_ONLY=name,name runs only those sessions, for work on one of them.
   const only = (process.env.GLOOMFEN_WEB_ONLY || '').split(',').filter(Boolean);

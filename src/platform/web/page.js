@@ -548,8 +548,17 @@ var Module = (function () {
     },
   };
 
+  // The page's address may choose the game's language: ?lang=de or ?lang=fr, or ?lang=auto for the
+  // first of the browser's languages (navigator.languages) the game has a pack of; without it the
+  // game is in English.
+  function languageArguments() {
+    var lang = new URLSearchParams(location.search).get('lang');
+    return lang && /^[a-z_-]{1,16}$/.test(lang) ? ['--lang', lang] : [];
+  }
+
   return {
     page: page,
+    arguments: languageArguments(),
     preRun: [mountStorage],
     locateFile: function (name) { return name; },
     onRuntimeInitialized: function () { say(''); },
