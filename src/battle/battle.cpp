@@ -67,7 +67,7 @@ int chooseTarget() {
         // A fallen enemy's number: said so, for a player who cannot see its line is gone.
         const int slot = key.size() == 1 ? key[0] - '0' : 0;
         if (slot >= 1 && slot <= enemyCount && !enemyAlive(slot))
-            sayWords({enemies[slot].name + " is down"});
+            sayWords({gameText(Text::sayDown, {translated(enemies[slot].name)})});
         musicTick();
         if (!key.empty()) drawTargetPrompt();
     }
@@ -80,7 +80,7 @@ void fight() {
     FightTurn turn = fightTurn(target);
     // The enemy this blow slew leaves the rapport without a word on the screen: said aloud.
     auto sayFallen = [&] {
-        if (!enemyAlive(target)) tellWords({targetName + " falls"});
+        if (!enemyAlive(target)) tellWords({gameText(Text::sayFalls, {targetName})});
     };
     drawText(gameText(Text::battleYouHit, {targetName, numText(turn.playerBlow)}), 15, 15, 125, 1);
     for (int slot = 1; slot <= 3; ++slot)

@@ -158,6 +158,8 @@ const TextEntry kTexts[int(Text::count)] = {
     {N_("%1$s. Hit points %2$s of %3$s. Gold %4$s. %5$s"), 0, 0, false},  // sayState
     {N_("Poisoned."), 0, 0, false},                                       // sayPoisoned
     {N_("Not poisoned."), 0, 0, false},                                   // sayNotPoisoned
+    {N_("%s falls"), 0, 0, false},                                        // sayFalls
+    {N_("%s is down"), 0, 0, false},                                      // sayDown
     {N_("the warrior's house and the herbalist's shop"), 0, 0, false},    // placeHouse
     {N_("the smithy"), 0, 0, false},                                      // placeSmithy
     {N_("the farmhouse"), 0, 0, false},                                   // placeFarmhouse

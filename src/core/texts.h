@@ -153,6 +153,8 @@ enum class Text {
     sayState,
     sayPoisoned,
     sayNotPoisoned,
+    sayFalls,
+    sayDown,
     placeHouse,
     placeSmithy,
     placeFarmhouse,

@@ -2,6 +2,7 @@
 // chosen, a German save taken up in French and English, and the text log in the pack's words.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ protected:
         EXPECT_TRUE(support::readShot(dir_ + "/" + name, rgb)) << name;
         return rgb;
     }
+    // A shot is never written over: each run's shots are taken afresh.
     int play(const std::string& script, const std::vector<std::string>& options) {
+        std::remove((dir_ + "/menu.png").c_str());
         return support::runGameHeadless(dir_, kData, script, options);
     }
 
@@ -87,6 +90,7 @@ TEST_F(Languages, TheTitleSpeaksTheLanguageChosen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("no --lang") : c.args[1]);
+        std::remove((dir_ + "/title.png").c_str());
         support::writeFile(dir_ + "/input.txt", "key Enter\nwait 2\nshot " + dir_ + "/title.png\n");
         support::RunOptions opts;
         opts.args = {"--headless", "--input", dir_ + "/input.txt", "--data", kData,
