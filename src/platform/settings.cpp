@@ -115,7 +115,13 @@ bool applyPace(const std::string& value, int, Reading& r, std::string& why) {
 std::string Options::*const kPathFields[] = {&Options::soundFont, &Options::dataDir,
                                              &Options::saveDir};
 enum PathSetting { soundFontPath, dataPath, savePath };
-bool applyPath(const std::string& value, int field, Reading& r, std::string&) {
+bool applyPath(const std::string& value, int field, Reading& r, std::string& why) {
+    // Without a home folder of its own, "~" would be the root or wherever the game was started.
+    const char* home = std::getenv("HOME");
+    if ((value == "~" || value.rfind("~/", 0) == 0) && (!home || home[0] != '/')) {
+        why = "names the home folder (~), and HOME names none";
+        return false;
+    }
     r.opts->*kPathFields[field] = pickPath(value, r);
     return true;
 }
@@ -463,12 +469,9 @@ bool writeDefaultSettings(const std::string& path) {
     if (fs::exists(path, error)) return false;
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, error);
-    // "x": the file is made only when it is not there, so an existing one is never replaced.
-    std::FILE* f = std::fopen(path.c_str(), "wx");
-    if (!f) return false;
-    const std::string text = defaultSettingsText();
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return (std::fclose(f) == 0) && ok;
+    // Whole or not at all (a full disk leaves no empty file that would stay for good), and only
+    // where there is none, so an existing one is never replaced.
+    return writeFileSafely(path, defaultSettingsText(), false) == WriteStep::none;
 }
 
 // On the desktop the environment's locale names the player's language.

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/pad.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -15,6 +17,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using platform::GameKey;
 using platform::Options;
 
@@ -263,6 +266,46 @@ TEST(SettingsFile, WritingTheDefaultsNeverReplacesAFile) {
     ASSERT_TRUE(support::writeFile(path, "[video]\nscale = 2\n"));
     EXPECT_FALSE(platform::writeDefaultSettings(path));
     EXPECT_EQ(support::readFile(path), "[video]\nscale = 2\n");
+
+    // A first start on a full disk leaves no file at all, so a later start writes it whole.
+    const std::string later = scratch.file("full/gloomfen.ini");
+    fileFaults.failAt = WriteStep::write;
+    EXPECT_FALSE(platform::writeDefaultSettings(later));
+    fileFaults.failAt = WriteStep::none;
+    EXPECT_FALSE(fs::exists(later)) << "no empty settings file stays behind";
+    EXPECT_TRUE(fs::is_empty(scratch.file("full")));
+    ASSERT_TRUE(platform::writeDefaultSettings(later));
+    EXPECT_EQ(support::readFile(later), platform::defaultSettingsText());
+}
+
+// "~" is the home folder only when HOME names one: unset or relative, the line is refused rather
+// than taken as the root or the folder the game started in.
+TEST(SettingsFile, AHomeFolderPathNeedsAHome) {
+    support::ScratchFolder scratch("settings");
+    const char* was = std::getenv("HOME");
+    const std::string saved = was ? was : "";
+    for (const char* home : {static_cast<const char*>(nullptr), "relative/home", "/h"}) {
+        SCOPED_TRACE(home ? home : "(unset)");
+        if (home)
+            setenv("HOME", home, 1);
+        else
+            unsetenv("HOME");
+        const Read r = readSettings(scratch, "[paths]\nsaves = ~/x\n");
+        if (home && home[0] == '/') {
+            EXPECT_EQ(r.complaints, "");
+            EXPECT_EQ(r.opts.saveDir, "/h/x");
+        } else {
+            EXPECT_NE(r.complaints.find(
+                          "saves names the home folder (~), and HOME names none, not '~/x'"),
+                      std::string::npos)
+                << r.complaints;
+            EXPECT_EQ(r.opts.saveDir, "");
+        }
+    }
+    if (was)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 // configure(): the file the command line chooses, then the command line over it.
