@@ -97,7 +97,7 @@ rm -rf "$native/xdg"
 run_native "$native/music.txt" --audio-out "$native/music.wav"
 # The pad alone: a new game named "Ada" on the on-screen keyboard, then Enter on it; and in the
 # battle world (its maps, enemies and save beside the game's data) a walk into a battle, A typed
-# on the keyboard to fight.
+# on the keyboard to fight, and the battle to its end.
 name_on_panel=$'pad y\npad a\npad dpdown\npad dpdown\npad dpdown\npad a\npad dpup\npad dpup\npad dpup\n'
 name_on_panel+=$'pad dpright\npad dpright\npad dpright\npad a\npad dpleft\npad dpleft\npad dpleft\npad a'
 cat > "$native/pad-name.txt" <<SCRIPT
@@ -123,6 +123,8 @@ cp "$root/tests/battle/fixtures/world/"* "$battle_data/"
   printf 'seed 43200\npad a\npad dpdown\npad a\nwait 5\npadhold dpdown 12\npadhold dpdown 40\n'
   for _ in $(seq 60); do printf 'padhold dpright 90\npadhold dpleft 90\n'; done
   printf 'shot %s\npad y\npad a\nshot %s\n' "$native/pad-battle.png" "$native/pad-fight.png"
+  # 1 to fight, the panel closed: the warrior, at 1 hit point and poisoned, falls in the first turn.
+  printf 'pad dpup\npad a\npad b\npad a\nwait 30\nshot %s\n' "$native/defeated.png"
 } > "$native/pad-battle.txt"
 rm -rf "$native/xdg"
 XDG_DATA_HOME="$native/xdg" "$build/gloomfen" --headless --input "$native/pad-battle.txt" --data "$battle_data" \

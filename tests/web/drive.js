@@ -633,6 +633,51 @@ async function phoneSession(profile, width, height, shot) {
   await browser.close();
 }
 
+// The battle world in a page: its maps and enemies in the page's data folder, its save uploaded.
+async function seedBattleWorld(page) {
+  const world = path.join(sourceDir, 'tests/battle/fixtures/world');
+  for (const name of ['map17.map', 'map18.map', 'map19.map', 'enemy.dat'])
+    await page.evaluate((name, bytes) => FS.writeFile('/data/' + name, new Uint8Array(bytes)), name,
+                        Array.from(fs.readFileSync(path.join(world, name))));
+  await (await page.$('#upload-file')).uploadFile(path.join(world, 'save.dat'));
+  return waitFor(page, () => /^Save uploaded/.test(document.getElementById('status').textContent));
+}
+
+// A phone by taps alone in the battle world: Load Game by the D-pad and OK, the D-pad held into the
+// grass until a battle, and the battle fought by taps on the on-screen keyboard (Keys, a key, Keys).
+async function phoneBattleSession(profile) {
+  const { browser, page } = await launch(profile);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.goto(url);
+  await samePicture(page, 'loading.png', 'the loading screen before a battle by taps');
+  report(await seedBattleWorld(page), "the battle world's save is taken on a phone");
+  const pad = await (await page.$('#dpad')).boundingBox();
+  const cx = pad.x + pad.width / 2, cy = pad.y + pad.height / 2;
+  const towards = { down: [0, 0.4], left: [-0.4, 0], right: [0.4, 0] };
+  const hold = {};
+  for (const [direction, [dx, dy]] of Object.entries(towards))
+    hold[direction] = down => down ? page.touchscreen.touchStart(cx + pad.width * dx, cy + pad.height * dy) : page.touchscreen.touchEnd();
+  const tapDpad = async direction => { await hold[direction](true); await sleep(120); await hold[direction](false); await sleep(150); };
+  await tapPicture(page, 160, 100);
+  await samePicture(page, 'title.png', 'the title by a tap, before a battle by taps');
+  await tapDpad('down');     // Load Game
+  await tapControl(page, 'ok');
+  await sleep(200);
+  const battle = await walkIntoBattle(page, hold, 'phone-walk');
+  report(battle, 'holding the touch D-pad meets a battle');
+  if (battle) {
+    await sameBattleOpening(page, 'on a phone');
+    await page.screenshot({ path: path.join(scratch, 'phone-battle.png') });
+    const typeByTaps = async (row, column) => {
+      await tapControl(page, 'keys');
+      await tapPicture(page, ...panelCell(row, column));
+      await tapControl(page, 'keys');
+    };
+    await fightToTheEnd(page, 'taps', typeByTaps, () => tapControl(page, 'ok'));
+  }
+  await browser.close();
+}
+
 // The pad's default buttons: south is Enter; the D-pad and the left stick type the arrows.
 async function padSession(profile) {
   const { browser, page } = await launch(profile, true);
@@ -678,56 +723,137 @@ async function padGameSession(profile) {
   await samePicture(page, 'pad-intro.png', 'the intro after Enter on the on-screen keyboard');
   await browser.close();
 
-  // The battle world: its maps and enemies in the page's data folder, its save uploaded.
-  const world = path.join(sourceDir, 'tests/battle/fixtures/world');
   const again = await launch(profile + '-battle', true);
   await again.page.goto(url);
   await samePicture(again.page, 'loading.png', 'the loading screen before a pad battle');
-  for (const name of ['map17.map', 'map18.map', 'map19.map', 'enemy.dat'])
-    await again.page.evaluate((name, bytes) => FS.writeFile('/data/' + name, new Uint8Array(bytes)), name,
-                              Array.from(fs.readFileSync(path.join(world, name))));
-  await (await again.page.$('#upload-file')).uploadFile(path.join(world, 'save.dat'));
-  report(await waitFor(again.page, () => /^Save uploaded/.test(document.getElementById('status').textContent)),
-         "the battle world's save is taken");
+  report(await seedBattleWorld(again.page), "the battle world's save is taken");
   for (const button of [kPadSouth, kPadDown, kPadSouth]) await pressPad(again.page, button);  // Load Game
   await sleep(200);
-  const walk = async (button, ms) => {
-    await holdPad(again.page, button, true);
+  const held = (button, down) => holdPad(again.page, button, down);
+  const battle = await walkIntoBattle(again.page, {
+    down: d => held(kPadDown, d), left: d => held(kPadLeft, d), right: d => held(kPadRight, d) }, 'pad-walk');
+  report(battle, 'walking with the D-pad meets a battle');
+  if (battle) {
+    await sameBattleOpening(again.page, 'with the pad');
+    const typeOnPanel = async (row, column) => {
+      await pressPad(again.page, kPadNorth);  // the panel opens on A
+      for (let i = 0; i < 1 - row; ++i) await pressPad(again.page, kPadUp);
+      for (let i = 0; i < column; ++i) await pressPad(again.page, kPadRight);
+      await pressPad(again.page, kPadSouth);
+      await pressPad(again.page, kPadEast);  // and is closed again
+    };
+    await fightToTheEnd(again.page, 'pad', typeOnPanel, () => pressPad(again.page, kPadSouth));
+  }
+  await again.browser.close();
+}
+// Walks out of the building of the battle world into the grass, then back and forth, until a battle
+// holds the game at its commands; `hold` has down, left and right, each taking whether it is held.
+// The steps and rolls of a real-time walk are the page's own, so only the battle's banner is the
+// native one's.
+async function walkIntoBattle(page, hold, shot) {
+  const walk = async (direction, ms) => {
+    await hold[direction](true);
     let battle = false;
     for (const until = Date.now() + ms; Date.now() < until && !battle;)
-      battle = await differsFrom(again.page, 'pad-battle.png', 0, kBattleBanner) === 0;
-    await holdPad(again.page, button, false);
+      battle = await differsFrom(page, 'pad-battle.png', 0, kBattleBanner) === 0;
+    await hold[direction](false);
     await sleep(60);
     return battle;
   };
-  // Into the grass, then back and forth until a battle holds the game at its commands (the
-  // steps and rolls of a real-time walk are the page's own, so only the battle's banner is the
-  // native one's).
-  let battle = await walk(kPadDown, 170) || await walk(kPadDown, 570);
+  let battle = await walk('down', 170) || await walk('down', 570);
   for (const until = Date.now() + 120000; !battle && Date.now() < until;)
-    battle = await walk(kPadRight, 1290) || await walk(kPadLeft, 1290);
-  report(battle, 'walking with the D-pad meets a battle');
+    battle = await walk('right', 1290) || await walk('left', 1290);
   if (!battle) {
-    const data = await again.page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-    fs.writeFileSync(path.join(scratch, 'page-pad-walk.png'), Buffer.from(data.split(',')[1], 'base64'));
+    const data = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+    fs.writeFileSync(path.join(scratch, 'page-' + shot + '.png'), Buffer.from(data.split(',')[1], 'base64'));
   }
-  if (battle) {
-    await sleep(300);
-    for (const button of [kPadNorth, kPadSouth]) await pressPad(again.page, button);  // A: fight
-    const asked = await differsFrom(again.page, 'pad-fight.png', 8000, kTargetPrompt);
-    report(asked === 0, 'A typed on the on-screen keyboard fights: the battle asks which enemy', asked ? asked + ' pixels differ' : '');
-    for (const button of [kPadUp, kPadSouth, kPadEast]) await pressPad(again.page, button);  // 1, the panel closed
-    await sleep(1500);
-    // The rows under the commands, empty at the prompt, hold the turn's lines (its rolls are the page's).
-    report(await differsFrom(again.page, 'pad-fight.png', 0, kTurnLines) > 0,
-           '1 typed on the on-screen keyboard attacks the first enemy: the turn is told');
+  return battle;
+}
+
+// The battle's opening screen: the banner and the player's side (the saved game's hit points, gold,
+// weapon, armour, skills and the three commands) are the native game's from the same save; the
+// enemies met are the page's own.
+async function sameBattleOpening(page, how) {
+  await sleep(300);
+  const differing = await differsFrom(page, 'pad-battle.png', 4000, kPlayerSide);
+  report(differing === 0, 'the battle opens ' + how + ' with the native pad-battle.png\'s banner and player\'s side, pixel for pixel',
+         differing ? differing + ' pixels differ' : '');
+}
+
+// What the battle window shows: 'commands' (waiting for A, B or C), 'target' (which enemy),
+// 'turn' (a turn's lines, waiting for a key), 'won' (the enemies gone, the gold told) or 'over'
+// (the window gone); and the enemies still standing, by their lines.
+async function battleState(page) {
+  const bannerOff = await differsFrom(page, 'pad-battle.png', 0, kBattleBanner);
+  const promptOff = await differsFrom(page, 'pad-fight.png', 0, kTargetPrompt);
+  return page.evaluate((banner, prompt, turnLines, enemyLines) => {
+    const screen = document.getElementById('screen');
+    const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const blank = ([x0, y0, x1, y1]) => {
+      const at = (y0 * screen.width + x0) * 4;
+      for (let y = y0; y < y1; ++y)
+        for (let i = (y * screen.width + x0) * 4; i < (y * screen.width + x1) * 4; i += 4)
+          if (got[i] !== got[at] || got[i + 1] !== got[at + 1] || got[i + 2] !== got[at + 2]) return false;
+      return true;
+    };
+    const standing = enemyLines.map((line, i) => blank(line) ? 0 : i + 1).filter(Boolean);
+    let state = 'over';
+    if (banner === 0) {
+      if (!blank(turnLines)) state = standing.length ? 'turn' : 'won';
+      else if (prompt === 0) state = 'target';
+      else state = standing.length ? 'commands' : 'drawing';
+    }
+    return { state, standing };
+  }, bannerOff, promptOff, kTurnLines, [1, 2, 3].map(slot => [165, 25 + 10 * slot, 316, 25 + 10 * slot + 8]));
+}
+
+async function waitBattle(page, states, ms = 8000) {
+  let seen;
+  for (const until = Date.now() + ms; Date.now() < until;) {
+    seen = await battleState(page);
+    if (states.includes(seen.state)) return seen;
+    await sleep(50);
   }
-  await again.browser.close();
+  return seen;
+}
+
+// Fights the battle to its end: A, then the first enemy still standing, then a key past the
+// turn's lines, until the window says the battle is won (or the warrior falls). `type(row, column)`
+// types a key of the on-screen keyboard, `goOn()` answers a wait for a key.
+async function fightToTheEnd(page, how, type, goOn) {
+  let turns = 0, seen = await waitBattle(page, ['commands']), asked = true, told = true;
+  while (seen.state === 'commands' && turns < 60) {
+    await type(1, 0);  // A: fight
+    const target = await waitBattle(page, ['target']);
+    asked = asked && target.state === 'target';
+    await type(0, seen.standing[0] - 1);  // the enemy's number
+    const turn = await waitBattle(page, ['turn', 'won', 'over']);
+    told = told && turn.state !== 'target';
+    if (!turns) await page.screenshot({ path: path.join(scratch, how + '-battle-turn.png') });
+    ++turns;
+    await goOn();
+    seen = await waitBattle(page, ['commands', 'won', 'over']);
+    if (seen.state === 'won') {
+      await page.screenshot({ path: path.join(scratch, how + '-battle-won.png') });
+      await goOn();
+      seen = await waitBattle(page, ['over']);
+      seen.state = seen.state === 'over' ? 'won' : seen.state;
+      break;
+    }
+  }
+  await page.screenshot({ path: path.join(scratch, how + '-battle-end.png') });
+  // The saved warrior, at 1 hit point and poisoned, mostly falls: then the screen is the native fall's.
+  if (seen.state === 'over') await samePicture(page, 'defeated.png', 'the end of the battle fought by ' + how);
+  report(asked && told, 'A typed on the on-screen keyboard (' + how + ') asks which enemy, and its number fights a turn, every turn');
+  report(seen.state === 'won' || seen.state === 'over', 'the battle fought by ' + how + ' alone comes to its end',
+         seen.state + ' after ' + turns + ' turns');
+  return seen.state;
 }
 // Parts of the battle window: its top with the banner, the target prompt, the lines of a turn.
 const kBattleBanner = [2, 2, 318, 20];
 const kTargetPrompt = [160, 74, 316, 84];
-const kTurnLines = [2, 120, 316, 190];
+const kTurnLines = [4, 124, 316, 190];
+const kPlayerSide = [2, 2, 162, 124];
 
 // What a player on a slow line fetches: every file of the page, as a server that compresses sends it.
 function pageWeight() {
@@ -747,6 +873,7 @@ function pageWeight() {
     phone: () => phoneSession(path.join(scratch, 'profile-phone'), 390, 844, 'phone-portrait'),
     phoneLandscape: () => phoneSession(path.join(scratch, 'profile-phone-landscape'), 844, 390, 'phone-landscape'),
     padGame: () => padGameSession(path.join(scratch, 'profile-pad')),
+    phoneBattle: () => phoneBattleSession(path.join(scratch, 'profile-phone-battle')),
     plainHttp: () => plainHttpSession(path.join(scratch, 'profile-http'), port),
     offline: () => offlineSession(path.join(scratch, 'profile-offline')),
     loading: () => loadingSession(path.join(scratch, 'profile-slow'), port),
