@@ -265,6 +265,15 @@ async function firstSession(profile) {
   await (await page.$('#upload-file')).uploadFile(path.join(nativeDir, 'save.dat'));
   report(await waitFor(page, () => /^Save uploaded/.test(document.getElementById('status').textContent)),
          'an uploaded good save is taken');
+  // A good save line followed by 3 MB: taken, and only the line is kept.
+  const padded = path.join(scratch, 'padded.dat');
+  fs.writeFileSync(padded, Buffer.concat([fs.readFileSync(path.join(nativeDir, 'save.dat')), Buffer.alloc(3 << 20, 'x')]));
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+  await (await page.$('#upload-file')).uploadFile(padded);
+  report(await waitFor(page, () => /^Save uploaded/.test(document.getElementById('status').textContent)) &&
+         (await pageSave(page)).join() === nativeSave.join(),
+         'an upload of a save line and 3 MB after it keeps the save line alone',
+         await page.evaluate(() => document.getElementById('status').textContent));
 
   // The save and a screenshot come out of the browser as downloads. The button keeps the focus:
   // the game does not see F12 until the picture has the focus again.

@@ -193,7 +193,9 @@ var Module = (function () {
     file.arrayBuffer().then(function (buffer) {
       // Called straight, not through ccall: while the game sleeps, ccall would take the call for
       // one that went asynchronous and hand back a promise.
-      FS.writeFile(savePath() + '.upload', new Uint8Array(buffer));
+      // No more than the save reader reads is kept, however large the file.
+      var limit = Module._gloomfen_web_save_limit();
+      FS.writeFile(savePath() + '.upload', new Uint8Array(buffer, 0, Math.min(buffer.byteLength, limit)));
       var problem = UTF8ToString(Module._gloomfen_web_take_save());
       if (problem) {
         say('Not loaded: ' + problem);

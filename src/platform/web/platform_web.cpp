@@ -8,10 +8,12 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/pad.h"
 #include "platform/player_input.h"
 
@@ -375,6 +377,22 @@ void showStartProblem(const std::string&) {}  // the page shows what the game sa
 
 }  // namespace platform::detail
 
+namespace {
+
+// Cuts a file after its first line (a file of one line, or none, stays as it is).
+void keepFirstLine(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return;
+    long length = 0;
+    for (int c; (c = std::fgetc(file)) != EOF && c != '\n';) ++length;
+    const bool more = !std::feof(file) && std::fgetc(file) != EOF;
+    std::fclose(file);
+    std::error_code ignored;
+    if (more) std::filesystem::resize_file(path, uintmax_t(length + 1), ignored);
+}
+
+}  // namespace
+
 // The page's buttons call these.
 extern "C" {
 
@@ -399,15 +417,20 @@ EMSCRIPTEN_KEEPALIVE const char* gloomfen_web_save_path() {
     return path.c_str();
 }
 
+// The most of an uploaded file the page keeps: what the save reader reads at most.
+EMSCRIPTEN_KEEPALIVE size_t gloomfen_web_save_limit() { return kTextFileLimit; }
+
 // Takes the file the page uploaded beside the save slot (its name + ".upload") as the save when
 // Load Game could load it, and returns ""; else removes it, keeps the save there was, and returns
-// what the game says of such a save.
+// what the game says of such a save. Of a taken file only its save line is kept: whatever follows
+// the line is never read.
 EMSCRIPTEN_KEEPALIVE const char* gloomfen_web_take_save() {
     static std::string problem;
     const std::string slot = platform::detail::saveFilePath();
     const std::string upload = slot + ".upload";
     problem =
         slot.empty() ? "the game has no save slot yet." : platform::detail::checkSaveFile(upload);
+    if (problem.empty()) keepFirstLine(upload);
     if (problem.empty() && std::rename(upload.c_str(), slot.c_str()) != 0)
         problem = "the save could not be stored.";
     if (!problem.empty()) std::remove(upload.c_str());
