@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "scratch_files.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -167,22 +168,10 @@ struct PadStep {
     std::vector<int> held;
 };
 
-// A virtual pad of SDL's standard buttons and axes in SDL's order; a Nintendo Switch Pro pad by its USB ids.
-// The dummy driver's window never has the focus, without which SDL keeps a pad's buttons from
-// the game: these children take them anyway.
+// A virtual pad of SDL's standard buttons and axes; a Nintendo Switch Pro pad by its USB ids.
 int attachPad(bool nintendo) {
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.vendor_id = nintendo ? 0x057e : 0;
-    desc.product_id = nintendo ? 0x2009 : 0;
-    desc.name = nintendo ? "test Switch Pro pad" : "test pad";
-    return SDL_JoystickAttachVirtualEx(&desc);
+    return nintendo ? support::attachVirtualPad("test Switch Pro pad", 0x057e, 0x2009)
+                    : support::attachVirtualPad("test pad");
 }
 
 // Starts the SDL host with the settings text and a virtual pad, plays the steps and checks each

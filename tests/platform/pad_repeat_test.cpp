@@ -10,25 +10,16 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "virtual_pad.h"
 #include "window_game.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A virtual pad of SDL's standard buttons; the window of a test server has no focus, without
-// which SDL keeps a pad's buttons from the game.
+// A virtual pad, opened as the game would find it.
 SDL_Joystick* attachPad() {
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "test pad";
-    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    const int device = support::attachVirtualPad("test pad");
     return device < 0 ? nullptr : SDL_JoystickOpen(device);
 }
 
