@@ -212,8 +212,9 @@ std::FILE* openGameFile(const std::string& name, const char* mode) {
     return openRegularFile(path, mode);
 }
 
-bool readGameFile(const std::string& name, size_t limit, std::string& bytes) {
+bool readGameFile(const std::string& name, size_t limit, std::string& bytes, bool* cut) {
     bytes.clear();
+    if (cut) *cut = false;
     std::FILE* file = openGameFile(name, "rb");
     if (!file) return false;
     char chunk[65536];
@@ -221,9 +222,11 @@ bool readGameFile(const std::string& name, size_t limit, std::string& bytes) {
     while (bytes.size() < limit &&
            (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), file)) > 0)
         bytes.append(chunk, got);
-    if (bytes.size() >= limit && std::fgetc(file) != EOF)
+    if (bytes.size() >= limit && std::fgetc(file) != EOF) {
         std::fprintf(stderr, "gloomfen: %s is larger than %zu bytes; the rest of it is ignored\n",
                      name.c_str(), limit);
+        if (cut) *cut = true;
+    }
     std::fclose(file);
     return true;
 }

@@ -41,9 +41,9 @@ std::string quotedText(const std::string& text, size_t limit = kQuotedTextLimit)
 constexpr size_t kTextFileLimit = 1 << 20;
 
 // Reads the whole file (by openGameFile's rule) into bytes, at most limit bytes of it: a file
-// larger than that is read as if it ended there, and says so in one line on stderr. False, with
-// bytes empty, when the file cannot be opened.
-bool readGameFile(const std::string& name, size_t limit, std::string& bytes);
+// larger than that is read as if it ended there, and says so in one line on stderr (and in *cut,
+// when given). False, with bytes empty, when the file cannot be opened.
+bool readGameFile(const std::string& name, size_t limit, std::string& bytes, bool* cut = nullptr);
 
 // The steps of a safe write: which one failed, and the one a test may make fail.
 enum class WriteStep { none, create, write, flush, rename };

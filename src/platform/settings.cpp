@@ -3,8 +3,11 @@
 
 #include "platform/speech.h"
 
+// The library as the system builds it calls the entry routine with the line's number too.
+#define INI_HANDLER_LINENO 1
 #include <ini.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -389,7 +392,7 @@ char* readLine(char* out, int size, void* stream) {
     return out;
 }
 
-int takeEntry(void* user, const char* section, const char* name, const char* value) {
+int takeEntry(void* user, const char* section, const char* name, const char* value, int) {
     Reading& r = *static_cast<Reading*>(user);
     if (!r.sectionKnown) return 1;
     if (!value) {
@@ -413,11 +416,24 @@ int takeEntry(void* user, const char* section, const char* name, const char* val
     return 1;
 }
 
+// The length of the file's longest line, its end of line left out.
+size_t longestLine(const std::string& text) {
+    size_t longest = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        longest = std::max(longest, end - at);
+        at = end + 1;
+    }
+    return longest;
+}
+
 }  // namespace
 
 bool loadSettings(const std::string& path, Options& opts) {
     std::string whole;
-    if (!readGameFile(path, kTextFileLimit, whole)) {
+    bool cut = false;
+    if (!readGameFile(path, kTextFileLimit, whole, &cut)) {
         // Anything but a plainly missing file has been named already.
         if (errno == ENOENT)
             std::fprintf(stderr, "gloomfen: cannot read the settings file %s: %s\n", path.c_str(),
@@ -429,12 +445,36 @@ bool loadSettings(const std::string& path, Options& opts) {
     const size_t slash = path.rfind('/');
     reading.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     reading.opts = &opts;
-    LineSource source{std::istringstream(whole), &reading};
+    // A file larger than the limit ends where the limit cut it: its last line is then a piece of
+    // the line written, and is left out.
+    int cutLine = 0;
+    if (cut && !whole.empty() && whole.back() != '\n') {
+        cutLine = int(std::count(whole.begin(), whole.end(), '\n')) + 1;
+        const size_t lastEnd = whole.rfind('\n');
+        whole.erase(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    }
+    // Every line reaches the parser whole, however long: its line buffer is taken from the heap at
+    // the length of the file's longest line (with room for the end of line and the NUL), where the
+    // library would otherwise cut lines at 200 bytes.
+    ini_use_stack = false;
+    ini_allow_realloc = false;
+    ini_initial_alloc = int(longestLine(whole) + 3);
+    ini_max_line = ini_initial_alloc;
     // A line without "=" reaches the entry routine with no value, to be named like any bad line;
     // an indented line is a line of its own, not the continuation of the one before.
     ini_allow_no_value = true;
     ini_allow_multiline = false;
-    ini_parse_stream(readLine, &source, takeEntry, &reading);
+    LineSource source{std::istringstream(whole), &reading};
+    if (ini_parse_stream(readLine, &source, takeEntry, &reading) == -2) {
+        std::fprintf(stderr, "gloomfen: cannot read the settings file %s: %s\n", path.c_str(),
+                     std::strerror(ENOMEM));
+        return false;
+    }
+    if (cutLine) {
+        reading.line = cutLine;
+        complain(reading, "the line runs past the file's limit of " +
+                              std::to_string(kTextFileLimit) + " bytes");
+    }
     return true;
 }
 

@@ -209,6 +209,45 @@ TEST(SettingsFile, AnUnknownSectionIsNamedOnceAndItsLinesSkipped) {
     EXPECT_EQ(r.opts.volume, 100);
 }
 
+// A line is taken whole however long it is, up to the file's own limit: a long path, a long list
+// of keys.
+TEST(SettingsFile, LongLinesAreTakenWhole) {
+    support::ScratchFolder scratch("settings");
+    for (const size_t length : {size_t(250), size_t(5000), kTextFileLimit - 100}) {
+        SCOPED_TRACE(length);
+        const std::string folder = "/" + std::string(length - 1, 'x');
+        const Read r =
+            readSettings(scratch, "[paths]\nsaves = " + folder + "\n[audio]\nvolume = 7\n");
+        EXPECT_EQ(r.complaints, "");
+        EXPECT_EQ(r.opts.saveDir, folder);
+        EXPECT_EQ(r.opts.volume, 7);
+    }
+    std::string keys = "Up";
+    size_t named = 1;
+    for (; keys.size() < 5000; named += 2) keys += ", W, Keypad 8";
+    const Read r = readSettings(scratch, "[keys]\nup = " + keys + "\n");
+    EXPECT_EQ(r.complaints, "");
+    EXPECT_EQ(r.opts.keys[int(GameKey::Up)].size(), named);
+}
+
+// A file larger than the limit is read up to it; the line the limit cuts through is not the line
+// written and is skipped, named with its number.
+TEST(SettingsFile, TheLineCutByTheFileLimitIsSkipped) {
+    support::ScratchFolder scratch("settings");
+    const Read r =
+        readSettings(scratch, "[audio]\nvolume = 7\n[paths]\nsaves = /" +
+                                  std::string(kTextFileLimit, 'x') + "\n[video]\nscale = 2\n");
+    const std::string path = r.folder + "/gloomfen.ini";
+    EXPECT_EQ(
+        r.complaints,
+        "gloomfen: " + path + " is larger than 1048576 bytes; the rest of it is ignored\n" +
+            "gloomfen: " + path +
+            ":4: the line runs past the file's limit of 1048576 bytes; the line is skipped\n");
+    EXPECT_EQ(r.opts.volume, 7);
+    EXPECT_EQ(r.opts.saveDir, "");
+    EXPECT_EQ(r.opts.scale, 0);
+}
+
 // The file the first start writes lists every setting at its default: with every setting line
 // uncommented it reads back without a complaint to exactly the options of no file at all.
 TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
