@@ -154,6 +154,48 @@ std::string nameOfHeld(unsigned held) {
     return out;
 }
 
+std::string scriptLine(const ScriptCommand& c) {
+    const std::string count = std::to_string(c.count);
+    switch (c.op) {
+        case ScriptOp::Seed: return "seed " + std::to_string(c.seed);
+        case ScriptOp::Key: return "key " + nameOfKey(c.key);
+        case ScriptOp::Hold: return "hold " + nameOfHeld(c.held) + " " + count;
+        case ScriptOp::Wait: return "wait " + count;
+        case ScriptOp::Shot: return "shot " + c.path;
+        case ScriptOp::ViewShot: return "viewshot " + c.path;
+        case ScriptOp::Pad: return std::string("pad ") + padButtonName(c.button);
+        case ScriptOp::PadHold:
+            return std::string("padhold ") + padButtonName(c.button) + " " + count;
+        case ScriptOp::PadBind:
+            return std::string("padbind ") + padButtonName(c.button) + " " +
+                   padActionName(c.action);
+    }
+    return "";
+}
+
+namespace {
+
+std::string checkLine(const char* what, uint32_t retrace, uint64_t hash) {
+    char line[64];
+    std::snprintf(line, sizeof line, "#@%s %u %016llx", what, retrace,
+                  static_cast<unsigned long long>(hash));
+    return line;
+}
+
+}  // namespace
+
+std::string hashLine(uint32_t retrace, uint64_t hash) { return checkLine("hash", retrace, hash); }
+std::string finalLine(uint32_t retraces, uint64_t hash) {
+    return checkLine("final", retraces, hash);
+}
+
+std::string timeLine(const TimeOfDay& start) {
+    char line[64];
+    std::snprintf(line, sizeof line, "#@time %04d-%02d-%02d %02d:%02d:%02d", start.year,
+                  start.month, start.day, start.hour, start.minute, start.second);
+    return line;
+}
+
 bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& commands,
                       ScriptChecks& checks, std::string& message) {
     std::stringstream lines(text);

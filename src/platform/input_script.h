@@ -53,6 +53,13 @@ TimeOfDay addSeconds(const TimeOfDay& start, uint32_t seconds);
 bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& commands,
                       ScriptChecks& checks, std::string& message);
 
+// The one line that reads back as this command: the line a recording writes for it.
+std::string scriptLine(const ScriptCommand& c);
+// A recording's check lines: the screen's hash at a retrace, its last screen, its clock's start.
+std::string hashLine(uint32_t retrace, uint64_t hash);
+std::string finalLine(uint32_t retraces, uint64_t hash);
+std::string timeLine(const TimeOfDay& start);
+
 // Key names: a single character, Enter, Escape, Space, Backspace, Tab, Up, Down, Left, Right,
 // Home, End, PageUp, PageDown, Insert, Delete, F1..F10, or CodeN for the character of code N.
 bool keyFromName(const std::string& name, std::string& key);

@@ -9,6 +9,7 @@
 
 #include "platform/input_script.h"
 #include "platform/pad.h"
+#include "platform/replay_verdict.h"
 
 namespace platform::detail {
 
@@ -26,48 +27,58 @@ TimeOfDay gRecordStart{};
 PadMap gRecordMap = defaultPadMap();  // the pad table a replay of the lines so far plays with
 
 // The checks of a replay.
-ScriptChecks gChecks;
+ReplayVerdict gVerdict;
 bool gReplaying = false;
-bool gDiverged = false;
+
+void sayVerdict(const std::string& line) {
+    if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 void recordLine(const std::string& line) {
     if (gRecord && std::fprintf(gRecord, "%s\n", line.c_str()) < 0 && gRecordError == 0)
         gRecordError = errno;
 }
 
-// Ends the run of retraces with one held state: "wait N" or "hold KEYS N" (a hold of 0 retraces
-// keeps the keys held until the game's next input point).
+// The line of a run of retraces with these keys held: "wait N" or "hold KEYS N".
+std::string runLine(unsigned held, long count) {
+    ScriptCommand run{};
+    run.op = held == 0 ? ScriptOp::Wait : ScriptOp::Hold;
+    run.held = held;
+    run.count = count;
+    return scriptLine(run);
+}
+
+// Ends the run of retraces with one held state (a hold of 0 retraces keeps the keys held until
+// the game's next input point).
 void flushRun() {
     if (gRunCount == 0 && gRunHeld == 0) return;
     // A run longer than a line may count goes out as lines of a day each, which play back the same.
     for (; gRunCount > kMostRetracesOnALine; gRunCount -= kMostRetracesOnALine)
-        recordLine(gRunHeld == 0 ? "wait " + std::to_string(kMostRetracesOnALine)
-                                 : "hold " + nameOfHeld(gRunHeld) + " " +
-                                       std::to_string(kMostRetracesOnALine));
-    if (gRunHeld == 0)
-        recordLine("wait " + std::to_string(gRunCount));
-    else
-        recordLine("hold " + nameOfHeld(gRunHeld) + " " + std::to_string(gRunCount));
+        recordLine(runLine(gRunHeld, kMostRetracesOnALine));
+    recordLine(runLine(gRunHeld, gRunCount));
     gRunCount = 0;
-}
-
-std::string hex(uint64_t v) {
-    char buf[20];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
 }
 
 // The line of a pad press with this action: a button the replay's table gives it to, bound first
 // ("padbind") when none is (a pad of another layout, or a rebound button).
 std::string padLine(int action) {
-    for (int b = 0; b < kPadButtonCount; ++b)
-        if (gRecordMap.action[b] == action) return std::string("pad ") + padButtonName(b);
-    int button = kPadRightShoulder;
-    for (int b = 0; b < kPadButtonCount; ++b)
-        if (defaultPadMap().action[b] == action) button = b;
-    gRecordMap.action[button] = action;
-    recordLine(std::string("padbind ") + padButtonName(button) + " " + padActionName(action));
-    return std::string("pad ") + padButtonName(button);
+    ScriptCommand press{};
+    press.op = ScriptOp::Pad;
+    press.button = -1;
+    for (int b = 0; b < kPadButtonCount && press.button < 0; ++b)
+        if (gRecordMap.action[b] == action) press.button = b;
+    if (press.button < 0) {
+        ScriptCommand bind{};
+        bind.op = ScriptOp::PadBind;
+        bind.button = kPadRightShoulder;
+        for (int b = 0; b < kPadButtonCount; ++b)
+            if (defaultPadMap().action[b] == action) bind.button = b;
+        bind.action = action;
+        gRecordMap.action[bind.button] = action;
+        recordLine(scriptLine(bind));
+        press.button = bind.button;
+    }
+    return scriptLine(press);
 }
 
 }  // namespace
@@ -81,13 +92,12 @@ bool openRecording(const std::string& path, uint32_t seed, const TimeOfDay& star
     }
     gRecordPath = path;
     gRecordStart = start;
-    char when[40];
-    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", gRecordStart.year,
-                  gRecordStart.month, gRecordStart.day, gRecordStart.hour, gRecordStart.minute,
-                  gRecordStart.second);
     recordLine("# Gloomfen session recording: gloomfen --replay FILE plays it back and checks it.");
-    recordLine("seed " + std::to_string(seed));
-    recordLine(std::string("#@time ") + when);
+    ScriptCommand seedLine{};
+    seedLine.op = ScriptOp::Seed;
+    seedLine.seed = seed;
+    recordLine(scriptLine(seedLine));
+    recordLine(timeLine(gRecordStart));
     return true;
 }
 
@@ -96,7 +106,7 @@ void expectReplay() { gReplaying = true; }
 bool closeRecording(uint32_t retraces) {
     if (!gRecord) return true;
     flushRun();
-    recordLine("#@final " + std::to_string(retraces) + " " + hex(screenHash()));
+    recordLine(finalLine(retraces, screenHash()));
     if (std::fflush(gRecord) != 0 && gRecordError == 0) gRecordError = errno;
     if (std::fclose(gRecord) != 0 && gRecordError == 0) gRecordError = errno;
     gRecord = nullptr;
@@ -108,20 +118,9 @@ bool closeRecording(uint32_t retraces) {
 bool replayDiverged(uint32_t retraces) {
     // A replay always ends with a verdict: it matched, it diverged (said where, when it happened),
     // or the recording ends before the line that closes every whole recording.
-    if (!gReplaying || gDiverged) return gDiverged;
-    if (!gChecks.hasFinal) {
-        std::fprintf(stderr,
-                     "replay failed: the recording is incomplete (it has no #@final line)\n");
-        gDiverged = true;
-    } else if (gChecks.finalRetrace != retraces || gChecks.finalHash != screenHash()) {
-        std::fprintf(stderr,
-                     "replay diverged: the recording ended at retrace %u with another screen\n",
-                     gChecks.finalRetrace);
-        gDiverged = true;
-    } else {
-        std::fprintf(stderr, "replay matches the recording (%u retraces)\n", retraces);
-    }
-    return gDiverged;
+    if (!gReplaying) return false;
+    sayVerdict(gVerdict.end(retraces, screenHash()));
+    return gVerdict.failed();
 }
 
 // The recording is a run of retraces for each held state the game could see, and the keys it
@@ -143,7 +142,7 @@ void noteKeyRead(const std::string& key, int padAction) {
         // battle started by the step after the main loop's poll): a run of no retraces after the
         // retraces' run tells the playback to give the key to that later poll.
         flushRun();
-        recordLine(gRunHeld == 0 ? std::string("wait 0") : "hold " + nameOfHeld(gRunHeld) + " 0");
+        recordLine(runLine(gRunHeld, 0));
     } else if (gRunCount > 0 || gKeyInRun || gPolledEmpty) {
         flushRun();
     }
@@ -155,9 +154,11 @@ void noteKeyRead(const std::string& key, int padAction) {
     gKeyInRun = true;
     if (padAction >= 0) {
         recordLine(padLine(padAction));
-    } else {
-        const std::string name = nameOfKey(key);
-        if (!name.empty()) recordLine("key " + name);
+    } else if (!nameOfKey(key).empty()) {
+        ScriptCommand typed{};
+        typed.op = ScriptOp::Key;
+        typed.key = key;
+        recordLine(scriptLine(typed));
     }
     noteHeldNow();
 }
@@ -182,22 +183,16 @@ void recordRetrace(uint32_t retrace) {
         ++gRunCount;
         noteHeldNow();
         if (retrace % kRetraceHz == 0) {
-            recordLine("#@hash " + std::to_string(retrace) + " " + hex(screenHash()));
+            recordLine(hashLine(retrace, screenHash()));
             if (std::fflush(gRecord) != 0 && gRecordError == 0) gRecordError = errno;
         }
     }
-    if (gReplaying && !gDiverged) {
-        auto it = gChecks.hashes.find(retrace);
-        if (it != gChecks.hashes.end() && it->second != screenHash()) {
-            gDiverged = true;
-            std::fprintf(stderr, "replay diverged from the recording at retrace %u\n", retrace);
-        }
-    }
+    if (gReplaying) sayVerdict(gVerdict.retrace(retrace, screenHash));
 }
 
 bool recordingActive() { return gRecord != nullptr; }
 TimeOfDay recordingStartTime() { return gRecordStart; }
 
-void setReplayChecks(const ScriptChecks& checks) { gChecks = checks; }
+void setReplayChecks(const ScriptChecks& checks) { gVerdict = ReplayVerdict(checks); }
 
 }  // namespace platform::detail

@@ -1,13 +1,16 @@
 // tests/platform/headless_test.cpp - the headless host end to end: a small game loop run as a child
 // process with input scripts, shots, option errors, and recordings played back.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
 
+#include "platform/shot_file.h"
 #include "program_run.h"
 #include "scratch_files.h"
 
@@ -338,8 +341,9 @@ TEST(Recording, ShotLinesOfAReplayWriteOnlyNewFilesInTheFolderThePlayerNames) {
     writeFile(shots + "/old.png", "mine\n");
     recording.insert(key + 7,
                      "shot ok.png\nviewshot link.png\nshot old.png\nshot ../escaped.png\n"
-                     "shot " +
-                         scratch.file("abs.png") + "\nviewshot " + scratch.file("link.png") + "\n");
+                     "shot cut.png" +
+                         std::string(1, '\0') + "x\nshot " + scratch.file("abs.png") +
+                         "\nviewshot " + scratch.file("link.png") + "\n");
     const std::string hostile = scratch.file("hostile.rec");
     writeFile(hostile, recording);
     auto untouched = [&] {
@@ -347,6 +351,7 @@ TEST(Recording, ShotLinesOfAReplayWriteOnlyNewFilesInTheFolderThePlayerNames) {
         EXPECT_EQ(slurp(shots + "/old.png"), "mine\n") << "nor over a file that is there";
         EXPECT_NE(access(scratch.file("escaped.png").c_str(), F_OK), 0);
         EXPECT_NE(access(scratch.file("abs.png").c_str(), F_OK), 0);
+        EXPECT_NE(access((shots + "/cut.png").c_str(), F_OK), 0) << "a name is the whole name";
     };
 
     const GameRun unasked = runGame("--replay '" + hostile + "'");
@@ -366,6 +371,7 @@ TEST(Recording, ShotLinesOfAReplayWriteOnlyNewFilesInTheFolderThePlayerNames) {
          {"the shot " + shots + "/link.png is a link; it is not written",
           "cannot write " + shots + "/old.png: File exists",
           "the shot ../escaped.png is no plain file name in " + shots,
+          "the shot cut.png\\x00x is no plain file name in " + shots,
           "the shot " + scratch.file("abs.png") + " is no plain file name in " + shots,
           "the shot " + scratch.file("link.png") + " is no plain file name in " + shots})
         EXPECT_NE(asked.err.find("gloomfen: " + said), std::string::npos) << said << asked.err;
@@ -375,6 +381,44 @@ TEST(Recording, ShotLinesOfAReplayWriteOnlyNewFilesInTheFolderThePlayerNames) {
     const GameRun notAFolder = runGame("--replay '" + hostile + "' --shots '" + victim + "'");
     EXPECT_EQ(notAFolder.exitCode, 2);
     EXPECT_EQ(notAFolder.err, "gloomfen: --shots " + victim + " is not a folder\n");
+}
+
+// A recording of more shot lines than a run takes writes that many files and stops there, says so
+// once, and is replayed to its verdict all the same; the shots it did not write fail the run.
+TEST(Recording, ARunWritesNoMoreShotFilesThanItsCap) {
+    support::ScratchFolder scratch("shots");
+    ASSERT_TRUE(scratch.made());
+    const std::string rec = scratch.file("session.rec"), shots = scratch.file("shots");
+    ASSERT_EQ(mkdir(shots.c_str(), 0755), 0);
+    const GameRun recorded =
+        runScript("seed 5\nhold Right 30\nkey x\nwait 40\nkey Enter\n", "--record '" + rec + "'");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    std::string recording = slurp(rec);
+    const size_t key = recording.find("\nkey x\n");
+    ASSERT_NE(key, std::string::npos) << recording;
+    const int lines = platform::detail::kMostShotLines + 3;
+    std::string many;
+    for (int i = 0; i < lines; ++i)
+        many += (i % 2 ? "viewshot s" : "shot s") + std::to_string(i) + ".png\n";
+    recording.insert(key + 7, many);
+    writeFile(rec, recording);
+
+    const GameRun replayed = runGame("--replay '" + rec + "' --shots '" + shots + "'");
+    EXPECT_EQ(replayed.exitCode, 1) << replayed.err;
+    const std::string capped = "gloomfen: the run has taken " +
+                               std::to_string(platform::detail::kMostShotLines) +
+                               " shot lines, the most it takes; the later ones write nothing\n";
+    EXPECT_EQ(replayed.err.rfind(capped + "replay matches the recording (", 0), 0u)
+        << replayed.err.substr(0, 400);
+    EXPECT_EQ(std::count(replayed.err.begin(), replayed.err.end(), '\n'), 2) << "said once";
+    int files = 0;
+    DIR* folder = opendir(shots.c_str());
+    ASSERT_NE(folder, nullptr);
+    while (const dirent* entry = readdir(folder)) files += entry->d_name[0] != '.';
+    closedir(folder);
+    EXPECT_EQ(files, platform::detail::kMostShotLines);
+    EXPECT_TRUE(isPng320x200(slurp(shots + "/s" + std::to_string(files - 1) + ".png")));
+    EXPECT_NE(access((shots + "/s" + std::to_string(files) + ".png").c_str(), F_OK), 0);
 }
 
 // An input script the player wrote keeps its shots by the names it gives, as new files only.

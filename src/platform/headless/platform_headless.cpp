@@ -17,6 +17,7 @@
 #include "platform/live_input.h"
 #include "platform/pad.h"
 #include "platform/png_writer.h"
+#include "platform/shot_file.h"
 
 namespace platform::detail {
 
@@ -217,11 +218,10 @@ private:
     }
 
     // A shot or viewshot line. A recording is anyone's file: replayed, its shots write nothing
-    // unless the player names a folder for them (--shots DIR). Under that folder a shot is a plain
-    // name (no folder in it, so no way out of it); without it an input script's name is taken
-    // from the folder the game started in. Either way the file is new: created exclusively and
-    // never through a link, so no file already there (the player's, or one a link points at) is
-    // written over. A shot that is not written fails the run.
+    // unless the player names a folder for them (--shots DIR), and then only new files by plain
+    // names inside it (makeShotFile). A run acts on so many shot lines and no more, so a recording
+    // of a million of them cannot fill the disk; the replay goes on and is judged all the same. A
+    // shot that is not written fails the run.
     void shotLine(const std::string& name, bool presented) {
         if (replaying_ && shotsDir_.empty()) {
             if (!toldNoShots_)
@@ -231,53 +231,38 @@ private:
             toldNoShots_ = true;
             return;
         }
-        const ScreenSource& source = presented ? presentedSource() : screenSource();
-        std::string path;
-        int fd = -1;
-        constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-        if (!shotsDir_.empty()) {
-            if (name == "." || name == ".." || name.find('/') != std::string::npos) {
-                std::fprintf(stderr,
-                             "gloomfen: the shot %s is no plain file name in %s; it is not "
-                             "written\n",
-                             quotedText(name).c_str(), shotsDir_.c_str());
-                noteShotFailed();
-                return;
-            }
-            path = shotsDir_ + "/" + name;
-            fd = openat(shotsFolder_, name.c_str(), kNew, 0644);
-        } else {
-            path = resolvePath(name);
-            fd = open(path.c_str(), kNew, 0644);
+        if (shotLines_ == kMostShotLines) {
+            std::fprintf(stderr,
+                         "gloomfen: the run has taken %d shot lines, the most it takes; the later "
+                         "ones write nothing\n",
+                         kMostShotLines);
+            ++shotLines_;
+            noteShotFailed();
         }
-        const int error = errno;
-        // O_EXCL finds a link there as it finds a file; it is named for what it is.
-        struct stat there {};
-        const bool link = fd < 0 && (error == EEXIST || error == ELOOP) &&
-                          (shotsDir_.empty() ? lstat(path.c_str(), &there)
-                                             : fstatat(shotsFolder_, name.c_str(), &there,
-                                                       AT_SYMLINK_NOFOLLOW)) == 0 &&
-                          S_ISLNK(there.st_mode);
-        std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
-        if (!file || !source.pixels) {
-            if (fd >= 0 && !source.pixels)
-                std::fprintf(stderr, "gloomfen: no screen yet for %s\n", quotedText(path).c_str());
-            else if (link)
-                std::fprintf(stderr, "gloomfen: the shot %s is a link; it is not written\n",
-                             quotedText(path).c_str());
-            else
-                std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", quotedText(path).c_str(),
-                             std::strerror(error));
-            if (file)
-                std::fclose(file);
-            else if (fd >= 0)
-                close(fd);
-            if (fd >= 0)  // the empty file made just now
-                shotsDir_.empty() ? unlink(path.c_str()) : unlinkat(shotsFolder_, name.c_str(), 0);
+        if (shotLines_ > kMostShotLines) return;
+        ++shotLines_;
+        const ScreenSource& source = presented ? presentedSource() : screenSource();
+        ShotFile shot = makeShotFile(shotsFolder_, shotsDir_, name);
+        if (shot.fd < 0) {
+            std::fprintf(stderr, "gloomfen: %s\n", shot.complaint.c_str());
             noteShotFailed();
             return;
         }
-        if (!writePalettePngTo(file, path, source.pixels, source.width, source.height,
+        if (!source.pixels) {
+            std::fprintf(stderr, "gloomfen: no screen yet for %s\n", quotedText(shot.path).c_str());
+            discardShotFile(shot);
+            noteShotFailed();
+            return;
+        }
+        std::FILE* file = fdopen(shot.fd, "wb");
+        if (!file) {
+            std::fprintf(stderr, "gloomfen: cannot write %s: %s\n", quotedText(shot.path).c_str(),
+                         std::strerror(errno));
+            discardShotFile(shot);
+            noteShotFailed();
+            return;
+        }
+        if (!writePalettePngTo(file, shot.path, source.pixels, source.width, source.height,
                                source.palette))
             noteShotFailed();
     }
@@ -298,6 +283,7 @@ private:
     std::string shotsDir_;
     int shotsFolder_ = -1;  // that folder, opened once: its shots are made inside it
     bool toldNoShots_ = false;
+    int shotLines_ = 0;  // the shot lines acted on so far
     ReplayViewer viewer_;
     bool viewing_ = false;
     uint32_t retraces_ = 0;
