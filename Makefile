@@ -59,8 +59,8 @@ assets: build
 	@bash scripts/install-deps.sh assets
 	@bash scripts/build-assets.sh $(BUILD)/gloomfen-tool
 
-# The browser version in build-web/: serve that folder with any static file server and open
-# index.html. Debian's emscripten finds its JavaScript parser among Debian's Node.js modules.
+# The browser version, built in build-web/ into build-web/site/, the folder to publish: serve it
+# with any static file server and open index.html. Debian's emscripten finds its JavaScript parser among Debian's Node.js modules.
 WEB_BUILD ?= build-web
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 web:

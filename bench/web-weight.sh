@@ -5,14 +5,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 web=$(cd "${1:-$root/build-web}" && pwd)
+site="$web/site"
 whole=/usr/share/sounds/sf2/TimGM6mb.sf2
 
 total=0
 gzipped=0
 printf '%-32s %10s %10s\n' file bytes gzipped
-for name in $(python3 -c 'import json,sys; print(" ".join([f["name"] for f in json.load(open(sys.argv[1]))["files"]] + ["files.json", "sw.js"]))' "$web/files.json"); do
-  size=$(stat -c %s "$web/$name")
-  packed=$(gzip -9c "$web/$name" | wc -c)
+for name in $(python3 -c 'import json,sys; print(" ".join([f["name"] for f in json.load(open(sys.argv[1]))["files"]] + ["files.json", "sw.js"]))' "$site/files.json"); do
+  size=$(stat -c %s "$site/$name")
+  packed=$(gzip -9c "$site/$name" | wc -c)
   total=$((total + size))
   gzipped=$((gzipped + packed))
   printf '%-32s %10d %10d\n' "$name" "$size" "$packed"

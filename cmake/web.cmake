@@ -49,9 +49,13 @@ target_link_options(gloomfen PRIVATE
   "SHELL:--preload-file ${songs_font}@/soundfont/songs.sf2")
 set_target_properties(gloomfen PROPERTIES SUFFIX ".js" LINK_DEPENDS "${data_files};${songs_font}")
 
-# The page, its icons and licences, and the synthesizer's scripts beside the game.
+# The published page in site/, a folder of its own that holds the page's files alone, copied there
+# by name, so nothing of the build (its CMake files, compile_commands.json with the build's paths, the
+# layers' archives) is ever served. The game itself is linked in the build folder, where emscripten
+# may leave more beside it, and only its three files are copied.
+set(site_dir ${CMAKE_BINARY_DIR}/site)
 set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/web)
-configure_file(${web_dir}/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
+configure_file(${web_dir}/index.html ${site_dir}/index.html @ONLY)
 set(page_files
   ${web_dir}/page.js
   ${web_dir}/manifest.webmanifest
@@ -63,15 +67,21 @@ set(page_files
 foreach(size 16 32 48 64 128 256)
   list(APPEND page_files ${CMAKE_SOURCE_DIR}/packaging/icons/gloomfen-${size}.png)
 endforeach()
-set(page_copies ${CMAKE_BINARY_DIR}/COPYING.txt)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/COPYING.txt
-                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/COPYING ${CMAKE_BINARY_DIR}/COPYING.txt
+set(page_copies ${site_dir}/COPYING.txt)
+add_custom_command(OUTPUT ${site_dir}/COPYING.txt
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/COPYING ${site_dir}/COPYING.txt
                    DEPENDS ${CMAKE_SOURCE_DIR}/COPYING VERBATIM)
 foreach(file ${page_files})
   get_filename_component(name ${file} NAME)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name}
+  add_custom_command(OUTPUT ${site_dir}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${site_dir}/${name}
                      DEPENDS ${file} VERBATIM)
-  list(APPEND page_copies ${CMAKE_BINARY_DIR}/${name})
+  list(APPEND page_copies ${site_dir}/${name})
+endforeach()
+foreach(name gloomfen.js gloomfen.wasm gloomfen.data)
+  add_custom_command(OUTPUT ${site_dir}/${name}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/${name} ${site_dir}/${name}
+                     DEPENDS gloomfen VERBATIM)
+  list(APPEND page_copies ${site_dir}/${name})
 endforeach()
 
 # files.json (the page's files, their sizes and the version) and the service worker that keeps
@@ -81,9 +91,14 @@ foreach(file ${page_copies})
   get_filename_component(name ${file} NAME)
   list(APPEND published ${name})
 endforeach()
-list(APPEND published gloomfen.js gloomfen.wasm gloomfen.data)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/files.json ${CMAKE_BINARY_DIR}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DVERSION=${GLOOMFEN_VERSION} "-DFILES=${published}"
+add_custom_command(OUTPUT ${site_dir}/files.json ${site_dir}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DDIR=${site_dir} -DVERSION=${GLOOMFEN_VERSION} "-DFILES=${published}"
           -DWORKER=${web_dir}/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_files.cmake
-  DEPENDS gloomfen ${page_copies} ${CMAKE_BINARY_DIR}/index.html ${web_dir}/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_files.cmake VERBATIM)
-add_custom_target(web_page ALL DEPENDS ${page_copies} ${CMAKE_BINARY_DIR}/files.json ${CMAKE_BINARY_DIR}/sw.js)
+  DEPENDS ${page_copies} ${site_dir}/index.html ${web_dir}/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_files.cmake VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${page_copies} ${site_dir}/files.json ${site_dir}/sw.js)
+# On every build, whatever else is in site/ (a file an older build published, one put there by hand)
+# goes, so the folder holds the page's files and no others.
+add_custom_target(web_site ALL
+  COMMAND ${CMAKE_COMMAND} -DDIR=${site_dir} "-DFILES=${published}" -DPRUNE=ON -P ${CMAKE_SOURCE_DIR}/cmake/web_files.cmake
+  VERBATIM)
+add_dependencies(web_site web_page)

@@ -1,8 +1,21 @@
 # cmake/web_files.cmake - writes the browser page's files.json and its service worker (cmake -P).
 #
-# -DDIR=the page's folder -DVERSION=the game's version -DFILES=the page's files -DWORKER=sw.js to fill in.
+# -DDIR=the page's folder -DVERSION=the game's version -DFILES=the page's files -DWORKER=sw.js to fill in;
+# with -DPRUNE=ON instead, removes from DIR everything that is not one of FILES, files.json or sw.js.
 # files.json tells the page each file's size (for the loading bar, and to notice a stale copy); the
 # service worker keeps them all under one name made of the version and a digest of every file.
+if(PRUNE)
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${DIR} ${DIR}/* ${DIR}/.*)
+  list(APPEND FILES files.json sw.js)
+  foreach(entry ${entries})
+    list(FIND FILES "${entry}" at)
+    if(at EQUAL -1)
+      message(STATUS "Removing ${entry} from ${DIR}: not one of the page's files")
+      file(REMOVE_RECURSE ${DIR}/${entry})
+    endif()
+  endforeach()
+  return()
+endif()
 set(entries "")
 set(names "")
 set(digests "")

@@ -6,6 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 web=$(cd "${2:-$root/build-web}" && pwd)
+site="$web/site"
 cache=${GLOOMFEN_WEB_CACHE:-$HOME/.cache/gloomfen-web}
 soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
 started=$(date +%s)
@@ -14,7 +15,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/gloomfen-web-XXXXXX")
 server=""
 cleanup() {
   if [ -n "$server" ]; then kill "$server" 2> /dev/null || true; fi
-  rm -rf "$scratch"
+  rm -rf "$scratch" "$web/left-in-build.js"
 }
 trap cleanup EXIT
 native="$scratch/native"
@@ -139,9 +140,14 @@ SCRIPT
 rm -rf "$native/xdg"
 run_native "$native/lang.txt" --lang de
 
+# A file left in the build folder, and one left in the published folder by an older build or by
+# hand: after the next build neither is published.
+touch "$web/left-in-build.js" "$site/left-in-site.js"
+cmake --build "$web" > "$scratch/rebuild.log" 2>&1 || { cat "$scratch/rebuild.log"; exit 1; }
+
 # The page, served from its folder as any static file server would.
 port_file="$scratch/port"
-python3 - "$web" "$port_file" <<'SERVE' > "$scratch/server.log" 2>&1 &
+python3 - "$site" "$port_file" <<'SERVE' > "$scratch/server.log" 2>&1 &
 import functools, http.server, sys
 handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
@@ -153,8 +159,16 @@ for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.1; done
 port=$(cat "$port_file")
 
 status=0
-GLOOMFEN_WEB_DIR="$web" NODE_PATH="$cache/node_modules" timeout 420 node "$root/tests/web/drive.js" "http://127.0.0.1:$port/index.html" \
+GLOOMFEN_WEB_DIR="$site" NODE_PATH="$cache/node_modules" timeout 420 node "$root/tests/web/drive.js" "http://127.0.0.1:$port/index.html" \
   "$native" "$scratch/page" || status=$?
+# Whatever the pages, their service worker and their audio worklet asked the folder's server for
+# was answered with a file: nothing they fetch is missing from the published folder.
+if missing=$(grep -E '" [45][0-9][0-9] ' "$scratch/server.log"); then
+  echo "not ok - every request to the published folder was answered with a file ($missing)"
+  status=1
+else
+  echo "ok - every request to the published folder ($(grep -c '"GET ' "$scratch/server.log")) was answered with a file"
+fi
 echo "# test-web.sh took $(( $(date +%s) - started )) s"
 if [ -n "${GLOOMFEN_WEB_KEEP:-}" ]; then
   cp -r "$scratch" "$GLOOMFEN_WEB_KEEP" && echo "# kept the run in $GLOOMFEN_WEB_KEEP"

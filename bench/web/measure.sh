@@ -13,7 +13,7 @@ cleanup() {
 }
 trap cleanup EXIT
 # The page's files and the floor in one folder, served as any static file server would.
-cp -r "$web"/. "$scratch/page"
+cp -r "$web/site/." "$scratch/page"
 cp "$root/bench/web/floor.html" "$scratch/page/"
 printf "<!doctype html><title>blank</title>\n" > "$scratch/page/blank.html"
 python3 - "$scratch/page" "$scratch/port" <<'SERVE' > /dev/null 2>&1 &

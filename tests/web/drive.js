@@ -27,6 +27,23 @@ function report(ok, what, detail) {
 }
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
+// What the pages asked the published folder's server for while they played (the test's own
+// servers of copies left out), and what it answered other than a file.
+const asked = new Set();
+const answeredBadly = [];
+function notePublishedRequests(page) {
+  const served = new URL(url);
+  const ours = address => address.protocol === 'http:' && address.port === served.port;
+  page.on('request', r => {
+    const address = new URL(r.url());
+    if (ours(address)) asked.add(decodeURIComponent(address.pathname).replace(/^\/+/, '') || 'index.html');
+  });
+  page.on('response', r => {
+    const address = new URL(r.url());
+    if (ours(address) && !(r.ok() || r.status() === 304)) answeredBadly.push(address.pathname + ' ' + r.status());
+  });
+}
+
 async function launch(profile, withPad, extraArgs = []) {
   const browser = await puppeteer.launch({
     executablePath: kChromium, headless: 'shell', userDataDir: profile,
@@ -37,6 +54,7 @@ async function launch(profile, withPad, extraArgs = []) {
   page.unloadQuestions = 0;
   page.on('dialog', d => { if (d.type() === 'beforeunload') ++page.unloadQuestions; d.accept(); });
   page.on('pageerror', e => console.log('page error: ' + e.message));
+  notePublishedRequests(page);
   // FluidSynth on the page's thread warns of channels without a preset before the SoundFont is in.
   page.on('console', m => {
     if (m.type() === 'error' && !/^fluidsynth: (warning: No preset found|error: function \w+ is a stub)/.test(m.text()))
@@ -864,6 +882,39 @@ const kTargetPrompt = [160, 74, 316, 84];
 const kTurnLines = [4, 124, 316, 190];
 const kPlayerSide = [2, 2, 162, 124];
 
+// The published folder holds the page's files and nothing else: exactly the files files.json lists
+// and the service worker keeps, each of them one the page fetched while it played here or one it
+// links to (the icons, the manifest, the licences), and everything the page fetched is among them.
+// The audio worklet's modules, which the browser fetches out of the test's sight, are taken from
+// the names audio.js loads (the first session hears the music play through them).
+function publishedFolder() {
+  const webDir = process.env.GLOOMFEN_WEB_DIR;
+  const entries = fs.readdirSync(webDir, { withFileTypes: true });
+  const present = entries.map(e => e.name).sort();
+  const notFiles = entries.filter(e => !e.isFile()).map(e => e.name);
+  const listed = JSON.parse(fs.readFileSync(path.join(webDir, 'files.json'))).files.map(f => f.name).concat(['files.json', 'sw.js']).sort();
+  const worker = fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8').match(/var kFiles = (\[[^\]]*\]);/);
+  const kept = (worker ? JSON.parse(worker[1]) : []).concat(['sw.js']).sort();
+  const differ = (a, b) => 'only in the folder: ' + a.filter(n => !b.includes(n)).join(' ') + '; only in the list: ' + b.filter(n => !a.includes(n)).join(' ');
+  report(present.join() === listed.join() && notFiles.length === 0,
+         'the published folder holds exactly the files files.json lists, all plain files', differ(present, listed) + '; not files: ' + notFiles.join(' '));
+  report(kept.join() === present.join(), "the service worker's list is the published folder's files", differ(present, kept));
+  const folders = [sourceDir, path.dirname(path.resolve(webDir))];
+  const naming = present.filter(n => notFiles.indexOf(n) < 0 && folders.some(f => fs.readFileSync(path.join(webDir, n)).includes(f)));
+  report(naming.length === 0, 'no published file names the folders the game was built from and in', naming.join(' '));
+  if (!asked.size) return;  // GLOOMFEN_WEB_ONLY left out every session that plays from the folder
+  const html = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8');
+  const linked = Array.from(html.matchAll(/(?:href|src)="([^":]+)"/g), m => m[1])
+    .concat(JSON.parse(fs.readFileSync(path.join(webDir, 'manifest.webmanifest'))).icons.map(i => i.src), ['sw.js'],
+            Array.from(fs.readFileSync(path.join(webDir, 'audio.js'), 'utf8').matchAll(/= '([\w.-]+\.js)'/g), m => m[1]));
+  const used = new Set([...asked, ...linked]);
+  report([...used].every(n => present.includes(n)) && answeredBadly.length === 0,
+         'every file the page fetched or links to is published, and was served',
+         'missing: ' + [...used].filter(n => !present.includes(n)).join(' ') + '; answered: ' + answeredBadly.join(' '));
+  report(present.every(n => used.has(n)), 'every published file is one the page fetched or links to',
+         'unused: ' + present.filter(n => !used.has(n)).join(' '));
+}
+
 // What a player on a slow line fetches: every file of the page, as a server that compresses sends it.
 function pageWeight() {
   const webDir = process.env.GLOOMFEN_WEB_DIR;
@@ -889,6 +940,8 @@ function pageWeight() {
     bootError: () => bootErrorSession(path.join(scratch, 'profile-broken')),
     weight: async () => pageWeight(),
     language: () => languageSession(path.join(scratch, 'profile-language')),
+    // Last, once every session has played from the folder.
+    published: async () => publishedFolder(),
   };
   // GLOOMFEN_WEB_ONLY=name,name runs only those sessions, for work on one of them.
   const only = (process.env.GLOOMFEN_WEB_ONLY || '').split(',').filter(Boolean);
