@@ -51,11 +51,28 @@ printf '# settings\n[video]\nfullscreen = false\nscale = 3\npace = monitor\n[aud
 printf '[video]\nscale = \033[2J9\n[gamepad\n[sound]\nvolume = 5\nfullscreen\n= 1\nscale = \302\2332\n' \
     > "$work/fuzz_settings/corpus/bad-lines"
 
+# Recordings the game made (a walk by the keys, a walk and the panel by the pad), and made by hand:
+# a line with terminal escapes, a replay's edges, a recording cut before its last line.
+seed fuzz_replay '' "$root"/fuzz/seeds/*.rec
+printf 'seed 5\n#@time 2026-12-31 23:59:30\nkey Enter\nviewshot v.png\nshot s.png\npadbind x menu\npad x\npadhold dpleft 3\n#@hash 0 00ab\n#@hash 4294967295 ffffffffffffffff\n#@final 4294967295 0\n' \
+    > "$work/fuzz_replay/corpus/edges"
+printf 'seed 1\nkey \033]0;title\007\033[2J\302\233\nwait 1\n' > "$work/fuzz_replay/corpus/escapes"
+printf 'seed 2\nhold Up+Right 40\n#@hash 70 1234\nwait 30\n' > "$work/fuzz_replay/corpus/cut"
+# Shot names: out of the folder, into it through its links, over its files, and not names at all.
+mkdir -p "$work/fuzz_shots/corpus"
+n=0
+for name in '../x' 'a/b' '/tmp/x' '..' '.' 'to-outside' 'up' 'up/x' 'nowhere' 'mine' 'sub' 'sub/x' \
+            'fifo' 'new.png' 'x\000y' '\033[2J.png' "$(printf '%0300d' 0)"; do
+    n=$((n + 1))
+    printf "$name" > "$work/fuzz_shots/corpus/seed-$n"
+done
+
 declare -A dicts=([fuzz_settings]=settings.dict [fuzz_input_script]=input_script.dict [fuzz_items]=items.dict
                   [fuzz_pages]=items.dict [fuzz_map]=items.dict [fuzz_roster]=items.dict
-                  [fuzz_save]=items.dict [fuzz_midi]=midi.dict [fuzz_song_player]=midi.dict)
+                  [fuzz_save]=items.dict [fuzz_midi]=midi.dict [fuzz_song_player]=midi.dict
+                  [fuzz_replay]=replay.dict [fuzz_shots]=shots.dict)
 # FUZZ_TARGETS picks some of them; FUZZ_FLAGS adds libFuzzer options (-fork=2 -ignore_crashes=1 ...).
-read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_items fuzz_image fuzz_map fuzz_pages fuzz_roster fuzz_save fuzz_midi fuzz_song_player fuzz_input_script fuzz_settings}"
+read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_items fuzz_image fuzz_map fuzz_pages fuzz_roster fuzz_save fuzz_midi fuzz_song_player fuzz_input_script fuzz_settings fuzz_replay fuzz_shots}"
 read -r -a extra <<< "${FUZZ_FLAGS:-}"
 pids=()
 for t in "${targets[@]}"; do
