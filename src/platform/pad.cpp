@@ -17,9 +17,11 @@ namespace platform {
 
 namespace {
 GlyphSource gPanelFont = nullptr;
-}
+TextPlaceSource gTextPlaces = nullptr;
+}  // namespace
 
 void setPanelFont(GlyphSource glyph) { gPanelFont = glyph; }
+void setTextPlaceSource(TextPlaceSource source) { gTextPlaces = source; }
 
 namespace detail {
 
@@ -64,9 +66,9 @@ constexpr int kPanelKeyCount = int(sizeof kPanelKeys / sizeof kPanelKeys[0]);
 constexpr int kPanelRows = 5, kPanelColumns = 10;
 constexpr int kFirstLetter = 10;  // the panel opens on A
 
-// The panel's look: a window of the game (its bevel and black panel) at the foot of the screen,
-// keys in the colours of a menu's entries.
-constexpr int kCellWidth = 16, kCellHeight = 12, kBorder = 6;
+// The panel's look: a window of the game (its bevel and black panel), keys in the colours of a
+// menu's entries; it keeps a margin from the picture's edges.
+constexpr int kCellWidth = 16, kCellHeight = 12, kBorder = 6, kMargin = 2;
 constexpr int kPanelWidth = kPanelColumns * kCellWidth + 2 * kBorder;
 constexpr int kPanelHeight = kPanelRows * kCellHeight + 2 * kBorder;
 constexpr int kBevelLight = 200, kBevelDark = 140, kKeyColour = 170, kChosenColour = 239,
@@ -112,11 +114,54 @@ void drawText(uint8_t* pixels, int width, int height, int x, int y, const std::s
     }
 }
 
+bool covers(const PanelPlace& at, const TextPlace& text) {
+    return text.left < at.x + kPanelWidth && text.right >= at.x && text.top < at.y + kPanelHeight &&
+           text.bottom >= at.y;
+}
+
+// How many of the texts, counted from the newest, lie clear of the panel there before the first
+// it covers.
+size_t newestClear(const PanelPlace& at, const std::vector<TextPlace>& texts) {
+    size_t clear = 0;
+    for (auto t = texts.rbegin(); t != texts.rend() && !covers(at, *t); ++t) ++clear;
+    return clear;
+}
+
+PanelPlace placeNow(int width, int height) {
+    return panelPlace(width, height, gTextPlaces ? gTextPlaces() : std::vector<TextPlace>{});
+}
+
 const PadInput* gShownPad = nullptr;
 ScreenSource gPresented;
 std::vector<uint8_t> gPresentedPixels;
 
 }  // namespace
+
+// The places the panel may take, in the order it prefers them: the foot of the picture and its
+// top, each in the middle, then at the right and the left, then every row between them from the
+// foot up. It takes the first that covers no text; when every place covers one, the place that
+// leaves the longest run of the newest texts clear (what the game drew in answer to the player's
+// last keys: a battle's outcome, a question) over the older ones.
+PanelPlace panelPlace(int width, int height, const std::vector<TextPlace>& texts) {
+    const int middle = (width - kPanelWidth) / 2, right = width - kPanelWidth - kMargin;
+    const int foot = height - kPanelHeight - kMargin, top = kMargin;
+    std::vector<PanelPlace> places;
+    for (int y : {foot, top})
+        for (int x : {middle, right, kMargin}) places.push_back({x, y});
+    for (int y = foot - 1; y > top; --y)
+        for (int x : {middle, right, kMargin}) places.push_back({x, y});
+    PanelPlace best = places.front();
+    size_t bestClear = 0;
+    for (const PanelPlace& at : places) {
+        const size_t clear = newestClear(at, texts);
+        if (clear == texts.size()) return at;
+        if (clear > bestClear) {
+            best = at;
+            bestClear = clear;
+        }
+    }
+    return best;
+}
 
 const char* padButtonName(int button) { return kButtonNames[button]; }
 
@@ -199,6 +244,7 @@ std::string PadInput::pressPanel(int action) {
     if (action == kPadKeyboard) {
         open_ = !open_;
         if (open_) cursor_ = kFirstLetter;
+        placed_ = false;
         return "";
     }
     if (action == kPadRead) return kReadKey;
@@ -285,7 +331,11 @@ bool PadInput::isDown(int scanCode) const {
 
 void PadInput::drawPanel(uint8_t* pixels, int width, int height) const {
     if (!open_) return;
-    const int x0 = (width - kPanelWidth) / 2, y0 = height - kPanelHeight - 2;
+    shownAt_ = placeNow(width, height);
+    shownWidth_ = width;
+    shownHeight_ = height;
+    placed_ = true;
+    const int x0 = shownAt_.x, y0 = shownAt_.y;
     fillRect(pixels, width, height, x0, y0, kPanelWidth, kPanelHeight, 0);
     ring(pixels, width, height, x0, y0, kPanelWidth, kPanelHeight, kBevelLight);
     ring(pixels, width, height, x0 + 1, y0 + 1, kPanelWidth - 2, kPanelHeight - 2, kBevelDark);
@@ -306,7 +356,10 @@ void PadInput::drawPanel(uint8_t* pixels, int width, int height) const {
 
 int PadInput::panelKeyAt(int x, int y, int width, int height) const {
     if (!open_) return -1;
-    const int x0 = (width - kPanelWidth) / 2 + kBorder, y0 = height - kPanelHeight - 2 + kBorder;
+    // Where the player saw it; before it was first shown, where it will show.
+    const bool seen = placed_ && shownWidth_ == width && shownHeight_ == height;
+    const PanelPlace at = seen ? shownAt_ : placeNow(width, height);
+    const int x0 = at.x + kBorder, y0 = at.y + kBorder;
     for (int k = 0; k < kPanelKeyCount; ++k) {
         const PanelKey& p = kPanelKeys[k];
         const int left = x0 + p.column * kCellWidth, top = y0 + p.row * kCellHeight;

@@ -46,6 +46,13 @@ PadMap padMap(const Options& opts, bool nintendo);
 constexpr int kPadRepeatDelay = 35;
 constexpr int kPadRepeatEvery = 2;
 
+// Where the on-screen keyboard lies over a picture of that size (its top-left corner), clear of
+// the texts showing there (in drawing order) as far as it can be.
+struct PanelPlace {
+    int x, y;
+};
+PanelPlace panelPlace(int width, int height, const std::vector<TextPlace>& texts);
+
 // All pads as one, and the on-screen keyboard they open. Presses come as actions (the pad's
 // table already applied), so the same model serves real pads, input scripts and replays.
 class PadInput {
@@ -69,9 +76,11 @@ public:
     }  // changes whenever the panel looks different
     bool repeating() const { return repeatAction_ >= 0; }  // a held direction will type again
     bool anyDown() const;                                  // a button holds a game key
-    // The panel over a copy of the game's picture (palette indices); nothing when it is closed.
+    // The panel over a copy of the game's picture (palette indices), clear of the texts the
+    // game shows (setTextPlaceSource); nothing when it is closed.
     void drawPanel(uint8_t* pixels, int width, int height) const;
-    // The panel's key at a point of that picture; -1 where there is none or the panel is closed.
+    // The panel's key at a point of that picture, where the panel was last drawn; -1 where there
+    // is none or the panel is closed.
     int panelKeyAt(int x, int y, int width, int height) const;
     // The presses that type that key as a pad would: directions to move the highlight there by
     // the shortest way, then confirm. A pointer's tap on the panel is these presses, so that
@@ -90,6 +99,10 @@ private:
     int cursor_ = 0;      // the panel's highlighted key
     bool lower_ = false;  // its letters type in lower case
     uint32_t revision_ = 0;
+    // Where the open panel was last drawn, on a picture of what size: a tap finds its keys there.
+    mutable PanelPlace shownAt_{0, 0};
+    mutable int shownWidth_ = 0, shownHeight_ = 0;
+    mutable bool placed_ = false;
     bool speaks_ = true;  // says what the panel does (platform/speech.h); a probe's copy does not
     std::string pressPanel(int action);
     void sayPanel(bool wasOpen, int wasAt, bool wasLower) const;

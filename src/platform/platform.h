@@ -180,6 +180,16 @@ void setSaveFile(SavePath path, SaveCheck check);
 using GlyphSource = const uint8_t* (*)(uint8_t code);
 void setPanelFont(GlyphSource glyph);
 
+// Where the texts showing on the game's picture lie (each a rectangle, edges included), in the
+// order they were drawn: what the player reads now is drawn last. The host's own drawings over
+// the picture (the on-screen keyboard) keep clear of them. Installed by the shell; without it
+// the keyboard stays at the foot of the picture.
+struct TextPlace {
+    int left, top, right, bottom;
+};
+using TextPlaceSource = std::vector<TextPlace> (*)();
+void setTextPlaceSource(TextPlaceSource source);
+
 void setWindowTitle(const std::string& title);
 
 // --watch. The files of the data folder saved since the last call (written and closed, or moved

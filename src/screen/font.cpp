@@ -120,8 +120,8 @@ static void fontErrorScreen() {
 void drawText(const std::string& text, int colour, int x, int y, int scale) {
     int s = scale < 1 ? 1 : (scale > 10 ? 10 : scale);
     const long long top = floorDiv(y, s);
-    // The pixels the text sets, for the text channel (only while someone listens to it).
-    const bool noting = textChannelOn();
+    // The pixels the text sets, for the text channel (only while it notes texts).
+    const bool noting = textNoted();
     std::vector<TextPoint> points;
     for (size_t i = 0; i < text.size(); ++i) {
         int code = static_cast<unsigned char>(text[i]);

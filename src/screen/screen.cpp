@@ -72,7 +72,7 @@ void newLine() {
 
 // Tells the text channel of a run of characters just printed on one row of the grid, from column on.
 void noteGridText(const std::string& run, int row, int column) {
-    if (run.empty() || !textChannelOn()) return;
+    if (run.empty() || !textNoted()) return;
     std::vector<TextPoint> points;
     const int x0 = (column - 1) * 8, y0 = (row - 1) * textCellHeight;
     for (size_t i = 0; i < run.size(); ++i) {

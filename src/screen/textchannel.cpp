@@ -49,6 +49,7 @@ constexpr size_t kMaxWindows = 64;
 constexpr int kJoinGap = 8;
 
 std::vector<TextListener> listeners;
+bool keepingPlaces = false;
 std::vector<ShownText> shown;
 std::vector<Window> windows;
 std::vector<SaidText> said;
@@ -144,7 +145,9 @@ bool known(const std::vector<SaidText>& list, const SaidText& text) {
 }  // namespace
 
 void addTextListener(TextListener listener) {
-    if (listener) listeners.push_back(listener);
+    if (!listener) return;
+    if (listeners.empty()) forgetScreenText();  // what was drawn before it is not news to it
+    listeners.push_back(listener);
 }
 
 void removeTextListeners() {
@@ -158,9 +161,37 @@ void removeTextListeners() {
 
 bool textChannelOn() { return !listeners.empty(); }
 
+bool textNoted() { return textChannelOn() || keepingPlaces; }
+
+void keepTextPlaces(bool keep) {
+    keepingPlaces = keep;
+    if (!textNoted()) forgetScreenText();
+}
+
+std::vector<platform::TextPlace> shownTextPlaces() {
+    std::vector<const ShownText*> order;
+    for (const ShownText& t : shown)
+        if (!t.points.empty() && stillShown(t)) order.push_back(&t);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ShownText* a, const ShownText* b) { return a->order < b->order; });
+    std::vector<platform::TextPlace> places;
+    for (const ShownText* t : order) {
+        // The pixels it set: a text that set none shows nothing to read.
+        platform::TextPlace at{t->points[0].x, t->points[0].y, t->points[0].x, t->points[0].y};
+        for (const TextPoint& p : t->points) {
+            at.left = std::min(at.left, int(p.x));
+            at.right = std::max(at.right, int(p.x));
+            at.top = std::min(at.top, int(p.y));
+            at.bottom = std::max(at.bottom, int(p.y));
+        }
+        places.push_back(at);
+    }
+    return places;
+}
+
 void noteText(const std::string& text, int x, int y, int width, int height, int colour,
               std::vector<TextPoint>&& points) {
-    if (!textChannelOn()) return;
+    if (!textNoted()) return;
     changed = true;
     // A text drawn where another began takes its place (a highlight redrawn, a line rewritten);
     // the same words drawn again stay in the message they were said in.
@@ -204,13 +235,13 @@ void noteText(const std::string& text, int x, int y, int width, int height, int 
 }
 
 void noteEntry(bool chosen) {
-    if (!textChannelOn() || shown.empty()) return;
+    if (!textNoted() || shown.empty()) return;
     shown.back().entry = true;
     shown.back().chosen = chosen;
 }
 
 void noteWindow(int x1, int y1, int x2, int y2) {
-    if (!textChannelOn()) return;
+    if (!textNoted()) return;
     changed = true;
     if (windows.size() >= kMaxWindows) windows.erase(windows.begin());
     windows.push_back(
@@ -224,7 +255,7 @@ void forgetScreenText() {
 }
 
 void shiftScreenText(int dy) {
-    if (!textChannelOn()) return;
+    if (!textNoted()) return;
     changed = true;
     for (ShownText& t : shown) {
         t.y += dy;
@@ -312,11 +343,12 @@ void sayScreenAgain() {
 }
 
 void settleScreenText() {
-    if (!textChannelOn() || !changed) return;
+    if (!textNoted() || !changed) return;
     changed = false;
     shown.erase(std::remove_if(shown.begin(), shown.end(),
                                [](const ShownText& t) { return !stillShown(t); }),
                 shown.end());
+    if (!textChannelOn()) return;  // the places alone are kept
 
     std::vector<const ShownText*> order;
     for (const ShownText& t : shown) order.push_back(&t);

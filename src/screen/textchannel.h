@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 // What the channel hands over: lines to say in order, as one message under its number. A voice
 // queues it behind what it is still saying. interrupt: the player moved on (a highlight moved, a
 // key asked for words), so a speaking voice stops everything first; gone: messages of which nothing
@@ -23,10 +25,18 @@ struct Utterance {
 };
 using TextListener = void (*)(const Utterance& utterance);
 
-// The channel works only while a listener is registered; without one the text routines skip it.
+// The channel speaks only while a listener is registered; without one, and without the places
+// kept (below), the text routines skip it.
 void addTextListener(TextListener listener);
 void removeTextListeners();
 bool textChannelOn();
+
+// Where the texts showing now lie, in drawing order, for the host's on-screen keyboard to keep
+// clear of (platform::setTextPlaceSource): kept from keepTextPlaces(true) on, with or without a
+// listener. A first listener hears only what is drawn after it came.
+void keepTextPlaces(bool keep);
+std::vector<platform::TextPlace> shownTextPlaces();
+bool textNoted();  // the text routines tell the channel what they draw
 
 // A pixel a text set.
 struct TextPoint {

@@ -236,6 +236,9 @@ int gameMain(int argc, char** argv) {
     seedRandom(platform::startSeed());
     platform::setReseedHandler(seedRandom);
     platform::setPanelFont(textGlyph);  // the on-screen keyboard writes in the game's own letters
+    // and keeps clear of the words the player reads
+    keepTextPlaces(true);
+    platform::setTextPlaceSource(shownTextPlaces);
     platform::setWindowTitle(platform::kGameTitle);
     setSoundFontPath(opts.soundFont);
     FSOUND_Init(platform::kAudioRate, 8, 0);

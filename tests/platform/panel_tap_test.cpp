@@ -1,6 +1,8 @@
 // tests/platform/panel_tap_test.cpp - a tap on the on-screen keyboard types the key under it, as the pad presses that reach it would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +66,72 @@ TEST(PanelTap, NothingOutsideTheKeysOrWithThePanelClosed) {
                         {cellX(3), cellY(4) + 7},
                         {5, 5}})
         EXPECT_EQ(pad.panelKeyAt(x, y, 320, 200), -1) << x << "," << y;
+}
+
+// The texts showing on the picture, as the game would tell of them.
+std::vector<platform::TextPlace> gTexts;
+std::vector<platform::TextPlace> shownTexts() { return gTexts; }
+const uint8_t* solidGlyph(uint8_t) {
+    static const uint8_t kSolid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    return kSolid;
+}
+
+struct PlaceCase {
+    const char* what;
+    std::vector<platform::TextPlace> texts;  // oldest first
+    size_t newestClear;                      // how many of the newest the panel must leave clear
+};
+
+TEST(PanelTap, ThePanelKeepsClearOfTheNewestTextsAndATapFindsItsKeysThere) {
+    std::vector<platform::TextPlace> fullScreen;
+    for (int y = 5; y < 190; y += 10) fullScreen.push_back({10, y, 300, y + 7});
+    fullScreen.push_back({95, 140, 250, 147});
+    fullScreen.push_back({95, 150, 230, 157});
+    const PlaceCase cases[] = {
+        {"no texts", {}, 0},
+        {"a line at the foot", {{43, 130, 100, 137}}, 1},
+        {"a question at the top and the hit points at the foot",
+         {{145, 140, 210, 147}, {110, 40, 210, 47}},
+         2},
+        {"lines all over, the last two at the foot", fullScreen, 2},
+    };
+    platform::setPanelFont(solidGlyph);
+    platform::setTextPlaceSource(shownTexts);
+    for (const PlaceCase& c : cases) {
+        gTexts = c.texts;
+        PadInput pad;
+        pad.press(platform::kPadKeyboard);
+        std::vector<uint8_t> picture(320 * 200, 0);
+        pad.drawPanel(picture.data(), 320, 200);
+        // The panel as drawn, and the highlighted key's label in it.
+        int left = 320, top = 200, right = -1, bottom = -1, chosenX = -1, chosenY = -1;
+        for (int i = 0; i < 320 * 200; ++i) {
+            if (picture[size_t(i)] == 0) continue;
+            left = std::min(left, i % 320);
+            right = std::max(right, i % 320);
+            top = std::min(top, i / 320);
+            bottom = std::max(bottom, i / 320);
+            if (picture[size_t(i)] == 239 && chosenX < 0) {
+                chosenX = i % 320 + 3;
+                chosenY = i / 320 + 3;
+            }
+        }
+        ASSERT_GE(chosenX, 0) << c.what;
+        for (size_t n = 0; n < c.newestClear; ++n) {
+            const platform::TextPlace& t = c.texts[c.texts.size() - 1 - n];
+            EXPECT_TRUE(t.right < left || t.left > right || t.bottom < top || t.top > bottom)
+                << c.what << ": the text at (" << t.left << "," << t.top << ") is covered";
+        }
+        // The texts change after the panel was shown: a tap still finds the key the player saw.
+        gTexts.push_back({0, 0, 319, 199});
+        const int key = pad.panelKeyAt(chosenX, chosenY, 320, 200);
+        ASSERT_GE(key, 0) << c.what;
+        const std::vector<int> presses = pad.pressesToType(key);
+        EXPECT_EQ(presses.size(), 1u) << c.what;
+        EXPECT_EQ(typeBy(pad, presses), "A") << c.what;
+    }
+    platform::setTextPlaceSource(nullptr);
+    platform::setPanelFont(nullptr);
 }
 
 }  // namespace

@@ -172,4 +172,28 @@ TEST_F(TextChannelTest, WithoutAListenerNothingIsKept) {
     EXPECT_EQ(settle(), Lines{"Heard"});
 }
 
+TEST_F(TextChannelTest, WithoutAListenerThePlacesOfTheTextsShowingAreKeptInDrawingOrder) {
+    removeTextListeners();
+    keepTextPlaces(true);
+    EXPECT_FALSE(textChannelOn());  // nothing is said, and the reading keys stay keys
+    drawText("Hp:90/100", 15, 145, 140, 1);
+    drawText("Gold:450", 14, 43, 130, 1);
+    drawText("Gone", 15, 10, 10, 1);
+    drawText("   ", 15, 10, 60, 1);  // sets no pixel: nothing to read
+    drawFrame(5, 5, 60, 30);         // covers "Gone"
+    settleScreenText();
+    const std::vector<platform::TextPlace> places = shownTextPlaces();
+    ASSERT_EQ(places.size(), 2u);
+    // Each the pixels it set: six columns and eight rows of block a character.
+    EXPECT_EQ(std::vector<int>({places[0].left, places[0].top, places[0].right, places[0].bottom}),
+              std::vector<int>({145, 141, 145 + 9 * 6 - 1, 148}));
+    EXPECT_EQ(places[1].left, 43);
+    EXPECT_EQ(places[1].top, 131);
+    // A listener that comes now hears what is drawn from then on, not what was kept before it.
+    addTextListener(record);
+    drawText("Heard", 15, 10, 90, 1);
+    EXPECT_EQ(settle(), Lines{"Heard"});
+    keepTextPlaces(false);
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "screen/font.h"
 #include "screen/screen.h"
@@ -92,6 +94,43 @@ bool showsText(const uint8_t* screen, const std::string& text, int colour, int x
         if (screen[i] != colour) all = false;
     }
     return any && all;
+}
+
+bool findTextInShot(const std::vector<uint8_t>& rgb, const std::string& text, int colour, int& x,
+                    int& y) {
+    if (rgb.size() != size_t(kScreenWidth) * kScreenHeight * 3) return false;
+    std::vector<uint8_t> drawn;
+    drawAlone(drawn, text, 255, 0, 0, 1);
+    std::vector<std::pair<int, int>> lit;  // the pixels it sets when drawn at (0, 0)
+    int width = 0, height = 0;
+    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+        if (drawn[i] != 255) continue;
+        lit.push_back({i % kScreenWidth, i / kScreenWidth});
+        width = std::max(width, i % kScreenWidth + 1);
+        height = std::max(height, i / kScreenWidth + 1);
+    }
+    if (lit.empty()) return false;
+    const platform::Rgb6& c = screenPalette[colour & 0xFF];
+    const uint8_t want[3] = {uint8_t(c.r * 4), uint8_t(c.g * 4), uint8_t(c.b * 4)};
+    for (int top = 0; top + height <= kScreenHeight; ++top) {
+        for (int left = 0; left + width <= kScreenWidth; ++left) {
+            bool all = true;
+            for (auto [px, py] : lit) {
+                const uint8_t* got =
+                    &rgb[(size_t(top + py) * kScreenWidth + size_t(left + px)) * 3];
+                if (std::memcmp(got, want, 3) != 0) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all) {
+                x = left;
+                y = top;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool readPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height) {

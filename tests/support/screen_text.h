@@ -25,6 +25,12 @@ bool loadGameFont();
 // around it; false when the font draws nothing for the text.
 bool showsText(const uint8_t* screen, const std::string& text, int colour, int x, int y);
 
+// Where the text (scale 1) stands in a 320x200 RGB shot: the place of the first, top to bottom,
+// at which every pixel it sets shows its colour (from the current palette); false when there is
+// none or the font draws nothing for it.
+bool findTextInShot(const std::vector<uint8_t>& rgb, const std::string& text, int colour, int& x,
+                    int& y);
+
 // Reads a PNG of any size as RGB bytes, with its width and height.
 bool readPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height);
 // Reads a 320x200 PNG shot as RGB bytes; false for any other size or an unreadable file.
