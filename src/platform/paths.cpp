@@ -153,6 +153,11 @@ std::string defaultSettingsPath() {
     return config.empty() ? "" : config + "/" + kGameFolder + "/gloomfen.ini";
 }
 
+std::string padMappingsPath() {
+    const std::string config = xdgFolder("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? "" : config + "/" + kGameFolder + "/gamecontrollerdb.txt";
+}
+
 std::string defaultSaveFolder() {
     const std::string data = xdgFolder("XDG_DATA_HOME", ".local/share");
     return data.empty() ? "" : data + "/" + kGameFolder;

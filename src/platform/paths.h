@@ -12,7 +12,10 @@ namespace platform {
 // ignored, as the XDG Base Directory standard says), else $HOME/underHome; "" without either.
 std::string xdgFolder(const char* variable, const char* underHome);
 std::string defaultSettingsPath();  // $XDG_CONFIG_HOME/gloomfen/gloomfen.ini
-std::string defaultSaveFolder();    // $XDG_DATA_HOME/gloomfen
+// The pads SDL does not know, described in SDL's mapping lines, beside the settings file of the
+// settings folder: $XDG_CONFIG_HOME/gloomfen/gamecontrollerdb.txt ("" without a home folder).
+std::string padMappingsPath();
+std::string defaultSaveFolder();  // $XDG_DATA_HOME/gloomfen
 
 // The folders searched for the game's data when none is named, in order: data/ in the current
 // folder, the data installed beside the program (programFolder/../share/games/gloomfen/data),

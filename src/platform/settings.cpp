@@ -495,7 +495,7 @@ std::string defaultSettingsText() {
             if (!std::strcmp(section, "gamepad"))
                 text +=
                     "# A pad SDL does not know is described by a gamecontrollerdb.txt beside this "
-                    "file.\n";
+                    "file,\n# read from here also when --config names another settings file.\n";
         }
         if (s.comment) text += std::string("# ") + s.comment + "\n";
         const std::string value = s.defaultOf ? s.defaultOf(s.arg) : s.defaultValue;

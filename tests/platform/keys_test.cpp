@@ -277,8 +277,13 @@ TEST(SdlPad, ANintendoPadConfirmsOnTheRightAndTheSettingsRebind) {
                  });
 }
 
-// A stick SDL knows no mapping for plays once gamecontrollerdb.txt beside the settings file maps it.
-void unknownPadChild(const std::string& folder) {
+// A stick SDL knows no mapping for plays once gamecontrollerdb.txt of the settings folder maps
+// it, whichever settings file the run reads; a file too large for the game is not read at all, and
+// the pads SDL knows play as ever. The child writes the file (the stick's mapping line, then
+// padding) into folder, starts the host with the settings file named, and exits 0 when the stick
+// and a known pad type what is expected.
+void mappingFileChild(const std::string& folder, const std::string& settingsFolder,
+                      const std::string& named, const std::string& padding, bool mapped) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
@@ -293,26 +298,65 @@ void unknownPadChild(const std::string& folder) {
     SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(first), guid, sizeof guid);
     const bool knownBefore = SDL_IsGameController(first);
     SDL_Quit();
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(settingsFolder + "/gloomfen");
     support::writeFile(folder + "/gamecontrollerdb.txt",
-                       std::string(guid) + ",test stick,a:b3,b:b2,platform:Linux,\n");
+                       std::string(guid) + ",test stick,a:b3,b:b2,platform:Linux,\n" + padding);
+    setenv("XDG_CONFIG_HOME", settingsFolder.c_str(), 1);
     platform::Options opts = dummyHostOptions();
-    opts.configFile = folder + "/gloomfen.ini";
+    opts.configFile = named;  // as --config names it
+    std::filesystem::create_directories(std::filesystem::path(named).parent_path());
     support::writeFile(opts.configFile, "");
     if (!platform::start(opts)) std::_Exit(2);
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const int device = SDL_JoystickAttachVirtualEx(&desc);
     SDL_Joystick* stick = SDL_JoystickOpen(device);
+    SDL_Joystick* pad = SDL_JoystickOpen(support::attachVirtualPad("test pad"));
     drainTyped();
     SDL_JoystickSetVirtualButton(stick, 3, 1);  // mapped as a: confirm
     const std::string typed = drainTyped();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+    const std::string typedOnPad = drainTyped();
     platform::shutdown();
-    std::fprintf(stderr, "known before: %d, typed '%s'\n", int(knownBefore), typed.c_str());
-    std::_Exit(!knownBefore && typed == "[\r]" ? 0 : 1);
+    std::fprintf(stderr, "known before: %d, typed '%s', on the known pad '%s'\n", int(knownBefore),
+                 typed.c_str(), typedOnPad.c_str());
+    std::_Exit(!knownBefore && typed == (mapped ? "[\r]" : "") && typedOnPad == "[\x1b]" ? 0 : 1);
 }
 
-TEST(SdlPad, AMappingInTheSettingsFolderMakesAnUnknownStickAPad) {
+// Lines of comment, as many as asked.
+std::string commentLines(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += "# a comment\n";
+    return lines;
+}
+
+TEST(SdlPad, TheMappingFileOfTheSettingsFolderMakesAnUnknownStickAPad) {
     support::ScratchFolder scratch("pad");
-    EXPECT_EXIT(unknownPadChild(scratch.path()), ::testing::ExitedWithCode(0), "");
+    const char* const refused =
+        "gamecontrollerdb.txt is larger than a file of pad mappings can be \\(1048576 bytes, "
+        "4000 lines\\); it is not read, and the pads SDL knows work as ever";
+    struct Case {
+        const char* what;
+        bool inSettingsFolder;  // else beside the settings file named
+        std::string padding;    // after the stick's line
+        bool mapped;
+        const char* said;  // on stderr
+    };
+    const Case cases[] = {
+        {"in the settings folder", true, "", true, "known before: 0"},
+        {"beside the named settings file only", false, "", false, "known before: 0"},
+        {"of 4,000 lines", true, commentLines(3999), true, "known before: 0"},
+        {"of 4,001 lines", true, commentLines(4000), false, refused},
+        {"of more than 1 MiB", true, std::string(1 << 20, '#'), false, refused},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = scratch.file(std::to_string(++n));
+        const std::string folder = root + (c.inSettingsFolder ? "/config/gloomfen" : "/elsewhere");
+        EXPECT_EXIT(mappingFileChild(folder, root + "/config", root + "/elsewhere/named.ini",
+                                     c.padding, c.mapped),
+                    ::testing::ExitedWithCode(0), c.said);
+    }
 }
 
 // The top button opens the on-screen keyboard: the D-pad then moves its highlight (walking

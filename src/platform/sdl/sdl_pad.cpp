@@ -3,9 +3,13 @@
 // the player's input, which makes of them one pad.
 #include "platform/sdl/sdl_pad.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/retrace_clock.h"
 
 namespace platform::detail {
@@ -39,12 +43,23 @@ bool confirmsOnTheRight(SDL_GameController* controller) {
     }
 }
 
-constexpr size_t kMappingsLimit = size_t(8)
-                                  << 20;  // the community's file of every known pad is under 1 MiB
+// The most of a file of pad mappings handed to SDL. SDL looks each mapping it takes up among those
+// it has, so its time grows with the square of the lines: the community's file of every known pad
+// (about 2,000 lines in 500 KB) is read in milliseconds, 4,000 lines all for this system in under
+// a tenth of a second, 8 MiB of them in seconds before the window opens.
+constexpr size_t kMappingsLimit = size_t(1) << 20;
+constexpr size_t kMappingLinesLimit = 4000;
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+size_t lineCount(const std::string& text) {
+    const size_t ends = size_t(std::count(text.begin(), text.end(), '\n'));
+    return ends + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+void refuseMappings(const std::string& path) {
+    std::fprintf(stderr,
+                 "gloomfen: %s is larger than a file of pad mappings can be (%zu bytes, %zu "
+                 "lines); it is not read, and the pads SDL knows work as ever\n",
+                 path.c_str(), kMappingsLimit, kMappingLinesLimit);
 }
 
 constexpr int64_t kNanosPerSecond = 1000000000;
@@ -61,12 +76,25 @@ void SdlPads::prepare() {
 void SdlPads::start(const Options& opts, void (*wake)()) {
     watch_.start(wake, "/dev/input");
     lastUpdate_ = monotonicNanos();
+    // A run that reads no settings file reads none of the settings folder's files.
     if (opts.configFile.empty()) return;
+    const std::string db = padMappingsPath();
+    if (db.empty()) return;
     // Read as every file of the game is (a regular file only, never waiting on a FIFO), then handed
-    // to SDL whole.
-    const std::string db = folderOf(opts.configFile) + "/gamecontrollerdb.txt";
+    // to SDL whole; a file over the limits is not read at all.
+    struct stat info {};
+    if (stat(db.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        uint64_t(info.st_size) > kMappingsLimit) {
+        refuseMappings(db);
+        return;
+    }
     std::string text;
-    if (!readGameFile(db, kMappingsLimit, text)) return;
+    bool cut = false;
+    if (!readGameFile(db, kMappingsLimit, text, &cut)) return;
+    if (cut || lineCount(text) > kMappingLinesLimit) {
+        refuseMappings(db);
+        return;
+    }
     if (SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), int(text.size())), 1) <
         0)
         std::fprintf(stderr, "gloomfen: %s: %s; the pads SDL knows work as ever\n", db.c_str(),

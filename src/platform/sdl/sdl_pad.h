@@ -21,8 +21,8 @@ public:
     // Before SDL's game controllers start: buttons by position, whatever their labels say; the
     // pads updated only when asked.
     static void prepare();
-    // After: the mappings of gamecontrollerdb.txt in the settings folder (of the settings file
-    // named, or the default one); the watch of the pads' devices, which calls wake.
+    // After: the mappings of gamecontrollerdb.txt in the settings folder, whichever settings file
+    // the run reads (none when it reads none); the watch of the pads' devices, which calls wake.
     void start(const Options& opts, void (*wake)());
     void closeAll();
     // SDL reads the pads: their events, pads plugged in and pulled out.
