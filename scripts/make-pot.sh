@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/make-pot.sh - the catalogue template of the language packs, data/lang/game.pot: every text
-# of the program's one table (src/core/texts.cpp, by xgettext) and every enemy name of enemy.dat.
+# of the program's one table (src/core/texts.cpp, by xgettext), the words the platform says of its
+# own (src/platform/speech.cpp) and every enemy name of enemy.dat.
 #
 # usage: scripts/make-pot.sh [OUT]
 # A translator starts a pack from it with msginit, and brings one up to date with msgmerge.
@@ -12,8 +13,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # No file positions and no header date: the template changes only when a text does.
-xgettext --language=C++ --keyword= --keyword=N_ --from-code=UTF-8 --no-location --no-wrap --omit-header \
-    --output="$work/texts.pot" "$root/src/core/texts.cpp"
+xgettext --language=C++ --keyword= --keyword=N_ --keyword=NP_:1,2 --from-code=UTF-8 --no-location --no-wrap --omit-header \
+    --output="$work/texts.pot" "$root/src/core/texts.cpp" "$root/src/platform/speech.cpp"
 
 # The enemies by their names in the roster, each once, in roster order.
 cut -d, -f1 "$root/data/enemy.dat" | tr -d '\r' | awk 'NF && !seen[$0]++' |

@@ -12,6 +12,7 @@
 #include "core/texts.h"
 #include "lint.h"
 #include "platform/files.h"
+#include "platform/speech.h"
 #include "screen/font.h"
 #include "screen/textfont.h"
 #include "script/pages.h"
@@ -139,6 +140,40 @@ void lintCatalogue(const std::string& dir, LintReport& report) {
     for (const TextEntry& entry : kTexts) {
         known.insert(entry.english);
         lintEntry(file, catalogue, entry.english, entry.room, entry.fill, entry.textFont, report);
+    }
+    // The platform's own words, only spoken.
+    for (const char* english : platform::kSaidEnglish) {
+        known.insert(english);
+        lintEntry(file, catalogue, english, 0, 0, false, report);
+    }
+    // The counted texts: as many forms as the pack's rule counts with, each keeping the
+    // placeholders, only spoken.
+    const PluralRule rule = pluralRuleOf(catalogue[""]);
+    for (const CountedEntry& entry : kCountedTexts) {
+        const std::string key = std::string(entry.singular) + '\0' + entry.plural;
+        known.insert(key);
+        const auto found = catalogue.find(key);
+        if (found == catalogue.end()) {
+            report.error(file,
+                         quoted(entry.plural) + " is not translated (the game shows the English)");
+            continue;
+        }
+        std::vector<std::string> forms{""};
+        for (char c : found->second) {
+            if (c == '\0')
+                forms.emplace_back();
+            else
+                forms.back() += c;
+        }
+        if (int(forms.size()) != rule.forms)
+            report.error(file, quoted(entry.plural) + " has " + std::to_string(forms.size()) +
+                                   " forms; the pack's Plural-Forms counts with " +
+                                   std::to_string(rule.forms));
+        Catalogue one;
+        for (const std::string& form : forms) {
+            one[entry.plural] = form;
+            lintEntry(file, one, entry.plural, 0, 0, false, report);
+        }
     }
     // The enemy names of the roster, drawn in the battle's lines.
     ItemReader roster;

@@ -75,11 +75,11 @@ std::string drunkWords(int which, int32_t hitPointsBefore, int32_t poisonedBefor
         case 0:
         case 1:
             return healed > 0
-                       ? "Healed by " + numText(healed) + ", hit points " +
-                             numText(GameState.hitPoints) + " of " + numText(GameState.maxHitPoints)
-                       : "Already at full hit points";
-        case 2: return poisonedBefore == 1 ? "Cured of the poison" : "Not poisoned: nothing cured";
-        default: return "Agility: the next run away gets away";
+                       ? gameText(Text::drankHealed, {numText(healed), numText(GameState.hitPoints),
+                                                      numText(GameState.maxHitPoints)})
+                       : gameText(Text::drankFull);
+        case 2: return gameText(poisonedBefore == 1 ? Text::drankCured : Text::drankNotPoisoned);
+        default: return gameText(Text::drankAgility);
     }
 }
 

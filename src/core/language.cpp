@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/files.h"
+#include "platform/speech.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ constexpr ExtraLetter kExtraLetters[] = {{0x152, 0x8C}, {0x153, 0x9C}};
 
 std::string gCode;
 Catalogue gCatalogue;
+PluralRule gRule;
 
 uint32_t word32(const std::string& bytes, size_t at, bool swapped) {
     uint32_t v = 0;
@@ -73,6 +77,153 @@ size_t utf8Sequence(const std::string& s, size_t i, uint32_t& unicode) {
         (unicode >= 0xD800 && unicode <= 0xDFFF) || unicode > 0x10FFFF)
         return 0;
     return length;
+}
+
+// The plural expression read and worked out at once for one n, by C's operators and their order.
+// A rule nested deeper than any language needs, an unknown sign or a division by zero is no rule.
+class PluralReading {
+public:
+    PluralReading(const std::string& text, unsigned long n) : text_(text), n_(n) {}
+    bool read(unsigned long& value) {
+        value = choice();
+        skipBlanks();
+        return ok_ && at_ == text_.size();
+    }
+
+private:
+    static constexpr int kDeepest = 32;
+
+    void skipBlanks() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+    }
+    bool take(const char* sign) {
+        skipBlanks();
+        const size_t length = std::strlen(sign);
+        if (text_.compare(at_, length, sign) != 0) return false;
+        // "<" is not the start of "<=", nor "!" of "!=", nor "=" a sign of its own.
+        if (length == 1 && at_ + 1 < text_.size() && text_[at_ + 1] == '=' &&
+            (sign[0] == '<' || sign[0] == '>' || sign[0] == '!'))
+            return false;
+        if (length == 1 && (sign[0] == '&' || sign[0] == '|')) return false;
+        at_ += length;
+        return true;
+    }
+    unsigned long choice() {
+        if (++depth_ > kDeepest) ok_ = false;
+        if (!ok_) return 0;
+        const unsigned long test = either();
+        unsigned long value = test;
+        if (take("?")) {
+            const unsigned long yes = choice();
+            if (!take(":")) ok_ = false;
+            const unsigned long no = choice();
+            value = test ? yes : no;
+        }
+        --depth_;
+        return value;
+    }
+    unsigned long either() {
+        unsigned long v = both();
+        while (ok_ && take("||")) v = (both() != 0) | (v != 0);
+        return v;
+    }
+    unsigned long both() {
+        unsigned long v = equality();
+        while (ok_ && take("&&")) v = (equality() != 0) & (v != 0);
+        return v;
+    }
+    unsigned long equality() {
+        unsigned long v = order();
+        while (ok_) {
+            if (take("=="))
+                v = v == order();
+            else if (take("!="))
+                v = v != order();
+            else
+                break;
+        }
+        return v;
+    }
+    unsigned long order() {
+        unsigned long v = sum();
+        while (ok_) {
+            if (take("<="))
+                v = v <= sum();
+            else if (take(">="))
+                v = v >= sum();
+            else if (take("<"))
+                v = v < sum();
+            else if (take(">"))
+                v = v > sum();
+            else
+                break;
+        }
+        return v;
+    }
+    unsigned long sum() {
+        unsigned long v = product();
+        while (ok_) {
+            if (take("+"))
+                v += product();
+            else if (take("-"))
+                v -= product();
+            else
+                break;
+        }
+        return v;
+    }
+    unsigned long product() {
+        unsigned long v = single();
+        while (ok_) {
+            const bool times = take("*"), divide = !times && take("/"),
+                       remainder = !times && !divide && take("%");
+            if (!times && !divide && !remainder) break;
+            const unsigned long w = single();
+            if ((divide || remainder) && w == 0) {
+                ok_ = false;
+                return 0;
+            }
+            v = times ? v * w : divide ? v / w : v % w;
+        }
+        return v;
+    }
+    unsigned long single() {
+        if (!ok_) return 0;
+        if (take("!")) {
+            if (++depth_ > kDeepest) ok_ = false;
+            const unsigned long v = !single();
+            --depth_;
+            return v;
+        }
+        if (take("(")) {
+            const unsigned long v = choice();
+            if (!take(")")) ok_ = false;
+            return v;
+        }
+        skipBlanks();
+        if (at_ < text_.size() && text_[at_] == 'n') {
+            ++at_;
+            return n_;
+        }
+        if (at_ >= text_.size() || text_[at_] < '0' || text_[at_] > '9') {
+            ok_ = false;
+            return 0;
+        }
+        unsigned long v = 0;
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9' && v < 1000000)
+            v = v * 10 + unsigned(text_[at_++] - '0');
+        return v;
+    }
+
+    const std::string& text_;
+    unsigned long n_;
+    size_t at_ = 0;
+    int depth_ = 0;
+    bool ok_ = true;
+};
+
+bool pluralValue(const std::string& expression, unsigned long n, unsigned long& value) {
+    return PluralReading(expression, n).read(value);
 }
 
 }  // namespace
@@ -154,13 +305,19 @@ bool loadLanguage(const std::string& code) {
         return false;
     }
     gCode = code;
+    gRule = pluralRuleOf(catalogue[""]);
     gCatalogue = std::move(catalogue);
+    // The platform's own words (the on-screen keyboard's, the voice's readings) in the pack's too.
+    platform::setTranslator(
+        [](const std::string& english) { return lettersToUtf8(translated(english)); });
     return true;
 }
 
 void unloadLanguage() {
     gCode.clear();
     gCatalogue.clear();
+    gRule = PluralRule{};
+    platform::setTranslator(nullptr);
 }
 
 const std::string& languageCode() { return gCode; }
@@ -172,6 +329,57 @@ std::string translated(const std::string& english) {
     const auto found = gCatalogue.find(lettersToUtf8(english));
     if (found == gCatalogue.end() || found->second.empty()) return english;
     return lettersFromUtf8(found->second);
+}
+
+PluralRule pluralRuleOf(const std::string& header) {
+    const PluralRule english;
+    const size_t line = header.find("Plural-Forms:");
+    if (line == std::string::npos) return english;
+    const size_t end = header.find('\n', line);
+    const std::string field = header.substr(line, end == std::string::npos ? end : end - line);
+    const size_t forms = field.find("nplurals="), plural = field.find("plural=", forms + 1);
+    if (forms == std::string::npos || plural == std::string::npos) return english;
+    PluralRule rule;
+    rule.forms = std::atoi(field.c_str() + forms + 9);
+    rule.expression = field.substr(plural + 7);
+    while (!rule.expression.empty() &&
+           (rule.expression.back() == ';' || rule.expression.back() == ' ' ||
+            rule.expression.back() == '\r'))
+        rule.expression.pop_back();
+    // Every count up to a hundred, and a few far beyond, give one of the forms.
+    constexpr int kMostForms = 6;
+    if (rule.forms < 1 || rule.forms > kMostForms) return english;
+    for (unsigned long n : {0ul, 1ul, 2ul, 5ul, 11ul, 21ul, 100ul, 101ul, 1000000ul}) {
+        unsigned long value = 0;
+        if (!pluralValue(rule.expression, n, value) || value >= unsigned(rule.forms))
+            return english;
+    }
+    return rule;
+}
+
+int pluralForm(const PluralRule& rule, unsigned long n) {
+    unsigned long value = 0;
+    if (!pluralValue(rule.expression, n, value) || value >= unsigned(rule.forms)) return 0;
+    return int(value);
+}
+
+std::string translatedPlural(const std::string& singular, const std::string& plural,
+                             unsigned long n) {
+    const std::string english = n == 1 ? singular : plural;
+    if (gCode.empty()) return english;
+    const auto found = gCatalogue.find(lettersToUtf8(singular) + '\0' + lettersToUtf8(plural));
+    if (found == gCatalogue.end()) return english;
+    // The forms stand one after the other, each ended by a NUL but the last.
+    const std::string& forms = found->second;
+    int form = pluralForm(gRule, n);
+    size_t start = 0;
+    while (form-- > 0 && start != std::string::npos) {
+        start = forms.find('\0', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return english;
+    const std::string text = forms.substr(start, forms.find('\0', start) - start);
+    return text.empty() ? english : lettersFromUtf8(text);
 }
 
 std::string packFile(const std::string& name) {

@@ -33,6 +33,23 @@ bool languagePacked();              // a pack is loaded
 // game's letters; the English itself when no pack is loaded or the pack lacks the entry.
 std::string translated(const std::string& english);
 
+// How a language counts: the number of forms its counted texts take, and the rule (an expression
+// over n in C's operators, as gettext writes it in a catalogue's header: "n != 1", "n > 1") that
+// picks the form for a count.
+struct PluralRule {
+    int forms = 2;
+    std::string expression = "n != 1";
+};
+// The rule of a catalogue's header entry ("Plural-Forms: nplurals=2; plural=(n > 1);"). A header
+// without one, or with one that does not read as such a rule, gives English's: one thing, many things.
+PluralRule pluralRuleOf(const std::string& header);
+// The form of a count under a rule, from 0 to forms - 1 (0 where the rule gives a number outside).
+int pluralForm(const PluralRule& rule, unsigned long n);
+// A text that counts: the pack's form for n of the entry (singular, plural), in the game's letters;
+// without a pack or that entry, the English singular for 1 and the plural for any other count.
+std::string translatedPlural(const std::string& singular, const std::string& plural,
+                             unsigned long n);
+
 // The file the game opens for name: the pack's own copy when it has one, else name itself.
 std::string packFile(const std::string& name);
 

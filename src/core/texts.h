@@ -187,6 +187,44 @@ enum class Text {
     seeShelf,
     seeHedge,
     seeDarkness,
+    wayWhere,
+    facingNorth,
+    facingSouth,
+    facingEast,
+    facingWest,
+    towardNorth,
+    towardSouth,
+    towardEast,
+    towardWest,
+    wayAcross,
+    wayHere,
+    waySight,
+    wayToArea,
+    wayOpenGround,
+    wayNothingInView,
+    wayNoNumber,
+    wayNothingChosen,
+    wayWalking,
+    wayNoWayOn,
+    wayInTheWay,
+    wayArrived,
+    sightDoor,
+    sightCaveMouth,
+    sightWayOut,
+    sightSign,
+    sightClerk,
+    sightCounter,
+    sightPerson,
+    sightDragon,
+    counterHerbalist,
+    counterSmith,
+    counterArmourer,
+    counterInnkeeper,
+    drankHealed,
+    drankFull,
+    drankCured,
+    drankNotPoisoned,
+    drankAgility,
     count
 };
 
@@ -201,9 +239,23 @@ struct TextEntry {
 };
 extern const TextEntry kTexts[int(Text::count)];
 
+// The texts that count something, by name: a pack gives each as many forms as its language counts
+// with, and the count picks one (core/language.h: translatedPlural).
+enum class Counted {
+    steps,  // "3 steps north"
+    count
+};
+struct CountedEntry {
+    const char* singular;
+    const char* plural;
+};
+extern const CountedEntry kCountedTexts[int(Counted::count)];
+
 // The text in the language of the game (English without a pack), in the game's letters.
 std::string gameText(Text id);
 // The same with its placeholders filled (language.h: fillText).
 std::string gameText(Text id, const std::vector<std::string>& values);
+// The counted text for n in the language of the game, its placeholders filled.
+std::string countedText(Counted id, unsigned long n, const std::vector<std::string>& values);
 // The English of the table.
 const char* englishText(Text id);

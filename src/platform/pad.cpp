@@ -222,17 +222,19 @@ void PadInput::sayPanel(bool wasOpen, int wasAt, bool wasLower) const {
     std::string words;
     const PanelKey& at = kPanelKeys[cursor_];
     std::string label = at.label;
-    if (!std::strcmp(at.label, "Aa"))
-        label = lower_ ? "Case key, now small letters" : "Case key, now capitals";
-    if (!std::strcmp(at.label, "Del")) label = "Delete";
     if (lower_ && label.size() == 1)
         label[0] = char(std::tolower(static_cast<unsigned char>(label[0])));
+    if (!std::strcmp(at.label, "Aa"))
+        label = saidWords(lower_ ? Said::keyboardCaseSmall : Said::keyboardCaseCapitals);
+    if (!std::strcmp(at.label, "Del")) label = saidWords(Said::keyboardDelete);
+    if (!std::strcmp(at.label, "Space")) label = saidWords(Said::keyboardSpace);
+    if (!std::strcmp(at.label, "Enter")) label = saidWords(Said::keyboardEnter);
     if (open_ && !wasOpen) {
-        words = "Keyboard open, " + label;
+        words = saidWords(Said::keyboardOpen, label);
     } else if (!open_ && wasOpen) {
-        words = "Keyboard closed";
+        words = saidWords(Said::keyboardClosed);
     } else if (open_ && lower_ != wasLower) {
-        words = lower_ ? "Small letters" : "Capitals";
+        words = saidWords(lower_ ? Said::keyboardSmall : Said::keyboardCapitals);
     } else if (open_ && cursor_ != wasAt) {
         words = label;
     }

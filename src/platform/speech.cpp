@@ -30,23 +30,111 @@ struct Pending {
 };
 std::vector<Pending> gPending;
 
-// How the voice reads what the screens write: one row a pattern (ECMAScript) and its reading.
-// The screen keeps its own text; only the voice hears these.
+}  // namespace
+
+// Marked N_ for xgettext (scripts/make-pot.sh), as the game's table of texts is.
+#define N_(text) text
+const char* const kSaidEnglish[int(Said::count)] = {
+    N_("Keyboard open, %s"),
+    N_("Keyboard closed"),
+    N_("Small letters"),
+    N_("Capitals"),
+    N_("Case key, now small letters"),
+    N_("Case key, now capitals"),
+    N_("Delete"),
+    N_("Space"),
+    N_("Enter"),
+    N_("gold %s"),
+    N_("hit points %1$s of %2$s"),
+    N_("Hit points %1$s of %2$s"),
+    N_("Gold %s"),
+    N_("enemy %1$s, %2$s, %3$s hit points"),
+};
+#undef N_
+
+namespace {
+
+Translator gTranslate = nullptr;
+unsigned gTranslatorRevision = 0;  // the readings are made afresh when the language changes
+
+std::string inLanguage(const std::string& english) {
+    return gTranslate ? gTranslate(english) : english;
+}
+
+// How the voice reads what the screens write: one row a pattern and its reading. A row that names
+// the screen's text it reads (by its English, as the game's table has it) takes its pattern from
+// that text in the game's language, each placeholder a number; the other rows read what is the
+// same in every language. The screen keeps its own text; only the voice hears these.
 struct Reading {
-    const char* pattern;
-    const char* reading;
+    const char* drawn;    // the screen's text ("Hp:%s/%s"), or nullptr
+    const char* pattern;  // without a drawn text: the pattern itself (ECMAScript)
+    int said;             // the reading of kSaidEnglish, -1 for the one below
+    const char* reading;  // the reading, "$1" for a pattern's first value
 };
 constexpr Reading kReadings[] = {
-    {"^= ([0-9]+)$", "gold $1"},                                   // the panel's coin
-    {"\\bHp:([0-9]+)/([0-9]+)", "hit points $1 of $2"},            // the panel
-    {"\\bHit Points:([0-9]+)/([0-9]+)", "Hit points $1 of $2"},    // the status sheets
-    {"\\bGold:([0-9]+)", "Gold $1"},                               // the sheets and shops
-    {"^([0-9]): (.+) /([0-9]+)$", "enemy $1, $2, $3 hit points"},  // the enemy rapport
-    {"\\bdmg\\.", "damage."},                                      // the blows
-    {"\\bhit's\\b", "hits"},                                       // the enemies' blows
-    {"^([A-Z])\\) ", "$1, "},                                      // "A) Fight"
-    {" -([0-9]+) gold$", ", $1 gold"},                             // the shops' prices
+    {nullptr, "^= ([0-9]+)$", int(Said::readGold), nullptr},                // the panel's coin
+    {"Hp:%s/%s", nullptr, int(Said::readPanelHitPoints), nullptr},          // the panel
+    {"Hit Points:%s/%s", nullptr, int(Said::readHitPoints), nullptr},       // the status sheets
+    {"Gold:%s", nullptr, int(Said::readSheetGold), nullptr},                // the sheets and shops
+    {nullptr, "^([0-9]): (.+) /([0-9]+)$", int(Said::readEnemy), nullptr},  // the enemy rapport
+    {nullptr, "\\bdmg\\.", -1, "damage."},                                  // the blows
+    {nullptr, "\\bhit's\\b", -1, "hits"},                                   // the enemies' blows
+    {nullptr, "^([A-Z])\\) ", -1, "$1, "},                                  // "A) Fight"
+    {nullptr, " -([0-9]+) ([^ ]+)$", -1, ", $1 $2"},  // the shops' prices, in the pack's coin
 };
+
+// A pattern of the screen's text: its letters as they stand, a number for each placeholder, from a
+// word's start. values gets the value number of each group in turn.
+std::string patternOf(const std::string& drawn, std::vector<int>& values) {
+    std::string pattern;
+    if (!drawn.empty() && std::isalnum(static_cast<unsigned char>(drawn[0]))) pattern = "\\b";
+    int next = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i] == '%' && i + 1 < drawn.size() && drawn[i + 1] == 's') {
+            values.push_back(++next);
+            pattern += "([0-9]+)";
+            ++i;
+            continue;
+        }
+        if (drawn[i] == '%' && i + 3 < drawn.size() &&
+            std::isdigit(static_cast<unsigned char>(drawn[i + 1])) && drawn[i + 2] == '$' &&
+            drawn[i + 3] == 's') {
+            values.push_back(drawn[i + 1] - '0');
+            pattern += "([0-9]+)";
+            i += 3;
+            continue;
+        }
+        if (std::strchr("\\^$.|?*+()[]{}", drawn[i])) pattern += '\\';
+        pattern += drawn[i];
+    }
+    return pattern;
+}
+
+// A reading in the game's language with each placeholder as the group that holds its value:
+// "hit points %1$s of %2$s" is "hit points $1 of $2" where the screen shows the first value first.
+std::string replacementOf(const std::string& reading, const std::vector<int>& values) {
+    const auto groupOf = [&](int value) {
+        for (size_t g = 0; g < values.size(); ++g)
+            if (values[g] == value) return "$" + std::to_string(g + 1);
+        return std::string();
+    };
+    std::string out;
+    int next = 0;
+    for (size_t i = 0; i < reading.size(); ++i) {
+        if (reading[i] == '%' && i + 1 < reading.size() && reading[i + 1] == 's') {
+            out += groupOf(++next);
+            ++i;
+        } else if (reading[i] == '%' && i + 3 < reading.size() &&
+                   std::isdigit(static_cast<unsigned char>(reading[i + 1])) &&
+                   reading[i + 2] == '$' && reading[i + 3] == 's') {
+            out += groupOf(reading[i + 1] - '0');
+            i += 3;
+        } else {
+            out += reading[i] == '$' ? "$$" : std::string(1, reading[i]);
+        }
+    }
+    return out;
+}
 
 // A server that stops answering is given up once, with one line, and the game goes on silent.
 void speechLost() {
@@ -86,12 +174,37 @@ bool runsOn(const std::string& line, const std::string& next) {
 
 SpeechLibrary speechLibrary = realSpeechLibrary();
 
+void setTranslator(Translator translate) {
+    gTranslate = translate;
+    ++gTranslatorRevision;
+}
+
+std::string saidWords(Said words) { return inLanguage(kSaidEnglish[int(words)]); }
+
+std::string saidWords(Said words, const std::string& value) {
+    std::string text = saidWords(words);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
 std::string speechReading(const std::string& line) {
-    static const std::vector<std::pair<std::regex, std::string>> readings = [] {
-        std::vector<std::pair<std::regex, std::string>> list;
-        for (const Reading& r : kReadings) list.emplace_back(std::regex(r.pattern), r.reading);
-        return list;
-    }();
+    static std::vector<std::pair<std::regex, std::string>> readings;
+    static unsigned madeFor = ~0u;
+    if (madeFor != gTranslatorRevision) {
+        readings.clear();
+        for (const Reading& r : kReadings) {
+            std::vector<int> values;
+            std::string pattern = r.pattern ? r.pattern : patternOf(inLanguage(r.drawn), values);
+            if (r.pattern)
+                for (int g = 1; g <= int(std::regex(pattern).mark_count()); ++g)
+                    values.push_back(g);
+            const std::string reading =
+                r.said < 0 ? r.reading : replacementOf(inLanguage(kSaidEnglish[r.said]), values);
+            readings.emplace_back(std::regex(pattern), reading);
+        }
+        madeFor = gTranslatorRevision;
+    }
     std::string out = line;
     for (const auto& [pattern, reading] : readings) out = std::regex_replace(out, pattern, reading);
     return out;

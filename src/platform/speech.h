@@ -41,6 +41,37 @@ void setSpeechLanguage(const std::string& code);
 // Whether the voice is still saying (or has yet to say) a message it was given.
 bool speaking();
 
+// The words the platform says of its own (the on-screen keyboard's) and the voice's readings of
+// the screens' numbers, in English by name. Each is marked for the language packs' catalogue
+// template, as the game's own texts are.
+enum class Said {
+    keyboardOpen,  // "Keyboard open, %s": the key under the highlight
+    keyboardClosed,
+    keyboardSmall,
+    keyboardCapitals,
+    keyboardCaseSmall,  // the case key under the highlight
+    keyboardCaseCapitals,
+    keyboardDelete,
+    keyboardSpace,
+    keyboardEnter,
+    readGold,            // "gold %s": the panel's coin
+    readPanelHitPoints,  // "hit points %1$s of %2$s": the panel's Hp:90/100
+    readHitPoints,       // the status sheets' Hit Points:90/100
+    readSheetGold,       // the sheets' and shops' Gold:450
+    readEnemy,           // "enemy %1$s, %2$s, %3$s hit points": the enemy rapport
+    count
+};
+extern const char* const kSaidEnglish[int(Said::count)];
+// The catalogue of the game's language: an English text (one of the game's table or of kSaidEnglish)
+// to the pack's words in UTF-8, or the English itself where the pack has none.
+using Translator = std::string (*)(const std::string& english);
+// The game hands over its catalogue when it loads a language pack; nullptr goes back to English.
+void setTranslator(Translator translate);
+// The words in the game's language, UTF-8 (English without a translator); the second with its one
+// placeholder filled.
+std::string saidWords(Said words);
+std::string saidWords(Said words, const std::string& value);
+
 // What the voice is given for lines of the screen: each line in its reading (the readings table:
 // "Hp:90/100" is "hit points 90 of 100"), joined into one text. A line that runs on (it ends
 // without a stop and the next goes on in small letters, or it fills the window's width) joins the

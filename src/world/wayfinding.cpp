@@ -9,6 +9,7 @@
 
 #include "core/gamestate.h"
 #include "core/items.h"
+#include "core/texts.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "screen/textchannel.h"
@@ -29,18 +30,18 @@ constexpr int kMostSights = 6;
 // Two things of the same name this close together are one (the cells of one counter).
 constexpr int kSameThing = 2;
 
-// The four directions: their arrow, their step and their name.
+// The four directions: their arrow, their step, the way the player faces and the way to a thing.
 struct Way {
     Direction direction;
     int scanCode;
     int dc, dr;
-    const char* name;
+    Text facing, toward;
 };
 constexpr Way kWays[] = {
-    {Direction::up, platform::kScanUp, 0, -1, "north"},
-    {Direction::down, platform::kScanDown, 0, 1, "south"},
-    {Direction::right, platform::kScanRight, 1, 0, "east"},
-    {Direction::left, platform::kScanLeft, -1, 0, "west"},
+    {Direction::up, platform::kScanUp, 0, -1, Text::facingNorth, Text::towardNorth},
+    {Direction::down, platform::kScanDown, 0, 1, Text::facingSouth, Text::towardSouth},
+    {Direction::right, platform::kScanRight, 1, 0, Text::facingEast, Text::towardEast},
+    {Direction::left, platform::kScanLeft, -1, 0, Text::facingWest, Text::towardWest},
 };
 const Way& wayOf(Direction direction) {
     for (const Way& w : kWays)
@@ -51,13 +52,13 @@ const Way& wayOf(Direction direction) {
 // What a counter sells, by the map it stands on.
 struct CounterWords {
     int map;
-    const char* words;
+    Text words;
 };
 constexpr CounterWords kCounters[] = {
-    {1, "the herbalist's counter"},
-    {2, "the smith's counter"},
-    {4, "the armourer's counter"},
-    {8, "the innkeeper's counter"},
+    {1, Text::counterHerbalist},
+    {2, Text::counterSmith},
+    {4, Text::counterArmourer},
+    {8, Text::counterInnkeeper},
 };
 
 int playerColumn() { return GameState.playerColumn + kViewColumn; }
@@ -176,19 +177,19 @@ std::string sightName(int code, bool& onlyInView) {
         case roleEntrance:
             onlyInView = false;
             if (GameState.insideBuilding == 1) return "";
-            return role == roleEntrance ? "a cave mouth" : "a door";
+            return gameText(role == roleEntrance ? Text::sightCaveMouth : Text::sightDoor);
         case roleWayOut:
             onlyInView = false;
-            return GameState.insideBuilding == 1 ? "the way out" : "";
-        case roleSign: return "a sign";
-        case roleClerk: return "the clerk";
+            return GameState.insideBuilding == 1 ? gameText(Text::sightWayOut) : "";
+        case roleSign: return gameText(Text::sightSign);
+        case roleClerk: return gameText(Text::sightClerk);
         case roleCounter:
             for (const CounterWords& c : kCounters)
-                if (c.map == GameState.mapNumber) return c.words;
-            return "a counter";
+                if (c.map == GameState.mapNumber) return gameText(c.words);
+            return gameText(Text::sightCounter);
         case rolePerson:
-        case roleQuestGiver: return "a person";
-        case roleDragon: return "the dragon";
+        case roleQuestGiver: return gameText(Text::sightPerson);
+        case roleDragon: return gameText(Text::sightDragon);
         default: return "";
     }
 }
@@ -283,8 +284,9 @@ std::string whereWords() {
     std::string place = areaName(GameState.mapNumber);
     if (GameState.insideBuilding == 1 && !interiorName(GameState.mapNumber).empty())
         place += ", " + interiorName(GameState.mapNumber);
-    return place + ", column " + std::to_string(playerColumn()) + ", row " +
-           std::to_string(playerRow()) + ", facing " + wayOf(PlayerWalk.facing).name;
+    return gameText(Text::wayWhere,
+                    {place, std::to_string(playerColumn()), std::to_string(playerRow()),
+                     gameText(wayOf(PlayerWalk.facing).facing)});
 }
 
 std::vector<Sight> lookAround() {
@@ -319,7 +321,7 @@ std::vector<Sight> lookAround() {
                 const int r = across ? (w.dr > 0 ? MapGrid.rows : 1) : i;
                 if (distanceAt(d, c, r) >= 0) most = std::max(most, roomAt(i));
             }
-            Sight best{"the way to " + areaName(next), 0, 0, -1};
+            Sight best{gameText(Text::wayToArea, {areaName(next)}), 0, 0, -1};
             for (int i = 1; i <= count; ++i) {
                 const int c = across ? i : (w.dc > 0 ? MapGrid.columns : 1);
                 const int r = across ? (w.dr > 0 ? MapGrid.rows : 1) : i;
@@ -348,25 +350,28 @@ std::vector<Sight> lookAround() {
 
 std::string sightWords(const Sight& sight, int number) {
     const int dc = sight.column - playerColumn(), dr = sight.row - playerRow();
-    auto part = [](int n, const char* name) {
-        return std::to_string(n) + (n == 1 ? " step " : " steps ") + name;
+    // "3 steps north, 2 east": the steps counted once, on the first of the two ways.
+    const Text northOrSouth = dr < 0 ? Text::towardNorth : Text::towardSouth;
+    const Text westOrEast = dc < 0 ? Text::towardWest : Text::towardEast;
+    auto steps = [](int n, Text toward) {
+        return countedText(Counted::steps, unsigned(std::abs(n)),
+                           {std::to_string(std::abs(n)), gameText(toward)});
     };
     std::string where;
-    if (dr != 0) where = part(std::abs(dr), dr < 0 ? "north" : "south");
-    if (dc != 0) {
-        const std::string across = std::to_string(std::abs(dc)) + (dc < 0 ? " west" : " east");
-        where =
-            where.empty() ? part(std::abs(dc), dc < 0 ? "west" : "east") : where + ", " + across;
-    }
-    if (where.empty()) where = "here";
-    return std::to_string(number) + ": " + sight.words + " " + where;
+    if (dr != 0) where = steps(dr, northOrSouth);
+    if (dc != 0)
+        where = where.empty() ? steps(dc, westOrEast)
+                              : gameText(Text::wayAcross, {where, std::to_string(std::abs(dc)),
+                                                           gameText(westOrEast)});
+    if (where.empty()) where = gameText(Text::wayHere);
+    return gameText(Text::waySight, {std::to_string(number), sight.words, where});
 }
 
 std::string aheadWords() {
     const Way& w = wayOf(PlayerWalk.facing);
     const int code = MapGrid.at(playerColumn() + w.dc, playerRow() + w.dr).tile;
     const std::string words = facedWords(code);
-    return words.empty() ? "Open ground" : words;
+    return words.empty() ? gameText(Text::wayOpenGround) : words;
 }
 
 void sayWhere() { sayWords({whereWords()}); }
@@ -377,13 +382,13 @@ void sayLookAround() {
     std::vector<std::string> lines;
     for (size_t i = 0; i < lastSights.size(); ++i)
         lines.push_back(sightWords(lastSights[i], int(i) + 1));
-    if (lines.empty()) lines.push_back("Nothing to walk to in view");
+    if (lines.empty()) lines.push_back(gameText(Text::wayNothingInView));
     sayWords(lines);
 }
 
 void chooseSight(int number) {
     if (number < 1 || size_t(number) > lastSights.size()) {
-        sayWords({"Nothing of number " + std::to_string(number) + "; look around first"});
+        sayWords({gameText(Text::wayNoNumber, {std::to_string(number)})});
         return;
     }
     chosen = size_t(number) - 1;
@@ -393,7 +398,7 @@ void chooseSight(int number) {
 void walkToChosen() {
     if (lastSights.empty()) lastSights = lookAround();
     if (chosen >= lastSights.size()) {
-        sayWords({"Nothing to walk to; look around first"});
+        sayWords({gameText(Text::wayNothingChosen)});
         return;
     }
     walk.on = true;
@@ -401,7 +406,7 @@ void walkToChosen() {
     walk.mapNumber = GameState.mapNumber;
     walk.inside = GameState.insideBuilding;
     walk.encounters = encountersMet;
-    sayWords({"Walking to " + walk.target.words});
+    sayWords({gameText(Text::wayWalking, {walk.target.words})});
 }
 
 void stopWalkTo() {
@@ -423,7 +428,7 @@ bool heldForStep(int scanCode) {
         walkDirection = nextDirection();
         if (walkDirection == Direction::none) {
             stopWalkTo();
-            sayWords({"No way on to " + walk.target.words});
+            sayWords({gameText(Text::wayNoWayOn, {walk.target.words})});
             return false;
         }
     }
@@ -445,11 +450,12 @@ void afterStep(bool attempted) {
             // A bump: into the thing walked to, which the player now faces, or into something in
             // the way.
             stopWalkTo();
-            sayWords({facedWords(frontTile).empty() ? "Something is in the way"
-                                                    : "Arrived: " + facedWords(frontTile)});
+            const std::string faced = facedWords(frontTile);
+            sayWords({faced.empty() ? gameText(Text::wayInTheWay)
+                                    : gameText(Text::wayArrived, {faced})});
         } else if (playerColumn() == walk.target.column && playerRow() == walk.target.row) {
             stopWalkTo();
-            sayWords({"Arrived: " + walk.target.words});
+            sayWords({gameText(Text::wayArrived, {walk.target.words})});
         }
     }
     if (!attempted) return;

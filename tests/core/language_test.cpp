@@ -157,6 +157,46 @@ TEST(Texts, EnglishWithoutAPackAndFittingItsRoom) {
     }
 }
 
+// The header's rule picks each count's form as gettext would; a rule that does not read, or gives
+// a form the header does not have, is English's.
+TEST(Plurals, TheHeaderRulePicksTheForm) {
+    struct Case {
+        std::string header;
+        std::vector<unsigned long> counts;
+        std::vector<int> forms;  // the form of each count
+    };
+    const std::string polish =
+        "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);";
+    const Case cases[] = {
+        {"Plural-Forms: nplurals=2; plural=(n != 1);\n", {0, 1, 2, 5}, {1, 0, 1, 1}},
+        {"Plural-Forms: nplurals=2; plural=(n > 1);\n", {0, 1, 2, 5}, {0, 0, 1, 1}},
+        {"Content-Type: text/plain\nPlural-Forms: " + polish + "\nX: y\n",
+         {1, 2, 4, 5, 12, 22, 25, 112},
+         {0, 1, 1, 2, 2, 1, 2, 2}},
+        {"Plural-Forms: nplurals=1; plural=0;\n", {0, 1, 7}, {0, 0, 0}},
+        {"Plural-Forms: nplurals=3; plural=!(n < 2) + (n >= 10) - (n - n);\n",
+         {1, 2, 10},
+         {0, 1, 2}},
+        // No rule, or one that does not read: one thing, many things.
+        {"Content-Type: text/plain\n", {0, 1, 2}, {1, 0, 1}},
+        {"Plural-Forms: nplurals=2; plural=(n != 1;\n", {0, 1, 2}, {1, 0, 1}},
+        {"Plural-Forms: nplurals=2; plural=n % 0;\n", {0, 1, 2}, {1, 0, 1}},
+        {"Plural-Forms: nplurals=2; plural=(n > 1 ? 2 : 0);\n", {0, 1, 2}, {1, 0, 1}},
+        {"Plural-Forms: nplurals=2; plural=n = 1;\n", {0, 1, 2}, {1, 0, 1}},
+        {"Plural-Forms: nplurals=2; plural=" + std::string(200, '(') + "n" + std::string(200, ')') +
+             ";\n",
+         {0, 1, 2},
+         {1, 0, 1}},
+        {"Plural-Forms: nplurals=99; plural=n;\n", {0, 1, 2}, {1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const PluralRule rule = pluralRuleOf(c.header);
+        for (size_t i = 0; i < c.counts.size(); ++i)
+            EXPECT_EQ(pluralForm(rule, c.counts[i]), c.forms[i])
+                << c.header << " n=" << c.counts[i];
+    }
+}
+
 // A pack in a data folder: its catalogue and scripts are found, a missing entry stays English, and
 // a pack that cannot be read leaves the game English.
 class Pack : public support::ScratchFolderTest {};
@@ -178,6 +218,7 @@ TEST_F(Pack, LoadsFromTheDataFolderAndFallsBackToEnglish) {
     EXPECT_EQ(packFile("npc02.npc"), "npc02.npc");
 
     for (const char* code : {"bad", "none", "../xx", "zz"}) {
+        SCOPED_TRACE(code);
         EXPECT_FALSE(loadLanguage(code)) << code;
         EXPECT_FALSE(languagePacked()) << code;
         EXPECT_EQ(translated("Quit"), "Quit") << code;
@@ -188,6 +229,29 @@ TEST_F(Pack, LoadsFromTheDataFolderAndFallsBackToEnglish) {
         EXPECT_FALSE(languagePacked());
     }
     unloadLanguage();
+}
+
+// A counted text takes the pack's form for its count by the pack's rule; without the entry, or
+// without a pack, the English singular for one and plural for the rest.
+TEST_F(Pack, ACountedTextTakesThePacksFormForItsCount) {
+    fs::create_directories("lang/fr");
+    const std::string key = std::string(kCountedTexts[0].singular) + '\0' + kCountedTexts[0].plural;
+    write("lang/fr/game.mo",
+          catalogueBytes({{"", "Plural-Forms: nplurals=2; plural=(n > 1);\n"},
+                          {key, std::string("%s pas %s") + '\0' + "%s pas (plusieurs) %s"},
+                          {"north", "au nord"}}));
+    ASSERT_TRUE(loadLanguage("fr"));
+    const auto steps = [](unsigned long n) {
+        return countedText(Counted::steps, n, {std::to_string(n), translated("north")});
+    };
+    EXPECT_EQ(steps(0), "0 pas au nord");
+    EXPECT_EQ(steps(1), "1 pas au nord");
+    EXPECT_EQ(steps(2), "2 pas (plusieurs) au nord");
+    EXPECT_EQ(translatedPlural("%s hour", "%s hours", 3), "%s hours") << "no entry: English";
+    unloadLanguage();
+    EXPECT_EQ(steps(1), "1 step north");
+    EXPECT_EQ(steps(0), "0 steps north");
+    EXPECT_EQ(steps(3), "3 steps north");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,44 @@ TEST(SpeechReading, VoiceReadingsAndJoins) {
     for (const Case& c : cases) EXPECT_EQ(platform::spokenText(c.lines), c.spoken);
     // The screen's own text is kept: the readings are the voice's alone.
     EXPECT_EQ(platform::speechReading("Name: Bo"), "Name: Bo");
+}
+
+// In a pack's language the readings follow the pack's screens and say the pack's words: the
+// patterns are made from the translated texts (their signs taken as letters), and a reading may
+// put the values in another order. Without the translator they are English again.
+TEST(SpeechReading, ReadingsInThePacksLanguage) {
+    platform::setTranslator([](const std::string& english) -> std::string {
+        static const std::map<std::string, std::string> pack = {
+            {"Hp:%s/%s", "LP (%s/%s)"},
+            {"hit points %1$s of %2$s", "von %2$s noch %1$s Lebenspunkte"},
+            {"Gold:%s", "Or:%s"},
+            {"Gold %s", "Or %s"},
+            {"gold %s", "or %s"},
+            {"enemy %1$s, %2$s, %3$s hit points", "Feind %1$s, %2$s, %3$s Lebenspunkte"},
+            {"Keyboard open, %s", "Tastatur offen, %s"}};
+        const auto found = pack.find(english);
+        return found == pack.end() ? english : found->second;
+    });
+    struct Case {
+        const char* line;
+        const char* spoken;
+    };
+    const Case cases[] = {
+        {"LP (90/100)", "von 100 noch 90 Lebenspunkte"},
+        {"LP 90/100", "LP 90/100"},  // the brackets are letters of the pattern
+        {"Hp:90/100", "Hp:90/100"},  // the English panel is not this pack's
+        {"Or:450", "Or 450"},
+        {"= 450", "or 450"},
+        {"1: Bergoger /30", "Feind 1, Bergoger, 30 Lebenspunkte"},
+        {"A) Kämpfen", "A, Kämpfen"},
+        {"Großer Trank    -50 Gold", "Großer Trank   , 50 Gold"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::speechReading(c.line), c.spoken) << c.line;
+    EXPECT_EQ(platform::saidWords(platform::Said::keyboardOpen, "A"), "Tastatur offen, A");
+    EXPECT_EQ(platform::saidWords(platform::Said::keyboardClosed), "Keyboard closed");
+    platform::setTranslator(nullptr);
+    EXPECT_EQ(platform::speechReading("Hp:90/100"), "hit points 90 of 100");
+    EXPECT_EQ(platform::saidWords(platform::Said::keyboardOpen, "A"), "Keyboard open, A");
 }
 
 TEST_F(SpeechTest, WithoutAServerOrWhenItStopsTheGameSaysSoOnceAndGoesOn) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,55 @@ TEST_F(Languages, TheTextLogIsInThePacksWords) {
     const std::string english = support::readFile(dir_ + "/en.log");
     EXPECT_NE(english.find("Load Game"), std::string::npos);
     EXPECT_EQ(english.find("Spiel laden"), std::string::npos);
+}
+
+// Finding the way, the on-screen keyboard and the step counts are said in the pack's words: in the
+// first room F2, F3 (one step to the way out, two to the counter), 1 and F4 out of the house, and
+// Space on the open ground there; the keyboard opened and closed on the name screen.
+TEST_F(Languages, WayFindingAndTheKeyboardSpeakThePacksWords) {
+    const std::string script =
+        "key Enter\nkey Enter\npad y\npad b\ntype Bo\nkey Enter\n"
+        "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+        "key F2\nkey F3\nkey 1\nkey F4\nwait 200\nkey Space\n";
+    struct Case {
+        const char* code;
+        std::vector<std::string> said;  // lines of the log, UTF-8, retraces left out
+    };
+    const Case cases[] = {
+        {"de",
+         {"Tastatur offen, A", "Tastatur geschlossen",
+          "Marrowby, das Haus des Kriegers und der Laden des Kr\xC3\xA4uterh\xC3\xA4ndlers, "
+          "Spalte 49, Reihe 5, Blick nach S\xC3\xBC"
+          "den",
+          "1: der Ausgang, 1 Schritt nach S\xC3\xBC"
+          "den",
+          "3: die Theke des Kr\xC3\xA4uterh\xC3\xA4ndlers, 2 Schritte nach Norden, 6 nach Westen",
+          "Unterwegs zu: der Ausgang", "Freies Feld"}},
+        {"fr",
+         {"Clavier ouvert, A", "Clavier ferm\xC3\xA9",
+          "Marrowby, la maison du guerrier et la boutique de l'herboriste, colonne 49, ligne 5, "
+          "face au sud",
+          "1 : la sortie, 1 pas au sud",
+          "3 : le comptoir de l'herboriste, 2 pas au nord, 6 \xC3\xA0 l'ouest",
+          "En route vers : la sortie", "Terrain d\xC3\xA9gag\xC3\xA9"}},
+        {"en",
+         {"Keyboard open, A", "Keyboard closed",
+          "Marrowby, the warrior's house and the herbalist's shop, column 49, row 5, facing south",
+          "1: the way out 1 step south", "3: the herbalist's counter 2 steps north, 6 west",
+          "Walking to the way out", "Open ground"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string log = dir_ + "/" + c.code + ".log";
+        ASSERT_EQ(play(script, {"--lang", c.code, "--text-log", log}), 0);
+        // Each line without its retrace, between line ends.
+        std::string said = "\n";
+        std::istringstream lines(support::readFile(log));
+        for (std::string line; std::getline(lines, line);)
+            said += line.substr(line.find(' ') + 1) + "\n";
+        for (const std::string& words : c.said)
+            EXPECT_NE(said.find("\n" + words + "\n"), std::string::npos) << words << "\n" << said;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/texts.h"
 #include "data_folder.h"
+#include "platform/speech.h"
 #include "tool_run.h"
 
 namespace {
@@ -57,6 +58,9 @@ TEST(FontConversion, PackGlyphsLandAtTheirCodes) {
 struct Pack {
     std::map<std::string, std::string> entries;  // English -> translation
     std::map<std::string, std::string> scripts;  // name -> text
+    // The counted texts: (singular, plural) -> the forms, as many as the header's rule counts.
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> counted;
+    std::string pluralForms = "nplurals=2; plural=(n != 1);";
 };
 
 std::string quotedPo(const std::string& s) {
@@ -71,6 +75,9 @@ std::string quotedPo(const std::string& s) {
 Pack cleanPack(const DataFolder& data) {
     Pack pack;
     for (const TextEntry& e : kTexts) pack.entries[e.english] = e.english;
+    for (const char* english : platform::kSaidEnglish) pack.entries[english] = english;
+    for (const CountedEntry& e : kCountedTexts)
+        pack.counted[{e.singular, e.plural}] = {e.singular, e.plural};
     for (int r = 1; r <= 28; ++r) pack.entries["Fen Rat " + std::to_string(r)] = "Moorratte";
     for (const auto& [name, bytes] : data.files)
         if (name.size() > 4 && name.substr(name.size() - 4) == ".npc")
@@ -87,9 +94,18 @@ void writeWithPack(const DataFolder& data, const Pack& pack, const std::string& 
     ASSERT_EQ(
         runTool({"font", "--pack", kSource + "/assets/lang/font.txt", dir + "/font.dat"}).exitCode,
         0);
-    std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    std::string po =
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Plural-Forms: " +
+        pack.pluralForms + "\\n\"\n\n";
     for (const auto& [english, translation] : pack.entries)
         po += "msgid " + quotedPo(english) + "\nmsgstr " + quotedPo(translation) + "\n\n";
+    for (const auto& [english, forms] : pack.counted) {
+        po += "msgid " + quotedPo(english.first) + "\nmsgid_plural " + quotedPo(english.second) +
+              "\n";
+        for (size_t k = 0; k < forms.size(); ++k)
+            po += "msgstr[" + std::to_string(k) + "] " + quotedPo(forms[k]) + "\n";
+        po += "\n";
+    }
     writeFile(dir + "/game.po", po);
     const ToolResult made =
         support::runCommand("msgfmt -o '" + dir + "/game.mo' '" + dir + "/game.po' 2>&1");
@@ -142,6 +158,24 @@ TEST(Lint, EachPackFaultIsNamedAloneAtItsPlace) {
          "lang/xx/intro.npc: error: is missing; the game shows the English intro.npc"},
         {"an entry without its translation", [](Pack& p) { p.entries.erase("Save Game"); },
          "lang/xx/game.mo: error: \"Save Game\" is not translated"},
+        {"a word of the on-screen keyboard without its translation",
+         [](Pack& p) { p.entries.erase("Keyboard closed"); },
+         "lang/xx/game.mo: error: \"Keyboard closed\" is not translated"},
+        {"a counted text without its translation",
+         [](Pack& p) {
+             p.counted.erase({"%s step %s", "%s steps %s"});
+         },
+         "lang/xx/game.mo: error: \"%s steps %s\" is not translated"},
+        {"a counted text with fewer forms than its rule counts",
+         [](Pack& p) { p.pluralForms = "nplurals=3; plural=(n == 1 ? 0 : n == 2 ? 1 : 2);"; },
+         "lang/xx/game.mo: error: \"%s steps %s\" has 2 forms; the pack's Plural-Forms counts "
+         "with 3"},
+        {"a counted form that loses a placeholder",
+         [](Pack& p) {
+             p.counted[{"%s step %s", "%s steps %s"}][1] = "%s Schritte";
+         },
+         "lang/xx/game.mo: error: \"%s Schritte\" does not keep the placeholders of \"%s steps "
+         "%s\""},
         {"a placeholder lost", [](Pack& p) { p.entries["You hit %s,%s dmg."] = "Du triffst %s."; },
          "lang/xx/game.mo: error: \"Du triffst %s.\" does not keep the placeholders of \"You hit "
          "%s,%s dmg.\""},
