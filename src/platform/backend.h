@@ -138,7 +138,8 @@ void noteHeldNow();  // at every input point, after the backend brought its held
 // A key the game read; padAction: the pad action that typed it (-1: a key of the keyboard or a script).
 void noteKeyRead(const std::string& key, int padAction = -1);
 void notePadPress(int action);  // a pad press that typed nothing (it worked the on-screen keyboard)
-void noteEmptyPoll();           // a key poll that found no key
+void noteKeyboardLayout(PanelLayout layout);       // the on-screen keyboard changed its layout
+void noteEmptyPoll();                              // a key poll that found no key
 void noteRetrace(uint32_t retrace);                // after the retrace, held keys already taken
 void reseed(uint32_t seed);                        // a "seed" line of a script
 void setForcedSeed(uint32_t seed);                 // the seed a headless run starts with

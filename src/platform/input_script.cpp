@@ -169,6 +169,8 @@ std::string scriptLine(const ScriptCommand& c) {
         case ScriptOp::PadBind:
             return std::string("padbind ") + padButtonName(c.button) + " " +
                    padActionName(c.action);
+        case ScriptOp::Keyboard:
+            return std::string("keyboard ") + panelLayoutName(PanelLayout(c.action));
     }
     return "";
 }
@@ -280,6 +282,13 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             if (c.path.empty()) return fail(word + " needs a file name");
             c.op = word == "shot" ? ScriptOp::Shot : ScriptOp::ViewShot;
             commands.push_back(c);
+        } else if (word == "keyboard") {
+            PanelLayout layout = PanelLayout::Classic;
+            if (!panelLayoutFromName(trim(rest), layout))
+                return fail("keyboard needs a layout of the on-screen keyboard: names or classic");
+            c.op = ScriptOp::Keyboard;
+            c.action = int(layout);
+            commands.push_back(c);
         } else if (word == "pad" || word == "padhold" || word == "padbind") {
             std::stringstream parts(rest);
             std::string button, second, extra;
@@ -322,6 +331,9 @@ bool ScriptRunner::takeLeadingSeed(uint32_t& seed) {
         if (op == ScriptOp::Seed) {
             seed = commands_[i].seed;
             found = true;
+            commands_.erase(commands_.begin() + long(i));
+        } else if (op == ScriptOp::Keyboard) {
+            pad_.setLayout(PanelLayout(commands_[i].action));
             commands_.erase(commands_.begin() + long(i));
         } else if (op == ScriptOp::Shot || op == ScriptOp::ViewShot || op == ScriptOp::PadBind) {
             ++i;
@@ -380,6 +392,11 @@ bool ScriptRunner::settle() {
             if (seed_) seed_(c.seed);
         } else if (c.op == ScriptOp::PadBind) {
             map_.action[c.button] = c.action;
+        } else if (c.op == ScriptOp::Keyboard) {
+            // The keys pressed before it were pressed on the old layout: they are read first.
+            if (!pending_.empty()) return true;
+            pad_.setLayout(PanelLayout(c.action));
+            noteKeyboardLayout(PanelLayout(c.action));
         } else if (c.op == ScriptOp::Pad) {
             // A press that types waits for a poll, as a key line does; one that only works the
             // on-screen keyboard happens here, at whatever input point reaches it.

@@ -21,7 +21,7 @@ constexpr size_t kScriptFileLimit = size_t(64) << 20;
 // line rather than a run that sits for hours on one line; a recording splits a longer run.
 constexpr long kMostRetracesOnALine = long(kRetraceHz) * 60 * 60 * 24;
 
-enum class ScriptOp { Seed, Key, Hold, Wait, Shot, Pad, PadHold, PadBind, ViewShot };
+enum class ScriptOp { Seed, Key, Hold, Wait, Shot, Pad, PadHold, PadBind, ViewShot, Keyboard };
 
 struct ScriptCommand {
     ScriptOp op;
@@ -31,7 +31,7 @@ struct ScriptCommand {
     uint32_t seed = 0;  // Seed
     std::string path;   // Shot, ViewShot
     int button = 0;     // Pad, PadHold, PadBind: the pad button (kPadA ...)
-    int action = 0;     // PadBind: what the button does from here on
+    int action = 0;     // PadBind: what the button does from here on; Keyboard: the PanelLayout
     int line = 0;
 };
 
@@ -76,7 +76,8 @@ public:
     ScriptRunner() = default;
     ScriptRunner(std::vector<ScriptCommand> commands, ShotFn shot, SeedFn seed);
 
-    // The seed lines before the first key, hold or wait: the run's start seed (removed).
+    // The seed lines before the first key, hold or wait: the run's start seed (removed). The
+    // keyboard lines among them set the on-screen keyboard's layout from the start (removed too).
     bool takeLeadingSeed(uint32_t& seed);
 
     // An input point: runs due shots and seeds and drops finished waits. False once the

@@ -41,6 +41,11 @@ const PadMap& defaultPadMap();  // by position, the confirm at the bottom
 // setting says otherwise.
 PadMap padMap(const Options& opts, bool nintendo);
 
+// The on-screen keyboard's layouts by the names of the [gamepad] keyboard setting and of the
+// "keyboard" line of input scripts and recordings.
+const char* panelLayoutName(PanelLayout layout);
+bool panelLayoutFromName(const std::string& name, PanelLayout& layout);
+
 // A held direction types its key again, as a held keyboard key repeats: after half a second, then
 // 35 times a second (in 70 Hz ticks).
 constexpr int kPadRepeatDelay = 35;
@@ -51,7 +56,8 @@ constexpr int kPadRepeatEvery = 2;
 struct PanelPlace {
     int x, y;
 };
-PanelPlace panelPlace(int width, int height, const std::vector<TextPlace>& texts);
+PanelPlace panelPlace(int width, int height, const std::vector<TextPlace>& texts,
+                      PanelLayout layout = PanelLayout::Classic);
 
 // All pads as one, and the on-screen keyboard they open. Presses come as actions (the pad's
 // table already applied), so the same model serves real pads, input scripts and replays.
@@ -87,8 +93,11 @@ public:
     // recordings hold it as the pad lines that replay it.
     std::vector<int> pressesToType(int key) const;
     // The panel's key that types c (a letter in either case; '\0' the case key), -1 for none.
-    static int panelKeyOf(char c);
+    static int panelKeyOf(char c, PanelLayout layout = PanelLayout::Classic);
     bool smallLetters() const { return lower_; }
+    // The panel's keys and moves; a new layout puts the highlight where that layout opens.
+    void setLayout(PanelLayout layout);
+    PanelLayout layout() const { return layout_; }
 
 private:
     int down_[kGameKeyCount] = {};  // how many buttons hold each game key
@@ -98,6 +107,8 @@ private:
     bool open_ = false;
     int cursor_ = 0;      // the panel's highlighted key
     bool lower_ = false;  // its letters type in lower case
+    PanelLayout layout_ = PanelLayout::Classic;
+    int word_ = 0;  // names: the characters typed of the word since its start
     uint32_t revision_ = 0;
     // Where the open panel was last drawn, on a picture of what size: a tap finds its keys there.
     mutable PanelPlace shownAt_{0, 0};
@@ -105,11 +116,17 @@ private:
     mutable bool placed_ = false;
     bool speaks_ = true;  // says what the panel does (platform/speech.h); a probe's copy does not
     std::string pressPanel(int action);
+    int panelAction(int action) const;
+    int keyTypedBy(int action) const;
+    std::string typeKey(int key);
+    std::string spokenLabel(int key) const;
     void sayPanel(bool wasOpen, int wasAt, bool wasLower) const;
 };
 
-// The pad model whose panel the host shows over the picture (nullptr: none).
+// The pad model whose panel the host shows over the picture (nullptr: none), and its layout
+// (classic when there is none).
 void showPad(const PadInput* pad);
+PanelLayout shownPanelLayout();
 // The screen source as the player sees it: the game's picture with the panel over it when open.
 const ScreenSource& presentedSource();
 bool writePresentedShot(const std::string& path);  // that picture as a PNG, palette applied

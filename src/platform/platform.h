@@ -55,18 +55,22 @@ constexpr int kGameKeyCount = 14;
 
 // The pad's buttons, as SDL names them (a, b, x, y, back, start, the shoulders, the D-pad), and what
 // each does (the [gamepad] section): a game key (its GameKey number), the on-screen keyboard,
-// nothing, or the reading key (Tab, which speaks where the player is); kPadDefault keeps the
-// built-in binding.
+// nothing, the reading key (Tab, which speaks where the player is), or the game menu that is
+// Enter on the open on-screen keyboard of the names layout; kPadDefault keeps the built-in binding.
 constexpr int kPadButtonCount = 12;
 constexpr int kPadDefault = -1;
 constexpr int kPadKeyboard = kGameKeyCount;
 constexpr int kPadNothing = kGameKeyCount + 1;
 constexpr int kPadRead = kGameKeyCount + 2;
-constexpr int kPadActionCount = kGameKeyCount + 3;
+constexpr int kPadMenuEnter = kGameKeyCount + 3;
+constexpr int kPadActionCount = kGameKeyCount + 4;
 // A setting that is on, off, or left to the run (auto).
 enum class Switch { Auto, On, Off };
 // Which face button confirms: by the pad's type (auto), the bottom one (xbox) or the right one (nintendo).
 enum class PadLayout { Auto, Xbox, Nintendo };
+// The on-screen keyboard's keys and moves: names (letters in threes, the left, bottom and right
+// face buttons typing one each) or classic (ten keys a row, confirm types the highlighted one).
+enum class PanelLayout { Classic, Names };
 
 // The window's size: Options::scale times 320x240, 1 to kMaxScale, as the command line and the
 // settings file take it; scaleRangeText() says the range in their messages ("1 to 16").
@@ -90,6 +94,7 @@ struct Options {
     // The host keys (SDL key codes) that give each game key; an empty list keeps the built-in keys.
     std::vector<int32_t> keys[kGameKeyCount];
     PadLayout padLayout = PadLayout::Auto;
+    PanelLayout padKeyboard = PanelLayout::Names;
     int padActions[kPadButtonCount] = {kPadDefault, kPadDefault, kPadDefault, kPadDefault,
                                        kPadDefault, kPadDefault, kPadDefault, kPadDefault,
                                        kPadDefault, kPadDefault, kPadDefault, kPadDefault};

@@ -57,6 +57,7 @@ std::vector<std::string> splitKeyNames(const std::string& list) {
 // A key the file binds takes it from the built-in binding of another game key.
 void PlayerInput::bind(const Options& opts) {
     opts_ = opts;
+    pad_.setLayout(opts.padKeyboard);
     bound_.clear();
     for (int pass = 0; pass < 2; ++pass) {
         for (int k = 0; k < kGameKeyCount; ++k) {

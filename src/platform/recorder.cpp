@@ -25,6 +25,7 @@ bool gPolledEmpty = false;  // a key poll found nothing since the last retrace o
 bool gKeyInRun = false;     // a key was read since the held keys last changed
 TimeOfDay gRecordStart{};
 PadMap gRecordMap = defaultPadMap();  // the pad table a replay of the lines so far plays with
+PanelLayout gRecordLayout = PanelLayout::Classic;  // and the on-screen keyboard's layout
 
 // The checks of a replay.
 ReplayVerdict gVerdict;
@@ -32,6 +33,13 @@ bool gReplaying = false;
 
 void sayVerdict(const std::string& line) {
     if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+std::string keyboardLine(PanelLayout layout) {
+    ScriptCommand line{};
+    line.op = ScriptOp::Keyboard;
+    line.action = int(layout);
+    return scriptLine(line);
 }
 
 void recordLine(const std::string& line) {
@@ -97,6 +105,9 @@ bool openRecording(const std::string& path, uint32_t seed, const TimeOfDay& star
     seedLine.op = ScriptOp::Seed;
     seedLine.seed = seed;
     recordLine(scriptLine(seedLine));
+    // A replay types on the layout named here; one without the line, on the classic layout.
+    gRecordLayout = shownPanelLayout();
+    recordLine(keyboardLine(gRecordLayout));
     recordLine(timeLine(gRecordStart));
     return true;
 }
@@ -169,6 +180,13 @@ void notePadPress(int action) {
     if (!gRecord) return;
     flushRun();
     recordLine(padLine(action));
+}
+
+void noteKeyboardLayout(PanelLayout layout) {
+    if (!gRecord || layout == gRecordLayout) return;
+    flushRun();
+    gRecordLayout = layout;
+    recordLine(keyboardLine(layout));
 }
 
 void noteEmptyPoll() {

@@ -235,12 +235,18 @@ bool applyPadLayout(const std::string& value, int, Reading& r, std::string& why)
     return false;
 }
 
+bool applyPadKeyboard(const std::string& value, int, Reading& r, std::string& why) {
+    if (detail::panelLayoutFromName(lower(value), r.opts->padKeyboard)) return true;
+    why = "takes names or classic";
+    return false;
+}
+
 bool applyPadButton(const std::string& value, int arg, Reading& r, std::string& why) {
     const int action = detail::padActionFromName(lower(value));
     if (action < 0) {
         why =
             "takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit), "
-            "keyboard, read or none";
+            "keyboard, read, none or menu-enter";
         return false;
     }
     r.opts->padActions[arg] = action;
@@ -319,9 +325,13 @@ const Setting kSettings[] = {
      "which face button confirms: auto (the right one on a Nintendo pad), xbox (the bottom one), "
      "nintendo",
      applyPadLayout, 0},
+    {"gamepad", "keyboard", "names",
+     "the on-screen keyboard: names (x, a and b type the left, middle and right of three keys, "
+     "start types Enter) or classic (rows of ten keys)",
+     applyPadKeyboard, 0},
     {"gamepad", detail::padButtonName(0), nullptr,
      "what each button does (by position: a bottom, b right, x left, y top): a [keys] name, "
-     "keyboard, read or none",
+     "keyboard, read, none or menu-enter (the menu; Enter on the names keyboard)",
      applyPadButton, 0, defaultPadAction},
     {"gamepad", detail::padButtonName(1), nullptr, nullptr, applyPadButton, 1, defaultPadAction},
     {"gamepad", detail::padButtonName(2), nullptr, nullptr, applyPadButton, 2, defaultPadAction},

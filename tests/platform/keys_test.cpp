@@ -360,11 +360,19 @@ TEST(SdlPad, TheMappingFileOfTheSettingsFolderMakesAnUnknownStickAPad) {
 }
 
 // The top button opens the on-screen keyboard: the D-pad then moves its highlight (walking
-// nothing), the bottom button types the letter, the right one closes it; the keyboard's arrows
-// and Enter work it too.
-void panelChild() {
+// nothing), the face buttons type the letters, and the right one (classic) or Start (names) ends
+// it; the keyboard's arrows and Enter work it too.
+struct PanelRun {
+    platform::PanelLayout layout;
+    int first;  // the button that types the letter the panel opens on (or beside it)
+    int close;  // the button that closes the panel
+    const char* typed;
+};
+
+void panelChild(const PanelRun& run) {
     {
         platform::Options opts = dummyHostOptions();
+        opts.padKeyboard = run.layout;
         if (!platform::start(opts)) std::_Exit(2);
         const int device = attachPad(false);
         SDL_Joystick* stick = device < 0 ? nullptr : SDL_JoystickOpen(device);
@@ -376,33 +384,42 @@ void panelChild() {
             SDL_JoystickSetVirtualButton(stick, button, 0);
             return typed + drainTyped();
         };
-        std::string typed = press(SDL_CONTROLLER_BUTTON_Y);  // opens on A
-        typed += press(SDL_CONTROLLER_BUTTON_A);             // A
+        std::string typed = press(SDL_CONTROLLER_BUTTON_Y);  // opens on A (names: A I N)
+        typed += press(run.first);                           // A
         SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
         typed += drainTyped();
         platform::waitForNextRetrace();
         const bool walked = platform::isHeld(77);
         SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
         typed += drainTyped();
-        typed += press(SDL_CONTROLLER_BUTTON_A);  // B
-        push({SDLK_UP, true, nullptr, false});    // up to the digits: 2
+        typed += press(SDL_CONTROLLER_BUTTON_A);  // B (names: l)
+        push({SDLK_UP, true, nullptr, false});    // up to the digits: 2 (names: to P V Y)
         typed += drainTyped();
         platform::waitForNextRetrace();
         const bool walkedByKey = platform::isHeld(72);
         push({SDLK_UP, false, nullptr, false});
         push({SDLK_RETURN, true, nullptr, false});
         typed += drainTyped();
-        typed += press(SDL_CONTROLLER_BUTTON_B);  // closed
-        typed += press(SDL_CONTROLLER_BUTTON_A);  // Enter again
+        if (run.layout == platform::PanelLayout::Names)
+            typed += press(SDL_CONTROLLER_BUTTON_B);  // y, the right of the three
+        typed += press(run.close);                    // closed (names: by Enter)
+        typed += press(SDL_CONTROLLER_BUTTON_A);      // Enter again
         platform::shutdown();
         std::fprintf(stderr, "typed '%s'%s%s\n", typed.c_str(), walked ? ", walked" : "",
                      walkedByKey ? ", walked by the keyboard" : "");
-        std::_Exit(typed == "[A][B][2][\r]" && !walked && !walkedByKey ? 0 : 1);
+        std::_Exit(typed == run.typed && !walked && !walkedByKey ? 0 : 1);
     }
 }
 
 TEST(SdlPad, TheOnScreenKeyboardTypesLettersFromThePadAndTheKeyboard) {
-    EXPECT_EXIT(panelChild(), ::testing::ExitedWithCode(0), "");
+    const PanelRun runs[] = {
+        {platform::PanelLayout::Classic, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+         "[A][B][2][\r]"},
+        {platform::PanelLayout::Names, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_START,
+         "[A][l][v][y][\r][\r]"},
+    };
+    for (const PanelRun& run : runs)
+        EXPECT_EXIT(panelChild(run), ::testing::ExitedWithCode(0), "") << run.typed;
 }
 
 // The first start with a display writes the settings file of defaults; a later one leaves the

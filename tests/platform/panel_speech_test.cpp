@@ -3,7 +3,10 @@
 // presses a pad takes to type names on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,8 @@ namespace {
 using platform::detail::PadInput;
 constexpr int kUp = int(platform::GameKey::Up), kDown = int(platform::GameKey::Down),
               kLeft = int(platform::GameKey::Left), kRight = int(platform::GameKey::Right),
-              kConfirm = int(platform::GameKey::Confirm), kBack = int(platform::GameKey::Menu);
+              kConfirm = int(platform::GameKey::Confirm), kBack = int(platform::GameKey::Menu),
+              kTalk = int(platform::GameKey::Talk);
 
 TEST(PanelSpeech, OpeningMovingTheCaseAndClosingAreSaid) {
     support::ScratchFolder scratch("panel");
@@ -46,10 +50,36 @@ TEST(PanelSpeech, OpeningMovingTheCaseAndClosingAreSaid) {
               "0 Case key, now capitals\n0 Small letters\n0 Space\n0 x\n0 Keyboard closed\n");
 }
 
-// The presses to type a name on the panel, by the fewest moves: the keyboard button that opens
-// it, the moves and confirms of each letter (and of the case key where the case changes), Enter.
-int pressesFor(const std::string& name) {
+// Words of the names layout: the three keys under the highlight, in the panel's case.
+TEST(PanelSpeech, TheNamesLayoutSaysTheThreeKeysUnderTheHighlight) {
+    support::ScratchFolder scratch("panel");
+    ASSERT_TRUE(scratch.made());
+    platform::Options opts;
+    opts.textLog = scratch.file("words.txt");
+    ASSERT_TRUE(platform::openWords(opts));
     PadInput pad;
+    pad.setLayout(platform::PanelLayout::Names);
+    pad.press(platform::kPadKeyboard);
+    pad.press(kTalk);  // A: the name's first letter, and small letters after it
+    for (int action : {kRight, kDown, kDown, kDown})
+        pad.press(action);  // down round the foot to the digits
+    pad.press(kLeft);
+    pad.press(kLeft);  // round the row's start to the last three
+    for (int action : {kUp, kUp, kUp, kUp}) pad.press(action);  // Enter, the case key
+    pad.press(platform::kPadKeyboard);
+    platform::closeWords();
+    EXPECT_EQ(support::readFile(opts.textLog),
+              "0 Keyboard open, A, I, N\n0 Small letters\n0 e, l, r\n0 b, f, u\n0 ., ?, Space\n"
+              "0 4, 5, 6\n0 1, 2, 3\n0 7, 8, 9\n0 Delete, Enter\n0 j, q, z\n0 o, s, t\n"
+              "0 w, x, Case key, now small letters\n0 Keyboard closed\n");
+}
+
+// The presses to type a name on the panel, by the fewest moves: the keyboard button that opens
+// it, the moves and presses of each letter (and of the case key where the case changes), then
+// Enter (by Start on the names layout).
+int pressesFor(const std::string& name, platform::PanelLayout layout) {
+    PadInput pad;
+    pad.setLayout(layout);
     int presses = 1;
     pad.press(platform::kPadKeyboard);
     auto type = [&](int key) {
@@ -59,26 +89,61 @@ int pressesFor(const std::string& name) {
         }
     };
     for (char c : name) {
+        const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
         const bool small = c >= 'a' && c <= 'z';
-        if (small != pad.smallLetters()) type(PadInput::panelKeyOf('\0'));
-        type(PadInput::panelKeyOf(c));
+        if (letter && small != pad.smallLetters()) type(PadInput::panelKeyOf('\0', layout));
+        type(PadInput::panelKeyOf(c, layout));
     }
-    type(PadInput::panelKeyOf('\r'));
+    if (layout == platform::PanelLayout::Names) {
+        EXPECT_EQ(pad.press(platform::kPadMenuEnter), "\r");
+        ++presses;
+    } else {
+        type(PadInput::panelKeyOf('\r', layout));
+    }
+    EXPECT_FALSE(pad.panelOpen()) << name;
     return presses;
 }
 
 TEST(PanelSpeech, PressesToTypeANameTakeTheShortestWayRoundTheRows) {
     struct Case {
+        platform::PanelLayout layout;
         const char* name;
         int presses;
     };
+    constexpr auto kClassic = platform::PanelLayout::Classic, kNames = platform::PanelLayout::Names;
     // The keyboard types each of these in its letters and Enter.
-    const Case cases[] = {{"Bo", 16}, {"Aldric", 32}, {"Brenna", 29}, {"Tobias", 32}};
+    const Case cases[] = {
+        {kClassic, "Bo", 16},     {kClassic, "Aldric", 32}, {kClassic, "Brenna", 29},
+        {kClassic, "Tobias", 32}, {kNames, "Bo", 8},        {kNames, "Aldric", 15},
+        {kNames, "Brenna", 12},   {kNames, "Tobias", 14},   {kNames, "Ann Lee", 14},
+    };
     for (const Case& c : cases) {
-        std::printf("%-8s pad %2d presses, keyboard %zu\n", c.name, pressesFor(c.name),
+        std::printf("%-8s %s: pad %2d presses, keyboard %zu\n", c.name,
+                    platform::detail::panelLayoutName(c.layout), pressesFor(c.name, c.layout),
                     std::string(c.name).size() + 1);
-        EXPECT_EQ(pressesFor(c.name), c.presses) << c.name;
+        EXPECT_EQ(pressesFor(c.name, c.layout), c.presses) << c.name;
     }
+}
+
+// Names it was not laid out by: six letters each take at most 19 presses, 16 or fewer mostly.
+TEST(PanelSpeech, SixLetterNamesTakeAboutSixteenPressesOnTheNamesLayout) {
+    std::istringstream names(support::readFile(GLOOMFEN_TEST_DIR "/fixtures/names6.txt"));
+    std::string name;
+    int count = 0, total = 0, worst = 0, within = 0;
+    while (names >> name) {
+        ASSERT_EQ(name.size(), 6u) << name;
+        const int presses = pressesFor(name, platform::PanelLayout::Names);
+        ++count;
+        total += presses;
+        worst = std::max(worst, presses);
+        within += presses <= 16;
+    }
+    ASSERT_GE(count, 200);
+    std::printf("%d names: mean %.2f presses, worst %d, %d in 16 or fewer\n", count,
+                double(total) / count, worst, within);
+    EXPECT_LE(worst, 19);
+    EXPECT_LE(total, 15 * count);
+    EXPECT_GE(within * 10, count * 9);
 }
 
 }  // namespace

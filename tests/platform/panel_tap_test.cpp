@@ -55,6 +55,91 @@ TEST(PanelTap, ATapTypesTheKeyUnderItByTheShortestPresses) {
     }
 }
 
+// The names layout: cells of 26x12 from (43, 132), five rows of nine in threes.
+int namesCellX(int column) { return 43 + column * 26 + 13; }
+
+TEST(PanelTap, OnTheNamesLayoutATapIsTheMovesToItsThreeAndTheButtonOfItsPlace) {
+    using platform::GameKey;
+    const TapCase cases[] = {
+        {"the left of the three the panel opens on", 2, 0, namesCellX(0), cellY(2), "A", 1},
+        {"its right, by the right button", 2, 0, namesCellX(2), cellY(2), "N", 1},
+        {"the next three round the row's start", 2, 0, namesCellX(7), cellY(2), "S", 2},
+        {"Enter, two cells wide, round the top", 0, 1, namesCellX(8), cellY(4), "\r", 3},
+    };
+    for (const TapCase& c : cases) {
+        PadInput pad;
+        pad.setLayout(platform::PanelLayout::Names);
+        pad.press(platform::kPadKeyboard);
+        for (int i = 0; i < c.fromColumn; ++i) pad.press(int(GameKey::Right));
+        for (int i = 2; i > c.fromRow; --i) pad.press(int(GameKey::Up));
+        const int key = pad.panelKeyAt(c.x, c.y, 320, 200);
+        ASSERT_GE(key, 0) << c.what;
+        const std::vector<int> presses = pad.pressesToType(key);
+        EXPECT_EQ(presses.size(), c.presses) << c.what;
+        EXPECT_EQ(typeBy(pad, presses), c.typed) << c.what;
+    }
+    PadInput pad;
+    pad.setLayout(platform::PanelLayout::Names);
+    pad.press(platform::kPadKeyboard);
+    EXPECT_EQ(pad.panelKeyAt(namesCellX(0) - 14, cellY(2), 320, 200), -1);
+    EXPECT_EQ(pad.panelKeyAt(namesCellX(8) + 13, cellY(2), 320, 200), -1);
+}
+
+// What the buttons type on each layout, the panel opened first by the top button.
+TEST(PanelKeys, EachLayoutTypesWithItsButtons) {
+    using platform::GameKey;
+    constexpr auto kClassic = platform::PanelLayout::Classic, kNames = platform::PanelLayout::Names;
+    constexpr int kX = int(GameKey::Talk), kA = int(GameKey::Confirm), kB = int(GameKey::Menu),
+                  kY = platform::kPadKeyboard, kStart = platform::kPadMenuEnter,
+                  kUp = int(GameKey::Up), kDown = int(GameKey::Down), kLeft = int(GameKey::Left),
+                  kRight = int(GameKey::Right);
+    struct Case {
+        const char* what;
+        platform::PanelLayout layout;
+        std::vector<int> presses;
+        std::string typed;
+        bool open;  // the panel after them
+    };
+    const Case cases[] = {
+        {"classic: Start closes as the right button does", kClassic, {kY, kStart}, "", false},
+        {"classic: the right button closes", kClassic, {kY, kRight, kB}, "", false},
+        {"classic: the left button is Backspace", kClassic, {kY, kX}, "\b", true},
+        {"names: left, middle, right; small letters after the first",
+         kNames,
+         {kY, kX, kA, kB},
+         "Ain",
+         true},
+        {"names: Start types Enter and closes", kNames, {kY, kB, kStart}, "N\r", false},
+        {"names: the top button closes", kNames, {kY, kY}, "", false},
+        {"names: Backspace to the word's start is capitals again",
+         kNames,
+         {kY, kX, kDown, kDown, kLeft, kX, kUp, kUp, kRight, kX},
+         "A\bA",
+         true},
+        {"names: a Space starts a word",
+         kNames,
+         {kY, kX, kDown, kDown, kRight, kB, kUp, kUp, kA, kA},
+         "A Ll",
+         true},
+        {"names: the case key still switches", kNames, {kY, kUp, kLeft, kB, kX}, "w", true},
+    };
+    for (const Case& c : cases) {
+        PadInput pad;
+        pad.setLayout(c.layout);
+        std::string typed;
+        for (int action : c.presses) typed += pad.press(action);
+        EXPECT_EQ(typed, c.typed) << c.what;
+        EXPECT_EQ(pad.panelOpen(), c.open) << c.what;
+    }
+    // Closed, Start is the game menu on either layout.
+    for (auto layout : {kClassic, kNames}) {
+        PadInput pad;
+        pad.setLayout(layout);
+        EXPECT_TRUE(pad.typesKey(kStart));
+        EXPECT_EQ(pad.press(kStart), PadInput().press(kB));
+    }
+}
+
 TEST(PanelTap, NothingOutsideTheKeysOrWithThePanelClosed) {
     PadInput pad;
     EXPECT_EQ(pad.panelKeyAt(cellX(0), cellY(1), 320, 200), -1);  // closed

@@ -69,6 +69,8 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
                                 "help = H, F2\n"
                                 "[gamepad]\n"
                                 "layout = Nintendo\n"
+                                "keyboard = Classic\n"
+                                "start = menu\n"
                                 "x = keyboard\n"
                                 "rightshoulder = quit\n"
                                 "back = none\n");
@@ -98,6 +100,8 @@ TEST(SettingsFile, EverySettingReachesTheOptions) {
     EXPECT_EQ(platform::keysFor(r.opts, GameKey::Down),
               (std::vector<int32_t>{int32_t(0x40000051), int32_t(0x4000005A)}));
     EXPECT_EQ(r.opts.padLayout, platform::PadLayout::Nintendo);
+    EXPECT_EQ(r.opts.padKeyboard, platform::PanelLayout::Classic);
+    EXPECT_EQ(r.opts.padActions[platform::detail::kPadStart], int(GameKey::Menu));
     // Every pad then confirms on the right: a and b trade their actions, rebound ones as built in.
     const platform::detail::PadMap map = platform::detail::padMap(r.opts, false);
     using namespace platform::detail;
@@ -151,6 +155,7 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
          "a takes a game key (up, down, left, right, talk, menu, confirm, help, music, quit)"},
         {"gamepad", "z = confirm", "unknown setting 'z' in [gamepad]"},
         {"gamepad", "layout = sega", "layout takes auto, xbox or nintendo"},
+        {"gamepad", "keyboard = qwerty", "keyboard takes names or classic"},
         {"game", "language = ../../etc", "language takes a language code in small letters"},
         {"game", "language = DE", "language takes a language code in small letters"},
     };
@@ -169,6 +174,7 @@ TEST(SettingsFile, EachBadLineIsNamedWithItsLineAndSkipped) {
         for (int k = 0; k < platform::kGameKeyCount; ++k) EXPECT_TRUE(r.opts.keys[k].empty()) << k;
         EXPECT_EQ(r.opts.padActions[0], platform::kPadDefault);
         EXPECT_EQ(r.opts.padLayout, platform::PadLayout::Auto);
+        EXPECT_EQ(r.opts.padKeyboard, platform::PanelLayout::Names);
         EXPECT_EQ(r.opts.language, "en");
     }
 }
@@ -263,7 +269,7 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
         }
         uncommented += line + "\n";
     }
-    EXPECT_EQ(settings, 15 + platform::kGameKeyCount + 1 + platform::kPadButtonCount);
+    EXPECT_EQ(settings, 16 + platform::kGameKeyCount + 1 + platform::kPadButtonCount);
     support::ScratchFolder scratch("settings");
     const Read r = readSettings(scratch, uncommented);
     EXPECT_EQ(r.complaints, "");
@@ -289,6 +295,7 @@ TEST(SettingsFile, TheFileOfDefaultsUncommentedGivesTheDefaults) {
     // The pad's rows, written out, keep the built-in table, the trade of a and b on a pad that
     // confirms on the right included.
     EXPECT_EQ(r.opts.padLayout, none.padLayout);
+    EXPECT_EQ(r.opts.padKeyboard, none.padKeyboard);
     for (bool nintendo : {false, true}) {
         const platform::detail::PadMap written = platform::detail::padMap(r.opts, nintendo);
         const platform::detail::PadMap builtIn = platform::detail::padMap(none, nintendo);

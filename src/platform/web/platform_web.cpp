@@ -90,7 +90,11 @@ namespace {
 class WebBackend : public PlayerHost {
 public:
     bool start(const Options& opts) override {
-        input_.bind(opts);
+        // The page's touch controls have no Start, which types Enter on the names layout of the
+        // on-screen keyboard: the browser keeps the classic one.
+        Options classic = opts;
+        classic.padKeyboard = PanelLayout::Classic;
+        input_.bind(classic);
         showPad(&input_.pad());
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKeyDown);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKeyUp);
