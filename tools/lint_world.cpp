@@ -95,7 +95,50 @@ void lintInteriorDarkness(const WorldMap& m, LintReport& report) {
         }
 }
 
-// Outdoor edges: the cell where a bump into code 0 arrives on the neighbour must be walkable.
+// The open ground of a map in pieces: for each cell the number of the piece of walkable cells it
+// lies in (4-connected; -1 where it blocks), and each piece's size.
+struct GroundPieces {
+    std::vector<int> piece;
+    std::vector<int> sizes;
+    int largest = -1;
+    int at(const WorldMap& m, int c, int r) const {
+        return c < 1 || r < 1 || c > m.columns || r > m.rows
+                   ? -1
+                   : piece[size_t(r - 1) * m.columns + (c - 1)];
+    }
+};
+GroundPieces groundPieces(const WorldMap& m) {
+    GroundPieces g;
+    g.piece.assign(size_t(m.rows) * m.columns, -1);
+    for (int r0 = 1; r0 <= m.rows; ++r0)
+        for (int c0 = 1; c0 <= m.columns; ++c0) {
+            if (!tileWalkable(m.tile(c0, r0)) || g.at(m, c0, r0) >= 0) continue;
+            const int id = int(g.sizes.size());
+            int size = 0;
+            std::deque<std::pair<int, int>> todo = {{c0, r0}};
+            g.piece[size_t(r0 - 1) * m.columns + (c0 - 1)] = id;
+            while (!todo.empty()) {
+                const auto [c, r] = todo.front();
+                todo.pop_front();
+                ++size;
+                for (int d = 1; d <= 4; ++d) {
+                    const int tc = c + cellStep(Direction(d)).dc,
+                              tr = r + cellStep(Direction(d)).dr;
+                    if (tc < 1 || tr < 1 || tc > m.columns || tr > m.rows) continue;
+                    if (!tileWalkable(m.tile(tc, tr)) || g.at(m, tc, tr) >= 0) continue;
+                    g.piece[size_t(tr - 1) * m.columns + (tc - 1)] = id;
+                    todo.push_back({tc, tr});
+                }
+            }
+            g.sizes.push_back(size);
+            if (g.largest < 0 || size > g.sizes[size_t(g.largest)]) g.largest = id;
+        }
+    return g;
+}
+
+// Outdoor edges: the cell where a bump into code 0 arrives on the neighbour must be walkable, and
+// on the neighbour's main ground (its largest piece of open ground), not in a pocket walled off
+// from the rest of that map, out of which the only way is back over the edge.
 void lintEdges(const World& world, const WorldMap& m, LintReport& report) {
     for (int r = 1; r <= m.rows; ++r)
         for (int c = 1; c <= m.columns; ++c) {
@@ -107,12 +150,21 @@ void lintEdges(const World& world, const WorldMap& m, LintReport& report) {
                 const WorldMap* target = exit.changes ? world.find(exit.file) : nullptr;
                 if (!target) continue;
                 int code = target->tile(exit.c, exit.r);
-                if (!tileWalkable(code))
+                const std::string arrival =
+                    "walking " + std::string(kDirectionName[d]) + " arrives on " + target->file +
+                    " at (" + std::to_string(exit.c) + "," + std::to_string(exit.r) + ")";
+                if (!tileWalkable(code)) {
                     report.error(cell(m.file, c, r),
-                                 "walking " + std::string(kDirectionName[d]) + " arrives on " +
-                                     target->file + " at (" + std::to_string(exit.c) + "," +
-                                     std::to_string(exit.r) + "), which blocks (" + codeText(code) +
-                                     ")");
+                                 arrival + ", which blocks (" + codeText(code) + ")");
+                    continue;
+                }
+                const GroundPieces ground = groundPieces(*target);
+                const int piece = ground.at(*target, exit.c, exit.r);
+                if (piece != ground.largest)
+                    report.error(cell(m.file, c, r),
+                                 arrival + ", in a pocket of " +
+                                     std::to_string(ground.sizes[size_t(piece)]) +
+                                     " cells walled off from the rest of that map");
             }
         }
 }

@@ -106,6 +106,16 @@ TEST(Lint, EachFaultIsNamedAloneAtItsPlace) {
         {"edge arriving on a tree", [](DataFolder& d) { d.cell("map04.map", 1, 12) = -2; },
          "map05.map:(50,12): error: walking right arrives on map04.map at (1,12), which blocks "
          "(code -2)"},
+        {"edge arriving in a pocket walled off from the rest of the map",
+         [](DataFolder& d) {
+             // Two cells of grass at map 4's west edge, behind trees; the rows either side
+             // closed on both maps, so only row 12 crosses into them.
+             for (auto [c, r] : {std::pair{1, 11}, {2, 11}, {3, 12}, {1, 13}, {2, 13}})
+                 d.cell("map04.map", c, r) = -2;
+             d.cell("map05.map", 50, 11) = d.cell("map05.map", 50, 13) = -2;
+         },
+         "map05.map:(50,12): error: walking right arrives on map04.map at (1,12), in a pocket of 2 "
+         "cells walled off from the rest of that map"},
         {"door into a wall", [](DataFolder& d) { d.cell("mapin01.map", 40, 8) = 10; },
          "map01.map:(40,10): error: door leads to mapin01.map at (40,8), which blocks (code 10)"},
         {"room without a way out",

@@ -1414,12 +1414,58 @@ ROUTES = [(11, 'right', 'left'), (12, 'right', 'left'), (13, 'right', (7, 9)), (
           (16, 'down', 'up'), (17, 'down', 'up'), (18, 'down', (25, 13))]
 
 
+def main_ground(m):
+    """The cells of an area's main ground: its largest piece of open ground, walkable cells joined
+    side by side."""
+    best = set()
+    done = set()
+    for y in range(1, H + 1):
+        for x in range(1, W + 1):
+            if (x, y) in done or m.get(x, y) not in WALKABLE:
+                continue
+            piece = reachable(m, [(x, y)])
+            done |= piece
+            if len(piece) > len(best):
+                best = piece
+    return best
+
+
+def close_pockets(built):
+    """An edge stays open only where the player who crosses it arrives on the main ground of the
+    area beyond, and leaves from the main ground of this one. Where open country at the edge lies
+    in a pocket walled off from the rest of its area (behind a river, a wood, a ridge), both sides
+    close there with their rim's trees, as one who drew the two areas side by side would."""
+    changed = True
+    while changed:
+        changed = False
+        ground = {n: main_ground(m) for n, m in built.items()}
+        for area, m in built.items():
+            for direction in ('right', 'down'):
+                other = NEIGHBOURS[area].get(direction)
+                if other is None:
+                    continue
+                beyond = built[other]
+                for i in range(1, (H if direction == 'right' else W) + 1):
+                    here, there = ((W, i), (1, i)) if direction == 'right' else ((i, H), (i, 1))
+                    if m.get(*here) not in WALKABLE or beyond.get(*there) not in WALKABLE:
+                        continue
+                    if here in ground[area] and there in ground[other]:
+                        continue
+                    rnd = random.Random(area * 100003 + other * 101 + i)
+                    m.set(*here, rnd.choice(rim_trees(area)))
+                    beyond.set(*there, rnd.choice(rim_trees(other)))
+                    changed = True
+
+
 def main():
     problems = []
     built = {}
+    insides = {}
     for n, build in enumerate(AREAS, start=1):
-        outside, inside = build()
-        built[n] = outside
+        built[n], insides[n] = build()
+    close_pockets(built)
+    for n in built:
+        outside, inside = built[n], insides[n]
         check(n, outside, inside, problems)
         check_trail(n, outside, problems)
         with open(os.path.join(OUT, f'map{n:02d}.txt'), 'w') as f:
