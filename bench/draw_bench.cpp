@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "screen/font.h"
 #include "screen/screen.h"
+#include "screen/textchannel.h"
 #include "world/movement.h"
 #include "world/view.h"
 
@@ -150,6 +152,56 @@ void BM_PaletteToArgb(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaletteToArgb);
+
+// The battle window's fourteen lines drawn and the key poll's look at the screen after them, with
+// the text channel keeping where the texts lie (as the game runs, for the on-screen keyboard) and
+// without (BM_BattleTexts/0); then the places asked for, as each frame with the keyboard open asks.
+void battleTexts() {
+    static const char* const kLines[] = {"A BATTLE APPROCHES...",
+                                         "Your Status:",
+                                         "Hit Points:90/100",
+                                         "Gold:450",
+                                         "Weapon:Dagger + 1",
+                                         "Armour:Cloth + 1",
+                                         "Total Attack Skill:1",
+                                         "Total Defence Skill:1",
+                                         "A) Fight",
+                                         "B) Run",
+                                         "C) Use",
+                                         "Enemy Rapport:",
+                                         "1: Rat /8",
+                                         "Attack which enemy ?"};
+    int y = 10;
+    for (const char* line : kLines) drawText(line, 15, 15, y += 10, 1);
+}
+
+void solidFont() {
+    for (int code = 33; code <= 126; ++code)
+        for (int r = 1; r <= 8; ++r)
+            for (int k = 1; k <= 5; ++k) fontGlyphs[code][r][k] = (r + k + code) % 3 != 0;
+}
+
+void BM_BattleTexts(benchmark::State& state) {
+    solidFont();
+    keepTextPlaces(state.range(0) == 1);
+    for (auto _ : state) {
+        clearScreen();
+        battleTexts();
+        settleScreenText();
+    }
+    keepTextPlaces(false);
+}
+BENCHMARK(BM_BattleTexts)->Arg(0)->Arg(1);
+
+void BM_ShownTextPlaces(benchmark::State& state) {
+    solidFont();
+    keepTextPlaces(true);
+    clearScreen();
+    battleTexts();
+    for (auto _ : state) benchmark::DoNotOptimize(shownTextPlaces());
+    keepTextPlaces(false);
+}
+BENCHMARK(BM_ShownTextPlaces);
 
 // One whole frame through the real host: the palette lookup and the enlargement to a 1024x768
 // full screen, straight into the window's surface (no graphics card here), and the present.
