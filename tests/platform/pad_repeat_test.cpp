@@ -1,4 +1,4 @@
-// tests/platform/pad_repeat_test.cpp - the pad's held direction in a real window on a private X server: a press after the game slept types once, a held one repeats only after half a second of holding.
+// tests/platform/pad_repeat_test.cpp - the pad's held direction in a real window on a private X server: a press after the game slept types once, a held one repeats only after half a second of holding, and a name typed on the on-screen keyboard with pauses comes out as pressed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -86,6 +86,59 @@ TEST(PadRepeat, APressAfterAPauseTypesOnceAndAHeldOneRepeatsAfterHalfASecond) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_EXIT(pauseThenPressChild(), ::testing::ExitedWithCode(0), "");
+}
+
+// The game waits for keys as its screens do while another thread types a name on the names layout
+// of the on-screen keyboard in a real window, as a player would, a third of a second between the
+// presses: the top button opens it, the D-pad moves, the left button types, Start types Enter.
+void nameInAWindowChild() {
+    platform::Options opts;
+    opts.window = true;
+    opts.scale = 1;
+    opts.padKeyboard = platform::PanelLayout::Names;
+    if (!platform::start(opts)) std::_Exit(2);
+    static uint8_t pixels[320 * 200] = {};
+    static platform::Rgb6 palette[256] = {};
+    platform::present(pixels, 320, 200, palette);
+    SDL_Joystick* pad = attachPad();
+    if (!pad) {
+        std::fprintf(stderr, "no virtual pad: %s\n", SDL_GetError());
+        std::_Exit(3);
+    }
+    std::thread player([pad] {
+        const int presses[] = {SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                               SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_X,
+                               SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                               SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_START};
+        for (int button : presses) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SDL_JoystickSetVirtualButton(pad, button, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            SDL_JoystickSetVirtualButton(pad, button, 0);
+        }
+    });
+    std::string typed, key;
+    const Clock::time_point start = Clock::now();
+    while (typed.size() < 3 && Clock::now() - start < std::chrono::seconds(10)) {
+        platform::pumpEvents();
+        if (platform::popTypedKey(key))
+            typed += key;
+        else
+            platform::idle();
+    }
+    player.join();
+    platform::shutdown();
+    std::fprintf(stderr, "typed '%s'\n", typed.c_str());
+    std::_Exit(typed == "Bo\r" ? 0 : 1);
+}
+
+TEST(PadRepeat, ANameTypedOnTheNamesKeyboardInAWindowTypesEachPressOnce) {
+    support::PrivateDisplay display;
+    ASSERT_TRUE(display.ready()) << "Xvfb could not start";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EXIT(nameInAWindowChild(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -129,18 +129,23 @@ TEST(PanelSpeech, PressesToTypeANameTakeTheShortestWayRoundTheRows) {
 TEST(PanelSpeech, SixLetterNamesTakeAboutSixteenPressesOnTheNamesLayout) {
     std::istringstream names(support::readFile(GLOOMFEN_TEST_DIR "/fixtures/names6.txt"));
     std::string name;
-    int count = 0, total = 0, worst = 0, within = 0;
+    int count = 0, total = 0, worst = 0, within = 0, classicTotal = 0, classicWorst = 0;
     while (names >> name) {
         ASSERT_EQ(name.size(), 6u) << name;
         const int presses = pressesFor(name, platform::PanelLayout::Names);
+        const int classic = pressesFor(name, platform::PanelLayout::Classic);
         ++count;
         total += presses;
         worst = std::max(worst, presses);
         within += presses <= 16;
+        classicTotal += classic;
+        classicWorst = std::max(classicWorst, classic);
     }
     ASSERT_GE(count, 200);
-    std::printf("%d names: mean %.2f presses, worst %d, %d in 16 or fewer\n", count,
-                double(total) / count, worst, within);
+    std::printf(
+        "%d names: mean %.2f presses, worst %d, %d in 16 or fewer (classic: mean %.2f, "
+        "worst %d)\n",
+        count, double(total) / count, worst, within, double(classicTotal) / count, classicWorst);
     EXPECT_LE(worst, 19);
     EXPECT_LE(total, 15 * count);
     EXPECT_GE(within * 10, count * 9);
