@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace fuzzing {
 
@@ -15,9 +17,14 @@ namespace fuzzing {
 inline void enterScratchFolder() {
     static bool entered = false;
     if (entered) return;
-    char folder[] = "/tmp/gloomfen-fuzz-XXXXXX";
+    static char folder[] = "/tmp/gloomfen-fuzz-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
     entered = true;
+    // Removed again when the fuzzer ends, so a day of runs leaves no folders behind.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
 }
 
 inline void writeFile(const std::string& name, const uint8_t* data, size_t size) {

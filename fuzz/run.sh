@@ -72,7 +72,8 @@ declare -A dicts=([fuzz_settings]=settings.dict [fuzz_input_script]=input_script
                   [fuzz_save]=items.dict [fuzz_midi]=midi.dict [fuzz_song_player]=midi.dict
                   [fuzz_replay]=replay.dict [fuzz_shots]=shots.dict)
 # FUZZ_TARGETS picks some of them; FUZZ_FLAGS adds libFuzzer options (-fork=2 -ignore_crashes=1 ...).
-read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_items fuzz_image fuzz_map fuzz_pages fuzz_roster fuzz_save fuzz_midi fuzz_song_player fuzz_input_script fuzz_settings fuzz_replay fuzz_shots}"
+# Without it, every target fuzz/ holds a source of, so a new one is never left out.
+read -r -a targets <<< "${FUZZ_TARGETS:-$(cd "$root/fuzz" && for f in fuzz_*.cpp; do printf '%s ' "${f%.cpp}"; done)}"
 read -r -a extra <<< "${FUZZ_FLAGS:-}"
 pids=()
 for t in "${targets[@]}"; do
