@@ -245,10 +245,13 @@ bool panelLayoutFromName(const std::string& name, PanelLayout& layout) {
     return false;
 }
 
+// A new layout starts afresh: the highlight where it opens, capitals.
 void PadInput::setLayout(PanelLayout layout) {
     if (layout == layout_) return;
     layout_ = layout;
     cursor_ = gridOf(layout).first;
+    lower_ = false;
+    word_ = 0;
     ++revision_;
 }
 

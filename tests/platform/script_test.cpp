@@ -80,6 +80,7 @@ TEST(InputScriptParse, BadLinesAreNamedWithTheirLineNumber) {
         {"padhold dpup\n", "line 1: padhold needs a count"},
         {"padbind a jump\n", "line 1: padbind needs a game key"},
         {"viewshot\n", "line 1: viewshot needs a file name"},
+        {"keyboard qwerty\n", "line 1: keyboard needs a layout of the on-screen keyboard"},
         // A count is at most a day of retraces, so no one line holds a run for hours.
         {"wait 999999999\n", "line 1: wait needs a count of retraces (at most 6048000, a day)"},
         {"hold Up 6048001\n", "line 1: hold needs a count of retraces (at most 6048000, a day)"},
@@ -278,6 +279,28 @@ TEST(ScriptRunner, AHeldDirectionRepeatsLikeAKeyWithoutPilingUp) {
     EXPECT_EQ(h.runner.held(), 0u);
     h.retrace();
     EXPECT_EQ(h.runner.held(), 0u);
+}
+
+// A keyboard line sets the on-screen keyboard's layout: one before any input from the start, a
+// later one from where it stands; without one the panel is the classic one.
+TEST(ScriptRunner, KeyboardLinesSetThePanelsLayoutFromWhereTheyStand) {
+    const struct {
+        const char* script;
+        std::vector<std::string> typed;
+    } cases[] = {
+        {"pad y\npad a\npad x\n", {"A", "\b"}},
+        {"seed 3\nkeyboard names\npad y\npad a\npad x\npad start\n", {"I", "a", "\r"}},
+        {"keyboard names\npad y\npad x\nkeyboard classic\npad y\npad y\npad a\n", {"A", "A"}},
+    };
+    for (const auto& c : cases) {
+        Harness h(c.script);
+        uint32_t seed = 0;
+        h.runner.takeLeadingSeed(seed);
+        std::vector<std::string> typed;
+        for (std::string key = h.poll(); key != "<end>"; key = h.poll())
+            if (!key.empty()) typed.push_back(key);
+        EXPECT_EQ(typed, c.typed) << c.script;
+    }
 }
 
 TEST(ScriptRunner, LeadingSeedStartsTheRunAndLaterSeedsReseed) {
