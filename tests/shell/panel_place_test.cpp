@@ -60,6 +60,17 @@ const PlaceCase kCases[] = {
      false,
      kToTheMap + "key Escape\nkey Down\nkey Down\nkey Down\nkey Enter\nwait 2\n",
      {{"Really Quit ? Y/N", 14}, {"Hp:90/100", 15}}},
+    // The names layout's wider panel. In the shop it finds no place clear of both the wares and
+    // the gold, and keeps the wares, drawn last, showing.
+    {"a battle won, on the names keyboard",
+     true,
+     "keyboard names\n" + battleWon(),
+     {{"You slained your enemies!", 2}, {"You get 2 Gold coins.", 14}}},
+    {"the quit question, on the names keyboard",
+     false,
+     "keyboard names\n" + kToTheMap +
+         "key Escape\nkey Down\nkey Down\nkey Down\nkey Enter\nwait 2\n",
+     {{"Really Quit ? Y/N", 14}, {"Hp:90/100", 15}}},
 };
 
 void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.screen; }
