@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # No file positions and no header date: the template changes only when a text does.
-xgettext --language=C++ --keyword= --keyword=N_ --keyword=NP_:1,2 --from-code=UTF-8 --no-location --no-wrap --omit-header \
+xgettext --language=C++ --keyword= --keyword=N_ --keyword=NP_:1,2 --add-comments=TRANSLATORS: --from-code=UTF-8 --no-location --no-wrap --omit-header \
     --output="$work/texts.pot" "$root/src/core/texts.cpp" "$root/src/platform/speech.cpp"
 
 # The enemies by their names in the roster, each once, in roster order.

@@ -193,47 +193,53 @@ const TextEntry kTexts[int(Text::count)] = {
     {N_("A shelf"), 0, 0, false},                                         // seeShelf
     {N_("A hedge"), 0, 0, false},                                         // seeHedge
     {N_("Darkness"), 0, 0, false},                                        // seeDarkness
-    {N_("%1$s, column %2$s, row %3$s, %4$s"), 0, 0, false},               // wayWhere
-    {N_("facing north"), 0, 0, false},                                    // facingNorth
-    {N_("facing south"), 0, 0, false},                                    // facingSouth
-    {N_("facing east"), 0, 0, false},                                     // facingEast
-    {N_("facing west"), 0, 0, false},                                     // facingWest
-    {N_("north"), 0, 0, false},                                           // towardNorth
-    {N_("south"), 0, 0, false},                                           // towardSouth
-    {N_("east"), 0, 0, false},                                            // towardEast
-    {N_("west"), 0, 0, false},                                            // towardWest
-    {N_("%1$s, %2$s %3$s"), 0, 0, false},                                 // wayAcross
-    {N_("here"), 0, 0, false},                                            // wayHere
-    {N_("%1$s: %2$s %3$s"), 0, 0, false},                                 // waySight
-    {N_("the way to %s"), 0, 0, false},                                   // wayToArea
-    {N_("Open ground"), 0, 0, false},                                     // wayOpenGround
-    {N_("Nothing to walk to in view"), 0, 0, false},                      // wayNothingInView
-    {N_("Nothing of number %s; look around first"), 0, 0, false},         // wayNoNumber
-    {N_("Nothing to walk to; look around first"), 0, 0, false},           // wayNothingChosen
-    {N_("Walking to %s"), 0, 0, false},                                   // wayWalking
-    {N_("No way on to %s"), 0, 0, false},                                 // wayNoWayOn
-    {N_("Something is in the way"), 0, 0, false},                         // wayInTheWay
-    {N_("Arrived: %s"), 0, 0, false},                                     // wayArrived
-    {N_("a door"), 0, 0, false},                                          // sightDoor
-    {N_("a cave mouth"), 0, 0, false},                                    // sightCaveMouth
-    {N_("the way out"), 0, 0, false},                                     // sightWayOut
-    {N_("a sign"), 0, 0, false},                                          // sightSign
-    {N_("the clerk"), 0, 0, false},                                       // sightClerk
-    {N_("a counter"), 0, 0, false},                                       // sightCounter
-    {N_("a person"), 0, 0, false},                                        // sightPerson
-    {N_("the dragon"), 0, 0, false},                                      // sightDragon
-    {N_("the herbalist's counter"), 0, 0, false},                         // counterHerbalist
-    {N_("the smith's counter"), 0, 0, false},                             // counterSmith
-    {N_("the armourer's counter"), 0, 0, false},                          // counterArmourer
-    {N_("the innkeeper's counter"), 0, 0, false},                         // counterInnkeeper
-    {N_("Healed by %1$s, hit points %2$s of %3$s"), 0, 0, false},         // drankHealed
-    {N_("Already at full hit points"), 0, 0, false},                      // drankFull
-    {N_("Cured of the poison"), 0, 0, false},                             // drankCured
-    {N_("Not poisoned: nothing cured"), 0, 0, false},                     // drankNotPoisoned
-    {N_("Agility: the next run away gets away"), 0, 0, false},            // drankAgility
+    // TRANSLATORS: F2, where am I: the area, the cell's column and row, and "facing north".
+    {N_("%1$s, column %2$s, row %3$s, %4$s"), 0, 0, false},  // wayWhere
+    // TRANSLATORS: the way the player faces, the last part of F2's words.
+    {N_("facing north"), 0, 0, false},  // facingNorth
+    {N_("facing south"), 0, 0, false},  // facingSouth
+    {N_("facing east"), 0, 0, false},   // facingEast
+    {N_("facing west"), 0, 0, false},   // facingWest
+    // TRANSLATORS: the way to a thing from the player, after its steps: "3 steps north".
+    {N_("north"), 0, 0, false},  // towardNorth
+    {N_("south"), 0, 0, false},  // towardSouth
+    {N_("east"), 0, 0, false},   // towardEast
+    {N_("west"), 0, 0, false},   // towardWest
+    // TRANSLATORS: "3 steps north" (the first way, counted), a count and the second way: "2 east".
+    {N_("%1$s, %2$s %3$s"), 0, 0, false},  // wayAcross
+    {N_("here"), 0, 0, false},             // wayHere
+    // TRANSLATORS: F3, look around: the number to choose it by, the thing, and where it is.
+    {N_("%1$s: %2$s %3$s"), 0, 0, false},                          // waySight
+    {N_("the way to %s"), 0, 0, false},                            // wayToArea
+    {N_("Open ground"), 0, 0, false},                              // wayOpenGround
+    {N_("Nothing to walk to in view"), 0, 0, false},               // wayNothingInView
+    {N_("Nothing of number %s; look around first"), 0, 0, false},  // wayNoNumber
+    {N_("Nothing to walk to; look around first"), 0, 0, false},    // wayNothingChosen
+    {N_("Walking to %s"), 0, 0, false},                            // wayWalking
+    {N_("No way on to %s"), 0, 0, false},                          // wayNoWayOn
+    {N_("Something is in the way"), 0, 0, false},                  // wayInTheWay
+    {N_("Arrived: %s"), 0, 0, false},                              // wayArrived
+    {N_("a door"), 0, 0, false},                                   // sightDoor
+    {N_("a cave mouth"), 0, 0, false},                             // sightCaveMouth
+    {N_("the way out"), 0, 0, false},                              // sightWayOut
+    {N_("a sign"), 0, 0, false},                                   // sightSign
+    {N_("the clerk"), 0, 0, false},                                // sightClerk
+    {N_("a counter"), 0, 0, false},                                // sightCounter
+    {N_("a person"), 0, 0, false},                                 // sightPerson
+    {N_("the dragon"), 0, 0, false},                               // sightDragon
+    {N_("the herbalist's counter"), 0, 0, false},                  // counterHerbalist
+    {N_("the smith's counter"), 0, 0, false},                      // counterSmith
+    {N_("the armourer's counter"), 0, 0, false},                   // counterArmourer
+    {N_("the innkeeper's counter"), 0, 0, false},                  // counterInnkeeper
+    {N_("Healed by %1$s, hit points %2$s of %3$s"), 0, 0, false},  // drankHealed
+    {N_("Already at full hit points"), 0, 0, false},               // drankFull
+    {N_("Cured of the poison"), 0, 0, false},                      // drankCured
+    {N_("Not poisoned: nothing cured"), 0, 0, false},              // drankNotPoisoned
+    {N_("Agility: the next run away gets away"), 0, 0, false},     // drankAgility
 };
 
 const CountedEntry kCountedTexts[int(Counted::count)] = {
+    // TRANSLATORS: the count of steps and the way (the words of "north" and its kin).
     {NP_("%s step %s", "%s steps %s")},  // steps: the count and a direction
 };
 
