@@ -195,7 +195,10 @@ TEST(SpeechHeard, WhatLeavesTheScreenStopsAndNothingElse) {
     const std::vector<std::string> heard = playHeard({"key Enter"}, 1);
     ASSERT_EQ(heard.size(), 2u) << joined(heard);
     EXPECT_EQ(heard[0].rfind("cut ", 0), 0u) << joined(heard);
-    EXPECT_NE(heard[0].find("Loading Gloomfen"), std::string::npos) << joined(heard);
+    // Where the cut falls depends on how soon the key came; the words are the loading screen's.
+    std::string loading = heard[0];
+    loading.erase(std::remove(loading.begin(), loading.end(), '|'), loading.end());
+    EXPECT_NE(loading.find("Loading Gloomfen"), std::string::npos) << joined(heard);
     EXPECT_EQ(heard[1].rfind("whole The Gloomfen Team presents", 0), 0u) << joined(heard);
 }
 
