@@ -89,13 +89,15 @@ public:
     // is none or the panel is closed.
     int panelKeyAt(int x, int y, int width, int height) const;
     // The presses that type that key as a pad would: directions to move the highlight there by
-    // the shortest way, then confirm. A pointer's tap on the panel is these presses, so that
+    // the shortest way (names: onto its three), then the button that types it (confirm; names:
+    // talk, confirm or back for the left, middle or right of the three). A pointer's tap on the panel is these presses, so that
     // recordings hold it as the pad lines that replay it.
     std::vector<int> pressesToType(int key) const;
     // The panel's key that types c (a letter in either case; '\0' the case key), -1 for none.
     static int panelKeyOf(char c, PanelLayout layout = PanelLayout::Classic);
     bool smallLetters() const { return lower_; }
-    // The panel's keys and moves; a new layout puts the highlight where that layout opens.
+    // The panel's keys and moves; a new layout puts the highlight where that layout opens, in
+    // capitals.
     void setLayout(PanelLayout layout);
     PanelLayout layout() const { return layout_; }
 
