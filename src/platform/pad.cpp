@@ -97,7 +97,7 @@ struct PanelGrid {
 constexpr int kPanelRows = 5;
 const PanelGrid kGrids[] = {
     {kClassicKeys, int(sizeof kClassicKeys / sizeof kClassicKeys[0]), 10, 16, 1, 10, "classic"},
-    {kNamesKeys, int(sizeof kNamesKeys / sizeof kNamesKeys[0]), 9, 26, 3, 19, "names"},
+    {kNamesKeys, int(sizeof kNamesKeys / sizeof kNamesKeys[0]), 9, 21, 3, 19, "names"},
 };
 const PanelGrid& gridOf(PanelLayout layout) { return kGrids[int(layout)]; }
 
@@ -136,16 +136,42 @@ void ring(uint8_t* pixels, int width, int height, int x, int y, int w, int h, ui
     fillRect(pixels, width, height, x + w - 1, y, 1, h, colour);
 }
 
+// The columns a glyph inks, as first and one past the last (0, 0 for a blank one).
+std::pair<int, int> inkedColumns(const uint8_t* glyph) {
+    int first = 8, last = -1;
+    for (int row = 0; glyph && row < 8; ++row)
+        for (int bit = 0; bit < 8; ++bit)
+            if (glyph[row] & (0x80 >> bit)) {
+                first = std::min(first, bit);
+                last = std::max(last, bit);
+            }
+    return last < 0 ? std::make_pair(0, 0) : std::make_pair(first, last + 1);
+}
+
+// A label in the game's font, eight pixels a letter; one too wide for its room is set tight,
+// each letter its inked columns and one blank, so "Spc" and "Del" fit a narrow key.
+int labelWidth(const std::string& text, int room) {
+    if (!gPanelFont || 8 * int(text.size()) <= room) return 8 * int(text.size());
+    int w = 0;
+    for (char ch : text) {
+        const auto ink = inkedColumns(gPanelFont(uint8_t(ch)));
+        w += ink.second - ink.first + 1;
+    }
+    return w - 1;
+}
+
 void drawText(uint8_t* pixels, int width, int height, int x, int y, const std::string& text,
-              uint8_t colour) {
+              uint8_t colour, int room) {
     if (!gPanelFont) return;
+    const bool tight = 8 * int(text.size()) > room;
     for (char ch : text) {
         const uint8_t* glyph = gPanelFont(uint8_t(ch));
+        const auto ink = tight ? inkedColumns(glyph) : std::make_pair(0, 8);
         for (int row = 0; row < 8; ++row)
-            for (int bit = 0; bit < 8; ++bit)
+            for (int bit = ink.first; bit < ink.second; ++bit)
                 if (glyph && (glyph[row] & (0x80 >> bit)))
-                    fillRect(pixels, width, height, x + bit, y + row, 1, 1, colour);
-        x += 8;
+                    fillRect(pixels, width, height, x + bit - ink.first, y + row, 1, 1, colour);
+        x += tight ? ink.second - ink.first + 1 : 8;
     }
 }
 
@@ -506,8 +532,8 @@ void PadInput::drawPanel(uint8_t* pixels, int width, int height) const {
         const int w = p.span * g.cellWidth;
         const bool chosen =
             p.row == at.row && p.column + p.span > chosenLeft && p.column < chosenLeft + chosenSpan;
-        drawText(pixels, width, height, x + (w - 8 * int(label.size())) / 2,
-                 y + (kCellHeight - 8) / 2, label, chosen ? kChosenColour : kKeyColour);
+        drawText(pixels, width, height, x + (w - labelWidth(label, w - 2)) / 2,
+                 y + (kCellHeight - 8) / 2, label, chosen ? kChosenColour : kKeyColour, w - 2);
     }
 }
 

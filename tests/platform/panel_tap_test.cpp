@@ -55,8 +55,8 @@ TEST(PanelTap, ATapTypesTheKeyUnderItByTheShortestPresses) {
     }
 }
 
-// The names layout: cells of 26x12 from (43, 132), five rows of nine in threes.
-int namesCellX(int column) { return 43 + column * 26 + 13; }
+// The names layout: cells of 21x12 from (65, 132), five rows of nine in threes.
+int namesCellX(int column) { return 65 + column * 21 + 10; }
 
 TEST(PanelTap, OnTheNamesLayoutATapIsTheMovesToItsThreeAndTheButtonOfItsPlace) {
     using platform::GameKey;

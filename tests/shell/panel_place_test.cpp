@@ -60,8 +60,12 @@ const PlaceCase kCases[] = {
      false,
      kToTheMap + "key Escape\nkey Down\nkey Down\nkey Down\nkey Enter\nwait 2\n",
      {{"Really Quit ? Y/N", 14}, {"Hp:90/100", 15}}},
-    // The names layout's wider panel. In the shop it finds no place clear of both the wares and
-    // the gold, and keeps the wares, drawn last, showing.
+    // The names layout's wider panel.
+    {"the herbalist's shop, on the names keyboard",
+     false,
+     "keyboard names\n" + kToTheMap +
+         "hold Left 74\nwait 3\nhold Up 20\nwait 3\nkey Space\nwait 3\n",
+     {{"Gold:450", 14}, {"A) Full Potion  -50 gold", 15}, {"E) Nothing Please", 15}}},
     {"a battle won, on the names keyboard",
      true,
      "keyboard names\n" + battleWon(),
