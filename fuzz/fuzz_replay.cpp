@@ -6,26 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_shown.h"
 #include "platform/input_script.h"
 #include "platform/replay_verdict.h"
 
 using namespace platform::detail;
 
 namespace {
-
-// A line for the terminal: one line, no control character of any kind, well-formed UTF-8.
-void checkShown(const std::string& line) {
-    for (size_t at = 0; at < line.size();) {
-        const auto b = static_cast<unsigned char>(line[at]);
-        if (b < 0x20 || b == 0x7F) std::abort();
-        const size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-        if (length == 0 || at + length > line.size()) std::abort();
-        for (size_t i = 1; i < length; ++i)
-            if ((static_cast<unsigned char>(line[at + i]) & 0xC0) != 0x80) std::abort();
-        if (b == 0xC2 && static_cast<unsigned char>(line[at + 1]) < 0xA0) std::abort();  // C1
-        at += length;
-    }
-}
 
 bool sameCommand(const ScriptCommand& a, const ScriptCommand& b) {
     return a.op == b.op && a.key == b.key && a.held == b.held && a.count == b.count &&
@@ -44,7 +31,7 @@ bool sameChecks(const ScriptChecks& a, const ScriptChecks& b) {
 
 // A verdict line: shown as it is, and a failure said at most once over the whole replay.
 void checkVerdict(const std::string& line, const ReplayVerdict& verdict, int& failures) {
-    checkShown(line);
+    fuzzing::checkShown(line);
     if (line.rfind("replay diverged", 0) == 0 || line.rfind("replay failed", 0) == 0) {
         if (!verdict.failed() || ++failures > 1) std::abort();
     } else if (!line.empty() && line.rfind("replay matches the recording (", 0) != 0) {
@@ -62,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parseInputScript(text, commands, checks, message)) {
         // The complaint names the line and quotes it: one line the terminal shows as it is.
         if (message.rfind("line ", 0) != 0) std::abort();
-        checkShown(message);
+        fuzzing::checkShown(message);
         return 0;
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz_files.h"
+#include "fuzz_shown.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -15,17 +16,7 @@ namespace {
 // well-formed UTF-8, and no more than the limit (and the "..." of a cut) in characters.
 void checkQuoted(const std::string& text) {
     const std::string shown = quotedText(text, 40);
-    size_t characters = 0;
-    for (size_t at = 0; at < shown.size(); ++characters) {
-        const auto b = static_cast<unsigned char>(shown[at]);
-        if (b < 0x20 || b == 0x7F) std::abort();
-        const size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-        if (length == 0 || at + length > shown.size()) std::abort();
-        for (size_t i = 1; i < length; ++i)
-            if ((static_cast<unsigned char>(shown[at + i]) & 0xC0) != 0x80) std::abort();
-        if (b == 0xC2 && static_cast<unsigned char>(shown[at + 1]) < 0xA0) std::abort();  // C1
-        at += length;
-    }
+    const size_t characters = fuzzing::checkShown(shown);
     if (characters > 40 + 3) std::abort();
     // Short printable ASCII comes through as it is.
     bool plain = text.size() <= 10;

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "fuzz_shown.h"
 #include "platform/shot_file.h"
 
 using namespace platform::detail;
@@ -107,20 +108,6 @@ void checkScene(const Scene& s) {
         std::abort();
 }
 
-// A line for the terminal: no control character, no byte that is not UTF-8.
-void checkShown(const std::string& line) {
-    for (size_t at = 0; at < line.size();) {
-        const auto b = static_cast<unsigned char>(line[at]);
-        if (b < 0x20 || b == 0x7F) std::abort();
-        const size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-        if (length == 0 || at + length > line.size()) std::abort();
-        for (size_t i = 1; i < length; ++i)
-            if ((static_cast<unsigned char>(line[at + i]) & 0xC0) != 0x80) std::abort();
-        if (b == 0xC2 && static_cast<unsigned char>(line[at + 1]) < 0xA0) std::abort();  // C1
-        at += length;
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -146,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     } else {
         // Refused: a name that is no plain name, one already there, or one too long for a name.
-        checkShown(shot.complaint);
+        fuzzing::checkShown(shot.complaint);
         if (plain && !kPlanted.count(name) && name.size() <= NAME_MAX) std::abort();
         if (!plain && shot.complaint.find("is no plain file name") == std::string::npos)
             std::abort();
