@@ -42,7 +42,7 @@ target_link_libraries(gloomfen PRIVATE gloomfen_shell)
 target_link_options(gloomfen PRIVATE
   -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=_main,_gloomfen_web_save_path,_gloomfen_web_take_save,_gloomfen_web_save_limit,_gloomfen_web_screenshot,_gloomfen_web_touch,_gloomfen_web_tap"
+  "-sEXPORTED_FUNCTIONS=_main,_gloomfen_web_save_path,_gloomfen_web_take_save,_gloomfen_web_save_limit,_gloomfen_web_screenshot,_gloomfen_web_touch,_gloomfen_web_tap,_gloomfen_web_panel_key,_gloomfen_web_panel_presses"
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,FS,PATH,PATH_FS,ENV,IDBFS,addRunDependency,removeRunDependency"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/save.dat"

@@ -56,32 +56,25 @@ shot $native/loaded.png
 SCRIPT
 run_native "$native/load.txt"
 # A phone's taps as the touch pad's presses: the picture tapped at the loading screen (Insert), OK
-# (a), Keys (y) and the on-screen keyboard's keys tapped on the picture (the presses that reach them);
+# (a), Keys (y) and the on-screen keyboard's keys tapped on the picture (the presses that reach them
+# on the names layout, which opens on A I N: B of B F U a row down and a three right, o of O S T
+# a row up and a three right, each the left of its three, then Enter two rows down);
 # the D-pad held down takes the warrior out of the house, where he stops at the door.
 cat > "$native/phone.txt" <<SCRIPT
+keyboard names
 seed 43200
 key Insert
 pad a
 pad y
+pad dpdown
 pad dpright
-pad a
-pad dpleft
-pad dpdown
-pad dpdown
-pad dpdown
-pad a
-pad dpup
+pad x
 pad dpup
 pad dpright
-pad dpright
-pad dpright
-pad dpright
-pad a
+pad x
 viewshot $native/phone-name.png
 pad dpdown
 pad dpdown
-pad dpright
-pad dpright
 pad a
 $(printf 'pad a\n%.0s' {1..12})
 wait 10
@@ -96,23 +89,23 @@ run_native "$native/phone.txt"
 printf 'seed 43200\nkey Enter\n%s\nwait 350\n' "$new_game_keys" > "$native/music.txt"
 rm -rf "$native/xdg"
 run_native "$native/music.txt" --audio-out "$native/music.wav"
-# The pad alone: a new game named "Ada" on the on-screen keyboard, then Enter on it; and in the
-# battle world (its maps, enemies and save beside the game's data) a walk into a battle, A typed
-# on the keyboard to fight, and the battle to its end.
-name_on_panel=$'pad y\npad a\npad dpdown\npad dpdown\npad dpdown\npad a\npad dpup\npad dpup\npad dpup\n'
-name_on_panel+=$'pad dpright\npad dpright\npad dpright\npad a\npad dpleft\npad dpleft\npad dpleft\npad a'
+# The pad alone: a new game named "Ada" on the names layout of the on-screen keyboard (x types the
+# left of the three: A of A I N, d of D G M below, a), then Enter with Start; and in the battle
+# world (its maps, enemies and save beside the game's data) a walk into a battle, A typed on the
+# keyboard to fight, and the battle to its end.
 cat > "$native/pad-name.txt" <<SCRIPT
+keyboard names
 seed 43200
 pad a
 pad a
-$name_on_panel
+pad y
+pad x
+pad dpdown
+pad x
+pad dpup
+pad x
 viewshot $native/pad-name.png
-pad dpup
-pad dpup
-pad dpright
-pad dpright
-pad dpright
-pad a
+pad start
 shot $native/pad-intro.png
 SCRIPT
 rm -rf "$native/xdg"
@@ -121,11 +114,12 @@ battle_data="$scratch/battle-data"
 cp -r "$root/data" "$battle_data"
 cp "$root/tests/battle/fixtures/world/"* "$battle_data/"
 {
-  printf 'seed 43200\npad a\npad dpdown\npad a\nwait 5\npadhold dpdown 12\npadhold dpdown 40\n'
+  printf 'keyboard names\nseed 43200\npad a\npad dpdown\npad a\nwait 5\npadhold dpdown 12\npadhold dpdown 40\n'
   for _ in $(seq 60); do printf 'padhold dpright 90\npadhold dpleft 90\n'; done
-  printf 'shot %s\npad y\npad a\nshot %s\n' "$native/pad-battle.png" "$native/pad-fight.png"
-  # 1 to fight, the panel closed: the warrior, at 1 hit point and poisoned, falls in the first turn.
-  printf 'pad dpup\npad a\npad b\npad a\nwait 30\nshot %s\n' "$native/defeated.png"
+  printf 'shot %s\npad y\npad x\nshot %s\n' "$native/pad-battle.png" "$native/pad-fight.png"
+  # 1 (the left of 1 2 3, two rows up) to fight, the panel closed: the warrior, at 1 hit point and
+  # poisoned, falls in the first turn.
+  printf 'pad dpup\npad dpup\npad x\npad y\npad a\nwait 30\nshot %s\n' "$native/defeated.png"
 } > "$native/pad-battle.txt"
 rm -rf "$native/xdg"
 XDG_DATA_HOME="$native/xdg" "$build/gloomfen" --headless --input "$native/pad-battle.txt" --data "$battle_data" \

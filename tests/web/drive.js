@@ -593,8 +593,32 @@ async function tapControl(page, name) {
   await sleep(150);
 }
 
-// The middle of an on-screen keyboard cell (row, column) on the picture: cells of 16x12 from (80, 132).
-const panelCell = (row, column) => [80 + column * 16 + 8, 132 + row * 12 + 6];
+// The open on-screen keyboard's key that types `key` (a character, 'Aa' the case key, 'Enter'),
+// where the game shows it: its box on the picture, as the game's own key finder for taps has it
+// (the panel moves with what the screen shows), waited for until the panel is open.
+const panelKeyCode = key => key === 'Aa' ? 0 : key === 'Enter' ? 13 : key.charCodeAt(0);
+async function panelKeyBox(page, key) {
+  for (const until = Date.now() + 4000; Date.now() < until; await sleep(50)) {
+    const said = await page.evaluate(c => UTF8ToString(Module._gloomfen_web_panel_key(c)), panelKeyCode(key));
+    if (said) {
+      const [x, y, width, height] = said.split(' ').map(Number);
+      return { x, y, width, height };
+    }
+  }
+  throw new Error('the on-screen keyboard shows no key ' + key);
+}
+
+async function tapPanelKey(page, key) {
+  const box = await panelKeyBox(page, key);
+  await tapPicture(page, box.x + Math.floor(box.width / 2), box.y + Math.floor(box.height / 2));
+}
+
+// The standard pad's buttons that type `key` on the open on-screen keyboard from its highlight.
+async function panelPresses(page, key) {
+  await panelKeyBox(page, key);
+  const said = await page.evaluate(c => UTF8ToString(Module._gloomfen_web_panel_presses(c)), panelKeyCode(key));
+  return said.split(' ').filter(Boolean).map(Number);
+}
 
 // A phone by touch alone, as its player holds it: from the loading screen through the name typed on
 // the on-screen keyboard, the intro, out of the house, and walking in the fens.
@@ -619,11 +643,11 @@ async function phoneSession(profile, width, height, shot) {
   await tapPicture(page, 160, 100);
   await samePicture(page, 'title.png', 'the title after a tap on the picture (' + where + ')');
   await tapControl(page, 'ok');    // New Game
-  await tapControl(page, 'keys');  // the on-screen keyboard, on A
-  for (const [row, column] of [[1, 1], [4, 0], [2, 4]]) await tapPicture(page, ...panelCell(row, column));  // B, Aa, o
+  await tapControl(page, 'keys');  // the on-screen keyboard
+  for (const key of ['B', 'o']) await tapPanelKey(page, key);  // a name's letters after its first are small
   await samePicture(page, 'phone-name.png', 'the name typed by taps on the on-screen keyboard (' + where + ')');
   await page.screenshot({ path: path.join(scratch, shot + '-name.png') });
-  await tapPicture(page, ...panelCell(4, 8));  // Enter
+  await tapPanelKey(page, 'Enter');  // the touch controls have no Start: the panel's own Enter
   for (let i = 0; i < 12; ++i) await tapControl(page, 'ok');
   await samePicture(page, 'phone-room.png', 'the first room after the intro by taps (' + where + ')');
   report(await waitFor(page, () => Module.page.audioContext().state === 'running' && GloomfenAudio.level() > 300, null, 15000),
@@ -695,9 +719,9 @@ async function phoneBattleSession(profile) {
   if (battle) {
     await sameBattleOpening(page, 'on a phone');
     await page.screenshot({ path: path.join(scratch, 'phone-battle.png') });
-    const typeByTaps = async (row, column) => {
+    const typeByTaps = async key => {
       await tapControl(page, 'keys');
-      await tapPicture(page, ...panelCell(row, column));
+      await tapPanelKey(page, key);
       await tapControl(page, 'keys');
     };
     await fightToTheEnd(page, 'taps', typeByTaps, () => tapControl(page, 'ok'));
@@ -731,12 +755,13 @@ async function holdPad(page, button, down) {
 }
 
 // The standard layout's buttons the game's pad plays with.
-const kPadSouth = 0, kPadEast = 1, kPadNorth = 3, kPadUp = 12, kPadDown = 13, kPadLeft = 14, kPadRight = 15;
-// Opens the on-screen keyboard on A and types "Ada" (A, the case key three rows down, d, a), then
-// Enter from the bottom row: the presses of the native pad-name.txt.
-const kNameOnThePanel = [kPadNorth, kPadSouth, kPadDown, kPadDown, kPadDown, kPadSouth, kPadUp, kPadUp, kPadUp,
-                         kPadRight, kPadRight, kPadRight, kPadSouth, kPadLeft, kPadLeft, kPadLeft, kPadSouth];
-const kEnterOnThePanel = [kPadUp, kPadUp, kPadRight, kPadRight, kPadRight, kPadSouth];
+const kPadSouth = 0, kPadWest = 2, kPadNorth = 3, kPadStart = 9, kPadUp = 12, kPadDown = 13, kPadLeft = 14,
+      kPadRight = 15;
+// Opens the on-screen keyboard on its three A I N and types "Ada" (west types the left of the
+// three: A, then d of D G M below, then a), then Enter with Start: the presses of the native
+// pad-name.txt.
+const kNameOnThePanel = [kPadNorth, kPadWest, kPadDown, kPadWest, kPadUp, kPadWest];
+const kEnterOnThePanel = [kPadStart];
 
 // A new game from the pad alone: the name typed on the on-screen keyboard drawn over the picture,
 // as on the desktop; then a battle in the battle world, fought with the pad's letters and digits.
@@ -762,12 +787,10 @@ async function padGameSession(profile) {
   report(battle, 'walking with the D-pad meets a battle');
   if (battle) {
     await sameBattleOpening(again.page, 'with the pad');
-    const typeOnPanel = async (row, column) => {
-      await pressPad(again.page, kPadNorth);  // the panel opens on A
-      for (let i = 0; i < 1 - row; ++i) await pressPad(again.page, kPadUp);
-      for (let i = 0; i < column; ++i) await pressPad(again.page, kPadRight);
-      await pressPad(again.page, kPadSouth);
-      await pressPad(again.page, kPadEast);  // and is closed again
+    const typeOnPanel = async key => {
+      await pressPad(again.page, kPadNorth);  // the panel opens
+      for (const button of await panelPresses(again.page, key)) await pressPad(again.page, button);
+      await pressPad(again.page, kPadNorth);  // and is closed again
     };
     await fightToTheEnd(again.page, 'pad', typeOnPanel, () => pressPad(again.page, kPadSouth));
   }
@@ -845,15 +868,15 @@ async function waitBattle(page, states, ms = 8000) {
 }
 
 // Fights the battle to its end: A, then the first enemy still standing, then a key past the
-// turn's lines, until the window says the battle is won (or the warrior falls). `type(row, column)`
-// types a key of the on-screen keyboard, `goOn()` answers a wait for a key.
+// turn's lines, until the window says the battle is won (or the warrior falls). `type(key)` types
+// a key of the on-screen keyboard, `goOn()` answers a wait for a key.
 async function fightToTheEnd(page, how, type, goOn) {
   let turns = 0, seen = await waitBattle(page, ['commands']), asked = true, told = true;
   while (seen.state === 'commands' && turns < 60) {
-    await type(1, 0);  // A: fight
+    await type('A');  // fight
     const target = await waitBattle(page, ['target']);
     asked = asked && target.state === 'target';
-    await type(0, seen.standing[0] - 1);  // the enemy's number
+    await type(String(seen.standing[0]));  // the enemy's number
     const turn = await waitBattle(page, ['turn', 'won', 'over']);
     told = told && turn.state !== 'target';
     if (!turns) await page.screenshot({ path: path.join(scratch, how + '-battle-turn.png') });

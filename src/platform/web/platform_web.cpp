@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -90,11 +91,9 @@ namespace {
 class WebBackend : public PlayerHost {
 public:
     bool start(const Options& opts) override {
-        // The page's touch controls have no Start, which types Enter on the names layout of the
-        // on-screen keyboard: the browser keeps the classic one.
-        Options classic = opts;
-        classic.padKeyboard = PanelLayout::Classic;
-        input_.bind(classic);
+        // The on-screen keyboard's layout is the setting's, as on the desktop: a pad's Start types
+        // Enter on the names layout, and the touch controls, which have no Start, tap its Enter.
+        input_.bind(opts);
         showPad(&input_.pad());
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKeyDown);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKeyUp);
@@ -204,6 +203,41 @@ public:
         if (pad.panelOpen()) return;
         input_.keyDown(keyCode(kTapKey), kTapKey, PlayerInput::Typing::key);
         input_.keyUp(keyCode(kTapKey));
+    }
+
+    // Where the open on-screen keyboard shows the key that types c ('\0' its case key) on the
+    // game's picture, found through the panel's own key finder that taps use: the smallest box
+    // holding the key's points, false when the panel is closed or has no such key.
+    bool panelKeyBox(char c, int box[4]) const {
+        const ScreenSource& src = screenSource();
+        const PadInput& pad = input_.pad();
+        const int key = PadInput::panelKeyOf(c, pad.layout());
+        if (!pad.panelOpen() || key < 0) return false;
+        int left = src.width, top = src.height, right = -1, bottom = -1;
+        for (int y = 0; y < src.height; ++y)
+            for (int x = 0; x < src.width; ++x)
+                if (pad.panelKeyAt(x, y, src.width, src.height) == key) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        if (right < 0) return false;
+        box[0] = left;
+        box[1] = top;
+        box[2] = right + 1 - left;
+        box[3] = bottom + 1 - top;
+        return true;
+    }
+
+    // The pad's presses that type the key for c on the open panel, as buttons of the browser's
+    // standard layout with the built-in table.
+    std::vector<int> panelKeyPresses(char c) const {
+        const PadInput& pad = input_.pad();
+        std::vector<int> buttons;
+        for (int action : pad.pressesToType(PadInput::panelKeyOf(c, pad.layout())))
+            buttons.push_back(kStandardButtons[touchButton(action)]);
+        return buttons;
     }
 
 private:
@@ -412,6 +446,28 @@ EMSCRIPTEN_KEEPALIVE void gloomfen_web_touch(int button, int down) {
 // A tap on the picture, at a point of the game's picture.
 EMSCRIPTEN_KEEPALIVE void gloomfen_web_tap(int x, int y) {
     if (platform::detail::gWeb) platform::detail::gWeb->tap(x, y);
+}
+
+// Where the open on-screen keyboard shows the key of character code c (0: its case key), as
+// "x y width height" on the game's picture; "" when it shows none. Then the standard pad
+// buttons that type it from where its highlight stands, as "button button ...".
+EMSCRIPTEN_KEEPALIVE const char* gloomfen_web_panel_key(int c) {
+    static std::string said;
+    said.clear();
+    int box[4];
+    if (!platform::detail::gWeb || !platform::detail::gWeb->panelKeyBox(char(c), box)) return "";
+    said = std::to_string(box[0]) + " " + std::to_string(box[1]) + " " + std::to_string(box[2]) +
+           " " + std::to_string(box[3]);
+    return said.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gloomfen_web_panel_presses(int c) {
+    static std::string said;
+    said.clear();
+    if (!platform::detail::gWeb) return "";
+    for (int button : platform::detail::gWeb->panelKeyPresses(char(c)))
+        said += (said.empty() ? "" : " ") + std::to_string(button);
+    return said.c_str();
 }
 
 // The save slot's file, "" before the game has said.
