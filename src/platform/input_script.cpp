@@ -1,6 +1,7 @@
 // platform/input_script.cpp - input scripts: the typed keys, held keys and shots that drive a headless run.
 #include "platform/input_script.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,29 +88,56 @@ bool isCalendarTime(const TimeOfDay& t) {
            t.minute <= 59 && t.second >= 0 && t.second <= 60;
 }
 
-// "#@hash R HEX", "#@final R HEX", "#@time YYYY-MM-DD HH:MM:SS": the checks of a recording.
-// False for a time line that names no real moment: the replay's clock would start nowhere.
-bool parseCheck(const std::string& line, ScriptChecks& checks) {
-    unsigned long retrace = 0;
-    unsigned long long hash = 0;
-    if (std::sscanf(line.c_str(), "#@hash %lu %llx", &retrace, &hash) == 2) {
-        checks.hashes[uint32_t(retrace)] = hash;
-    } else if (std::sscanf(line.c_str(), "#@final %lu %llx", &retrace, &hash) == 2) {
-        checks.hasFinal = true;
-        checks.finalRetrace = uint32_t(retrace);
-        checks.finalHash = hash;
-    } else if (line.rfind("#@time", 0) == 0) {
+// A retrace and a screen hash as the recorder writes them: a decimal count that fits 32 bits and
+// 1 to 16 hex digits, with nothing after them.
+bool parseRetraceAndHash(const std::string& rest, uint32_t& retrace, uint64_t& hash) {
+    std::istringstream in(rest);
+    std::string count, digits, extra;
+    if (!(in >> count >> digits) || (in >> extra)) return false;
+    if (count.size() > 10 || count.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    if (digits.size() > 16 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    const unsigned long long r = std::stoull(count);
+    if (r > UINT32_MAX) return false;
+    retrace = uint32_t(r);
+    hash = std::stoull(digits, nullptr, 16);
+    return true;
+}
+
+// "#@hash R HEX", "#@final R HEX", "#@time YYYY-MM-DD HH:MM:SS": the checks of a recording. A
+// check that cannot be read is the recording's fault, not a line to pass over: a replay without it
+// would say it matched a screen it never compared. Returns what is wrong ("" when nothing is);
+// other "#@" lines are comments.
+std::string parseCheck(const std::string& line, ScriptChecks& checks) {
+    const size_t space = line.find_first_of(" \t");
+    const std::string word = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    uint32_t retrace = 0;
+    uint64_t hash = 0;
+    if (word == "#@hash" || word == "#@final") {
+        if (!parseRetraceAndHash(rest, retrace, hash))
+            return word + " needs a retrace and a screen hash, R HEX";
+        if (word == "#@hash") {
+            checks.hashes[retrace] = hash;
+        } else {
+            checks.hasFinal = true;
+            checks.finalRetrace = retrace;
+            checks.finalHash = hash;
+        }
+    } else if (word == "#@time") {
         // Field widths keep every number within its digits, so none can overflow.
         TimeOfDay t{};
         int end = 0;
         if (std::sscanf(line.c_str(), "#@time %4d-%2d-%2d %2d:%2d:%2d%n", &t.year, &t.month, &t.day,
                         &t.hour, &t.minute, &t.second, &end) != 6 ||
             line.find_first_not_of(" \t", size_t(end)) != std::string::npos || !isCalendarTime(t))
-            return false;
+            return "#@time needs a real date and time, YYYY-MM-DD HH:MM:SS";
         checks.hasTime = true;
         checks.startTime = t;
     }
-    return true;
+    return "";
 }
 
 }  // namespace
@@ -209,10 +237,9 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
         const std::string line = trim(raw);
         if (line.empty()) continue;
         if (line[0] == '#') {
-            if (line.rfind("#@", 0) == 0 && !parseCheck(line, checks)) {
-                message = "line " + std::to_string(lineNo) +
-                          ": #@time needs a real date and time, " +
-                          "YYYY-MM-DD HH:MM:SS: " + quotedText(line);
+            const std::string wrong = line.rfind("#@", 0) == 0 ? parseCheck(line, checks) : "";
+            if (!wrong.empty()) {
+                message = "line " + std::to_string(lineNo) + ": " + wrong + ": " + quotedText(line);
                 return false;
             }
             continue;

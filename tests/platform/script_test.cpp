@@ -171,6 +171,39 @@ TEST(InputScriptParse, TimeLinesMustNameARealMoment) {
     EXPECT_EQ(checks.startTime.day, 29);
 }
 
+// A check line the recorder did not write refuses the recording with its line named, rather than
+// being passed over (the replay would then say it matched a screen it never compared) or read
+// as another check (a retrace past 32 bits used to wrap round to an early one).
+TEST(InputScriptParse, CheckLinesThatCannotBeReadRefuseTheRecording) {
+    const char* refused[] = {
+        "#@hash 4294967366 ab",
+        "#@hash -1 ab",
+        "#@hash 70",
+        "#@hash 70 xyz",
+        "#@hash 70 ab 1",
+        "#@hash 7O ab",
+        "#@final",
+        "#@final 90",
+        "#@final 90 12345678901234567",
+    };
+    for (const char* line : refused) {
+        std::vector<ScriptCommand> commands;
+        ScriptChecks checks;
+        std::string message;
+        EXPECT_FALSE(
+            parseInputScript(std::string("wait 1\n") + line + "\n", commands, checks, message))
+            << line;
+        EXPECT_EQ(message.rfind("line 2: #@", 0), 0u) << message;
+    }
+    std::vector<ScriptCommand> commands;
+    ScriptChecks checks;
+    std::string message;
+    ASSERT_TRUE(parseInputScript("#@hash 4294967295 ffffffffffffffff\n#@note any words\n", commands,
+                                 checks, message))
+        << message;
+    EXPECT_EQ(checks.hashes.at(4294967295u), 0xffffffffffffffffu);
+}
+
 // The replay's clock runs from the time line for as long as a run can last without a field of
 // it overflowing.
 TEST(RecordingClock, RunsOnFromTheStartAcrossTheYearAndToTheLongestRun) {
