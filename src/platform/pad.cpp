@@ -537,20 +537,29 @@ void PadInput::drawPanel(uint8_t* pixels, int width, int height) const {
     }
 }
 
-int PadInput::panelKeyAt(int x, int y, int width, int height) const {
-    if (!open_) return -1;
+PanelBox PadInput::keyBox(int key, int width, int height) const {
     // Where the player saw it; before it was first shown, where it will show.
     const bool seen = placed_ && shownWidth_ == width && shownHeight_ == height;
     const PanelPlace at = seen ? shownAt_ : placeNow(width, height, layout_);
     const PanelGrid& g = gridOf(layout_);
-    const int x0 = at.x + kBorder, y0 = at.y + kBorder;
-    for (int k = 0; k < g.count; ++k) {
-        const PanelKey& p = g.keys[k];
-        const int left = x0 + p.column * g.cellWidth, top = y0 + p.row * kCellHeight;
-        if (x >= left && x < left + p.span * g.cellWidth && y >= top && y < top + kCellHeight)
-            return k;
+    const PanelKey& p = g.keys[key];
+    return {at.x + kBorder + p.column * g.cellWidth, at.y + kBorder + p.row * kCellHeight,
+            p.span * g.cellWidth, kCellHeight};
+}
+
+int PadInput::panelKeyAt(int x, int y, int width, int height) const {
+    if (!open_) return -1;
+    for (int k = 0; k < gridOf(layout_).count; ++k) {
+        const PanelBox b = keyBox(k, width, height);
+        if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return k;
     }
     return -1;
+}
+
+bool PadInput::panelKeyBox(int key, int width, int height, PanelBox& box) const {
+    if (!open_ || key < 0 || key >= gridOf(layout_).count) return false;
+    box = keyBox(key, width, height);
+    return true;
 }
 
 std::vector<int> PadInput::pressesToType(int key) const {

@@ -58,6 +58,10 @@ struct PanelPlace {
 };
 PanelPlace panelPlace(int width, int height, const std::vector<TextPlace>& texts,
                       PanelLayout layout = PanelLayout::Classic);
+// A key's cell on the picture: its top-left corner, width and height.
+struct PanelBox {
+    int x, y, w, h;
+};
 
 // All pads as one, and the on-screen keyboard they open. Presses come as actions (the pad's
 // table already applied), so the same model serves real pads, input scripts and replays.
@@ -88,6 +92,8 @@ public:
     // The panel's key at a point of that picture, where the panel was last drawn; -1 where there
     // is none or the panel is closed.
     int panelKeyAt(int x, int y, int width, int height) const;
+    // Where that key stands on the picture; false where there is none or the panel is closed.
+    bool panelKeyBox(int key, int width, int height, PanelBox& box) const;
     // The presses that type that key as a pad would: directions to move the highlight there by
     // the shortest way (names: onto its three), then the button that types it (confirm; names:
     // talk, confirm or back for the left, middle or right of the three). A pointer's tap on the panel is these presses, so that
@@ -114,6 +120,7 @@ private:
     uint32_t revision_ = 0;
     // Where the open panel was last drawn, on a picture of what size: a tap finds its keys there.
     mutable PanelPlace shownAt_{0, 0};
+    PanelBox keyBox(int key, int width, int height) const;  // the key's cell where it shows
     mutable int shownWidth_ = 0, shownHeight_ = 0;
     mutable bool placed_ = false;
     bool speaks_ = true;  // says what the panel does (platform/speech.h); a probe's copy does not

@@ -206,27 +206,17 @@ public:
     }
 
     // Where the open on-screen keyboard shows the key that types c ('\0' its case key) on the
-    // game's picture, found through the panel's own key finder that taps use: the smallest box
-    // holding the key's points, false when the panel is closed or has no such key.
+    // game's picture, where taps find it; false when the panel is closed or has no such key.
     bool panelKeyBox(char c, int box[4]) const {
         const ScreenSource& src = screenSource();
         const PadInput& pad = input_.pad();
-        const int key = PadInput::panelKeyOf(c, pad.layout());
-        if (!pad.panelOpen() || key < 0) return false;
-        int left = src.width, top = src.height, right = -1, bottom = -1;
-        for (int y = 0; y < src.height; ++y)
-            for (int x = 0; x < src.width; ++x)
-                if (pad.panelKeyAt(x, y, src.width, src.height) == key) {
-                    left = std::min(left, x);
-                    top = std::min(top, y);
-                    right = std::max(right, x);
-                    bottom = std::max(bottom, y);
-                }
-        if (right < 0) return false;
-        box[0] = left;
-        box[1] = top;
-        box[2] = right + 1 - left;
-        box[3] = bottom + 1 - top;
+        PanelBox b{};
+        if (!pad.panelKeyBox(PadInput::panelKeyOf(c, pad.layout()), src.width, src.height, b))
+            return false;
+        box[0] = b.x;
+        box[1] = b.y;
+        box[2] = b.w;
+        box[3] = b.h;
         return true;
     }
 
