@@ -23,13 +23,26 @@ constexpr int kUp = int(platform::GameKey::Up), kDown = int(platform::GameKey::D
               kConfirm = int(platform::GameKey::Confirm), kBack = int(platform::GameKey::Menu),
               kTalk = int(platform::GameKey::Talk);
 
-TEST(PanelSpeech, OpeningMovingTheCaseAndClosingAreSaid) {
-    support::ScratchFolder scratch("panel");
-    ASSERT_TRUE(scratch.made());
-    platform::Options opts;
-    opts.textLog = scratch.file("words.txt");
-    ASSERT_TRUE(platform::openWords(opts));
+// The words the panel says, written to a text log as a listener would hear them.
+class PanelWords : public ::testing::Test {
+protected:
+    bool listening() {
+        opts_.textLog = scratch_.file("words.txt");
+        return scratch_.made() && platform::openWords(opts_);
+    }
+    std::string heard() {
+        platform::closeWords();
+        return support::readFile(opts_.textLog);
+    }
     PadInput pad;
+
+private:
+    support::ScratchFolder scratch_{"panel"};
+    platform::Options opts_;
+};
+
+TEST_F(PanelWords, OpeningMovingTheCaseAndClosingAreSaid) {
+    ASSERT_TRUE(listening());
     pad.press(platform::kPadKeyboard);
     pad.press(kRight);
     pad.press(kLeft);
@@ -44,20 +57,14 @@ TEST(PanelSpeech, OpeningMovingTheCaseAndClosingAreSaid) {
     pad.press(kUp);       // the small x above
     pad.press(kConfirm);  // types it: the screen says what was typed, the panel nothing
     pad.press(kBack);
-    platform::closeWords();
-    EXPECT_EQ(support::readFile(opts.textLog),
+    EXPECT_EQ(heard(),
               "0 Keyboard open, A\n0 B\n0 A\n0 J\n0 0\n0 J\n0 T\n0 ?\n0 Enter\n0 Delete\n0 Space\n"
               "0 Case key, now capitals\n0 Small letters\n0 Space\n0 x\n0 Keyboard closed\n");
 }
 
 // Words of the names layout: the three keys under the highlight, in the panel's case.
-TEST(PanelSpeech, TheNamesLayoutSaysTheThreeKeysUnderTheHighlight) {
-    support::ScratchFolder scratch("panel");
-    ASSERT_TRUE(scratch.made());
-    platform::Options opts;
-    opts.textLog = scratch.file("words.txt");
-    ASSERT_TRUE(platform::openWords(opts));
-    PadInput pad;
+TEST_F(PanelWords, TheNamesLayoutSaysTheThreeKeysUnderTheHighlight) {
+    ASSERT_TRUE(listening());
     pad.setLayout(platform::PanelLayout::Names);
     pad.press(platform::kPadKeyboard);
     pad.press(kTalk);  // A: the name's first letter, and small letters after it
@@ -67,8 +74,7 @@ TEST(PanelSpeech, TheNamesLayoutSaysTheThreeKeysUnderTheHighlight) {
     pad.press(kLeft);  // round the row's start to the last three
     for (int action : {kUp, kUp, kUp, kUp}) pad.press(action);  // Enter, the case key
     pad.press(platform::kPadKeyboard);
-    platform::closeWords();
-    EXPECT_EQ(support::readFile(opts.textLog),
+    EXPECT_EQ(heard(),
               "0 Keyboard open, A, I, N\n0 Small letters\n0 e, l, r\n0 b, f, u\n0 ., ?, Space\n"
               "0 4, 5, 6\n0 1, 2, 3\n0 7, 8, 9\n0 Delete, Enter\n0 j, q, z\n0 o, s, t\n"
               "0 w, x, Case key, now small letters\n0 Keyboard closed\n");

@@ -135,6 +135,16 @@ TEST(InputScriptParse, RecordingChecksAreReadFromTheirComments) {
     EXPECT_EQ(checks.finalHash, 0xffu);
 }
 
+// A script whose second line is this one is refused, its message starting as given.
+void expectRefusedAtItsLine(const char* line, const char* start) {
+    std::vector<ScriptCommand> commands;
+    ScriptChecks checks;
+    std::string message;
+    EXPECT_FALSE(parseInputScript(std::string("wait 1\n") + line + "\n", commands, checks, message))
+        << line;
+    EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+}
+
 // A recording's clock starts at its time line, so only a real moment is taken; anything else
 // refuses the recording with its line named (a year near the 32-bit limits used to overflow the
 // clock).
@@ -154,15 +164,7 @@ TEST(InputScriptParse, TimeLinesMustNameARealMoment) {
         "#@time 2026-12-22",
         "#@time soon",
     };
-    for (const char* line : refused) {
-        std::vector<ScriptCommand> commands;
-        ScriptChecks checks;
-        std::string message;
-        EXPECT_FALSE(
-            parseInputScript(std::string("wait 1\n") + line + "\n", commands, checks, message))
-            << line;
-        EXPECT_EQ(message.rfind("line 2: ", 0), 0u) << message;
-    }
+    for (const char* line : refused) expectRefusedAtItsLine(line, "line 2: ");
     std::vector<ScriptCommand> commands;
     ScriptChecks checks;
     std::string message;
@@ -186,15 +188,7 @@ TEST(InputScriptParse, CheckLinesThatCannotBeReadRefuseTheRecording) {
         "#@final 90",
         "#@final 90 12345678901234567",
     };
-    for (const char* line : refused) {
-        std::vector<ScriptCommand> commands;
-        ScriptChecks checks;
-        std::string message;
-        EXPECT_FALSE(
-            parseInputScript(std::string("wait 1\n") + line + "\n", commands, checks, message))
-            << line;
-        EXPECT_EQ(message.rfind("line 2: #@", 0), 0u) << message;
-    }
+    for (const char* line : refused) expectRefusedAtItsLine(line, "line 2: #@");
     std::vector<ScriptCommand> commands;
     ScriptChecks checks;
     std::string message;
