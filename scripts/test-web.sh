@@ -141,13 +141,7 @@ cmake --build "$web" > "$scratch/rebuild.log" 2>&1 || { cat "$scratch/rebuild.lo
 
 # The page, served from its folder as any static file server would.
 port_file="$scratch/port"
-python3 - "$site" "$port_file" <<'SERVE' > "$scratch/server.log" 2>&1 &
-import functools, http.server, sys
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-open(sys.argv[2], "w").write(str(server.server_address[1]))
-server.serve_forever()
-SERVE
+python3 "$root/scripts/serve-folder.py" "$site" "$port_file" > "$scratch/server.log" 2>&1 &
 server=$!
 for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.1; done
 port=$(cat "$port_file")

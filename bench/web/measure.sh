@@ -16,13 +16,7 @@ trap cleanup EXIT
 cp -r "$web/site/." "$scratch/page"
 cp "$root/bench/web/floor.html" "$scratch/page/"
 printf "<!doctype html><title>blank</title>\n" > "$scratch/page/blank.html"
-python3 - "$scratch/page" "$scratch/port" <<'SERVE' > /dev/null 2>&1 &
-import functools, http.server, sys
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-open(sys.argv[2], "w").write(str(server.server_address[1]))
-server.serve_forever()
-SERVE
+python3 "$root/scripts/serve-folder.py" "$scratch/page" "$scratch/port" > /dev/null 2>&1 &
 server=$!
 for _ in $(seq 100); do [ -s "$scratch/port" ] && break; sleep 0.1; done
 NODE_PATH="$cache/node_modules" node "$root/bench/web/measure.js" "http://127.0.0.1:$(cat "$scratch/port")/" "${2:-10}" "${3:-3}"

@@ -553,12 +553,7 @@ async function secondSession(profile) {
 
 async function pressPad(page, button) {
   for (const down of [true, false]) {
-    await page.evaluate((button, down) => {
-      const b = window.testPad.buttons[button];
-      b.pressed = down;
-      b.value = down ? 1 : 0;
-      window.testPad.timestamp = performance.now();
-    }, button, down);
+    await holdPad(page, button, down);
     await sleep(120);
   }
 }
